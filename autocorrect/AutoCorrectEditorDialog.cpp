@@ -1,0 +1,236 @@
+#include "autocorrect/AutoCorrectEditorDialog.h"
+
+#include "core/shell/ShellOperations.h"
+
+namespace wordtools {
+
+namespace {
+
+constexpr char16_t kFillBoth[] = u"Please fill in both fields before proceeding";
+constexpr char16_t kNoSpaces[] = u"Spaces are not allowed in the original word";
+constexpr char16_t kDuplicate[] = u"Duplicate word is not allowed in the list";
+constexpr char16_t kSaveQuestion[] =
+    u"Are you sure you want to overwrite the auto-correction dictionary?";
+constexpr char16_t kSoftResetQuestion[] = u"Do you want to soft reset now to apply the changes?";
+
+}  // namespace
+
+AutoCorrectEditorDialog::AutoCorrectEditorDialog(Platform& platform)
+    : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
+                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
+
+DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
+    DialogTemplate t;
+    t.caption = u"Rectina";
+    t.widthDlu = 137;
+    t.heightDlu = 102;
+    using K = ControlKind;
+    const auto left = TextAlignment::left;
+    t.controls = {
+        TemplateControl(kAdd, K::pushButton, u"Add", {25, 27, 35, 10}),
+        TemplateControl(kEdit, K::pushButton, u"Edit", {62, 27, 35, 10}),
+        TemplateControl(kDelete, K::pushButton, u"Delete", {99, 27, 35, 10}),
+        TemplateControl(kList, K::listView, u"", {4, 38, 130, 62}, left, u"Corrections"),
+        TemplateControl(kOriginalField, K::editField, u"", {35, 1, 99, 12}, left, u"Original"),
+        TemplateControl(kCorrectField, K::editField, u"", {35, 14, 99, 12}, left, u"Correct"),
+        TemplateControl(0, K::label, u"Original:", {4, 3, 28, 8}),
+        TemplateControl(0, K::label, u"Correct:", {4, 16, 28, 8}),
+    };
+    return t;
+}
+
+MenuBar AutoCorrectEditorDialog::MakeMenuBar() {
+    MenuBar bar;
+    bar.resourceId = kMenuBar;
+    bar.popups = {
+        {u"Tools",
+         32771,
+         32773,
+         {MenuCommand(u"Save", kSave), MenuSeparator(), MenuCommand(u"Import", kImport),
+          MenuCommand(u"Export", kExport)}},
+        {u"Menu",
+         32774,
+         32776,
+         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
+    };
+    return bar;
+}
+
+void AutoCorrectEditorDialog::OnInitDialog() {
+    // The factor uses the screen size taken when the dialog was made.
+    const double factor = ScreenScaleFactor(recordedScreen());
+    list().InsertColumn(0, u"Original Word", ScaledColumnWidth(100, factor));
+    list().InsertColumn(1, u"Correct Word", ScaledColumnWidth(110, factor));
+    {
+        WaitCursor wait(platform_.prompter);
+        paths_ = ChooseDictionaryPaths(platform_.system, platform_.files);
+        LoadDictionary(platform_.files, paths_, mutableBuffer());
+        if (!buffer().empty())
+            FillRowsFromBuffer();
+        design_ = DesignRects{ScreenRectOf(kList), ScreenRectOf(kDelete), ScreenRectOf(kEdit),
+                              ScreenRectOf(kCorrectField), ScreenRectOf(kOriginalField)};
+        Relayout();
+    }
+}
+
+bool AutoCorrectEditorDialog::OnCommand(int commandId) {
+    switch (commandId) {
+        case kSave:
+            SaveCommand();
+            return true;
+        case kImport:
+            Import();
+            return true;
+        case kExport:
+            Export();
+            return true;
+        case kAbout:
+            ShowAboutBox(platform_, caption(), kVersion);
+            return true;
+        default:
+            return TwoColumnListEditor::OnCommand(commandId);
+    }
+}
+
+void AutoCorrectEditorDialog::Relayout() {
+    RecordScreenSize();
+    const int screenWidth = recordedScreen().width;
+    const Rect client = ClientRect();
+    const DesignRects& d = design_;
+    const int margin = d.list.left;
+
+    // The list's height takes the original-word field's top four times.
+    ResizeControl(kList, screenWidth - 2 * margin,
+                  client.bottom - 4 * ClientY(d.original.top) - ClientY(d.list.top));
+
+    const int buttonWidth = d.del.width();
+    const int gap = d.del.left - d.edit.right;
+    const int buttonsY = ClientY(d.del.top);
+    const int deleteX = screenWidth - margin - buttonWidth;
+    const int editX = deleteX - gap - buttonWidth;
+    const int addX = editX - gap - buttonWidth;
+    MoveControl(kDelete, deleteX, buttonsY);
+    MoveControl(kEdit, editX, buttonsY);
+    MoveControl(kAdd, addX, buttonsY);
+
+    const int fieldWidth = screenWidth - d.original.left - margin;
+    ResizeControl(kCorrectField, fieldWidth, d.correct.height());
+    ResizeControl(kOriginalField, fieldWidth, d.original.height());
+}
+
+TwoColumnListEditor::Verdict AutoCorrectEditorDialog::ValidateEntry(EntryMode mode) {
+    Control& original = Field(kOriginalField);
+    Control& correct = Field(kCorrectField);
+    original.SetText(TrimWhiteSpace(original.text()));
+    correct.SetText(TrimWhiteSpace(correct.text()));
+    if (original.text().empty() || correct.text().empty()) {
+        MessageBox(kFillBoth, MessageStyle::ok);
+        return Verdict::refused;
+    }
+    if (original.text().find(u' ') != Text::npos) {
+        MessageBox(kNoSpaces, MessageStyle::ok);
+        return Verdict::refused;
+    }
+    if (FindDuplicateKey(original.text(), mode)) {
+        ResetEntryFields();
+        SetFocus(kOriginalField);
+        MessageBox(kDuplicate, MessageStyle::ok);
+        return Verdict::refused;
+    }
+    SetModified(true);
+    return Verdict::accepted;
+}
+
+std::pair<Text, Text> AutoCorrectEditorDialog::EntryPair() {
+    return {Field(kOriginalField).text(), Field(kCorrectField).text()};
+}
+
+void AutoCorrectEditorDialog::ShowRowInFields(int row) {
+    Field(kOriginalField).SetText(list().ItemText(row, 0));
+    Field(kCorrectField).SetText(list().ItemText(row, 1));
+}
+
+void AutoCorrectEditorDialog::ResetEntryFields() {
+    Field(kOriginalField).SetText(u"");
+    Field(kCorrectField).SetText(u"");
+}
+
+// The buffer keeps the pairs as last read or collected.
+void AutoCorrectEditorDialog::AfterFill() {
+    ResetEntryFields();
+}
+
+void AutoCorrectEditorDialog::SaveCommand() {
+    if (MessageBox(kSaveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
+        return;
+    CollectRowsToBuffer();
+    SaveOutcome outcome;
+    {
+        WaitCursor wait(platform_.prompter);
+        outcome = SaveDictionary(platform_.files, paths_, buffer(), platform_.prompter, caption());
+    }
+    // An empty list deletes the dictionary; that is a save like any other.
+    if (outcome == SaveOutcome::failed)
+        return;
+    SetModified(false);
+    if (MessageBox(kSoftResetQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
+        return;
+    DeleteWorkingCopy(platform_.files, paths_);
+    mutableBuffer().Clear();
+    EndDialog(kIdOk);
+    SoftReset(platform_.system);
+}
+
+void AutoCorrectEditorDialog::Import() {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::open;
+    request.filter = kFilter;
+    request.defaultExtension = u"*.cpx";
+    request.hideReadOnly = true;
+    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
+    if (!path || path->empty())
+        return;
+
+    // Whatever its name, the chosen file is read as auto-correction text through the working copy.
+    (void)platform_.files.CopyFile(*path, paths_.workingCopyPath, false);
+    PairBuffer imported;
+    if (!ReadCorrectionFile(platform_.files, paths_, imported)) {
+        // Nothing to show: keep the rows and the flag as they are rather than fall back to the
+        // pairs last read, which would drop the user's edits.
+        std::string bytes;
+        const Status read = platform_.files.ReadFile(*path, &bytes);
+        const Text message =
+            read.ok() ? Text(u"The file holds no auto-correction entry.")
+                      : u"The file could not be imported.\r\n" + FromUtf8(read.message());
+        MessageBox(message, MessageStyle::ok);
+        return;
+    }
+    mutableBuffer() = std::move(imported);
+    SetModified(true);
+    WaitCursor wait(platform_.prompter);
+    FillRowsFromBuffer();
+}
+
+void AutoCorrectEditorDialog::Export() {
+    CollectRowsToBuffer();
+    FileDialogRequest request;
+    request.kind = FileDialogKind::save;
+    request.filter = kFilter;
+    request.defaultExtension = u"*.rtn";
+    request.defaultFileName = u"autocorrect";
+    request.overwritePrompt = true;
+    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
+    if (!path || path->empty())
+        return;
+    const Status written = platform_.files.WriteFile(*path, FormatCorrectionFile(buffer()));
+    if (!written.ok()) {
+        MessageBox(u"The list could not be exported.\r\n" + FromUtf8(written.message()),
+                   MessageStyle::ok);
+    }
+}
+
+void AutoCorrectEditorDialog::AfterClose() {
+    DeleteWorkingCopy(platform_.files, paths_);
+}
+
+}  // namespace wordtools

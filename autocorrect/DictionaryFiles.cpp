@@ -1,0 +1,190 @@
+#include "autocorrect/DictionaryFiles.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "core/shell/ShellOperations.h"
+
+namespace wordtools {
+namespace {
+
+// Code units of the auto-correction text format (doc/formats/auto-correction-text.md).
+constexpr char16_t kByteOrderMark = 0xFEFF;
+constexpr char16_t kTab = u'\t';
+constexpr char16_t kCarriageReturn = u'\r';
+constexpr char16_t kLineFeed = u'\n';
+
+bool ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& pairs) {
+    std::string bytes;
+    if (!files.ReadFile(path, &bytes).ok())
+        return false;
+    return ParseCorrectionText(DecodeCorrectionText(bytes), pairs);
+}
+
+void ReportFileError(Prompter& prompter, const Text& caption, const Status& status) {
+    prompter.ShowMessage({caption, FromUtf8(status.message()), MessageStyle::ok});
+}
+
+}  // namespace
+
+DictionaryPaths VariantDictionaryPaths() {
+    return {u"\\Windows\\autocorrect.0409.txt", u"\\Temp\\autocorrect.0409.txt",
+            u"\\Windows\\autocorrect2.0409.txt"};
+}
+
+DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files) {
+    if (IsNewerThanWindowsMobile5(system) && FileExists(files, kVariantDictionaryProbe)) {
+        return VariantDictionaryPaths();
+    }
+    return {};
+}
+
+bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
+    bool read = false;
+    if (files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok()) {
+        read = ReadCorrectionFile(files, paths, pairs);
+    } else {
+        // Without a working copy the list would start empty and the next save would replace
+        // an existing dictionary by the few entries typed since; read the dictionary itself.
+        read = ReadCorrectionPath(files, paths.dictionaryPath, pairs);
+    }
+    DeleteWorkingCopy(files, paths);
+    // A backup without a dictionary beside it is the only copy left by a save whose undo
+    // failed; it stays.
+    if (FileExists(files, paths.dictionaryPath))
+        DeleteFileQuietly(files, paths.backupPath);
+    return read;
+}
+
+bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
+    return ReadCorrectionPath(files, paths.workingCopyPath, pairs);
+}
+
+Text DecodeCorrectionText(std::string_view bytes) {
+    const std::size_t count = bytes.size() / 2;
+    Text text(count, u'\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto low = static_cast<unsigned char>(bytes[2 * i]);
+        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+        const auto unit = static_cast<char16_t>(low | (high << 8));
+        if (unit == u'\0') {
+            text.resize(i);
+            break;
+        }
+        text[i] = unit;
+    }
+    return text;
+}
+
+bool ParseCorrectionText(TextView text, PairBuffer& pairs) {
+    if (!text.empty() && text.front() == kByteOrderMark)
+        text.remove_prefix(1);
+
+    PairBuffer read;
+    read.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), kLineFeed)) + 1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(kLineFeed, start);
+        if (end == TextView::npos)
+            end = text.size();
+        const TextView line = text.substr(start, end - start);
+        start = end + 1;
+
+        const std::size_t tab = line.find(kTab);
+        if (tab == TextView::npos)
+            continue;
+        // The CR of a CR LF line end goes with the other CRs and TABs of the correct word.
+        const TextView rest = line.substr(tab + 1);
+        Text correct;
+        correct.reserve(rest.size());
+        for (char16_t unit : rest) {
+            if (unit != kCarriageReturn && unit != kTab)
+                correct.push_back(unit);
+        }
+        read.Append(Text(line.substr(0, tab)), std::move(correct));
+    }
+    if (read.empty())
+        return false;
+    pairs = std::move(read);
+    return true;
+}
+
+std::string FormatCorrectionFile(const PairBuffer& pairs) {
+    const std::vector<Text>& originals = pairs.first();
+    const std::vector<Text>& corrects = pairs.second();
+    std::size_t units = 1;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        units += originals[i].size() + corrects[i].size() + 3;
+    }
+    std::string bytes(units * 2, '\0');
+    char* out = bytes.data();
+    auto put = [&out](char16_t unit) {
+        *out++ = static_cast<char>(unit & 0xFF);
+        *out++ = static_cast<char>(unit >> 8);
+    };
+    put(kByteOrderMark);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        for (char16_t unit : originals[i])
+            put(unit);
+        put(kTab);
+        for (char16_t unit : corrects[i])
+            put(unit);
+        put(kCarriageReturn);
+        put(kLineFeed);
+    }
+    return bytes;
+}
+
+WriteResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
+                            const PairBuffer& pairs) {
+    if (pairs.empty()) {
+        DeleteFileQuietly(files, paths.dictionaryPath);
+        return {SaveOutcome::deleted, Status::Ok()};
+    }
+    Status status = files.WriteFile(paths.dictionaryPath, FormatCorrectionFile(pairs));
+    if (!status.ok())
+        return {SaveOutcome::failed, std::move(status)};
+    return {SaveOutcome::written, Status::Ok()};
+}
+
+SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
+                           Prompter& prompter, const Text& caption) {
+    const WriteResult first = WriteDictionary(files, paths, pairs);
+    if (first.outcome != SaveOutcome::failed)
+        return first.outcome;
+
+    // A dictionary that cannot be replaced in place (read-only, or held by the system) can
+    // still be renamed; a fresh file then takes its name. With nothing to move aside, the
+    // write's own error is the one to report.
+    if (!FileExists(files, paths.dictionaryPath)) {
+        ReportFileError(prompter, caption, first.status);
+        return SaveOutcome::failed;
+    }
+    const Status moved = files.RenameFile(paths.dictionaryPath, paths.backupPath);
+    if (!moved.ok()) {
+        ReportFileError(prompter, caption, moved);
+        return SaveOutcome::failed;
+    }
+    const WriteResult second = WriteDictionary(files, paths, pairs);
+    if (second.outcome == SaveOutcome::written)
+        return SaveOutcome::written;
+
+    // Put the old dictionary back under its name, so a failed save changes nothing.
+    if (files.RenameFile(paths.backupPath, paths.dictionaryPath).ok()) {
+        ReportFileError(prompter, caption, second.status);
+    } else {
+        ReportFileError(
+            prompter, caption,
+            Status::IoError(second.status.message() + " The old dictionary is kept as " +
+                            ToUtf8(paths.backupPath) + "."));
+    }
+    return SaveOutcome::failed;
+}
+
+void DeleteWorkingCopy(FileSystem& files, const DictionaryPaths& paths) {
+    files.ResetAttributes(paths.workingCopyPath);
+    files.DeleteFile(paths.workingCopyPath);
+}
+
+}  // namespace wordtools

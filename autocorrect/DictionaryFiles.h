@@ -1,0 +1,103 @@
+#pragma once
+// Rectina's auto-correction dictionary on the device: which of the device's file names is in
+// force, the working copy through which the dictionary is read, the backup name under which an
+// old dictionary is moved aside when it cannot be replaced, the auto-correction text format
+// (doc/formats/auto-correction-text.md) and the load, save and delete operations. The same
+// format is Rectina's ".rtn" exchange file, so Import and Export use the reader and the
+// formatter here. This file does not hold the list the user edits (the dialog's list control
+// does), asks no question and shows nothing, except the file error of a failed save.
+
+#include <string>
+#include <string_view>
+
+#include "core/pairlist/PairBuffer.h"
+#include "core/shell/FileSystem.h"
+#include "core/shell/Prompter.h"
+#include "core/shell/Status.h"
+#include "core/shell/SystemInfo.h"
+#include "core/shell/Text.h"
+
+namespace wordtools {
+
+// The three device paths, fixed once at start-up. They always switch together: all three
+// defaults or all three ".0409" variants.
+struct DictionaryPaths {
+    // The device dictionary.
+    Text dictionaryPath = u"\\Windows\\autocorrect.txt";
+    // The copy of the dictionary (or of an imported file) that is actually read.
+    Text workingCopyPath = u"\\Temp\\autocorrect.txt";
+    // Where the old dictionary is moved aside when it cannot be replaced.
+    Text backupPath = u"\\Windows\\autocorrect2.txt";
+
+    bool operator==(const DictionaryPaths&) const = default;
+};
+
+// The ".0409" names in force on newer devices.
+DictionaryPaths VariantDictionaryPaths();
+
+// The file whose presence, on a newer device, selects the ".0409" names.
+inline constexpr char16_t kVariantDictionaryProbe[] = u"\\Windows\\autocorrect.0409.txt";
+
+// The ".0409" names when IsNewerThanWindowsMobile5 holds and kVariantDictionaryProbe exists
+// (anything under that name, a folder included); the defaults otherwise.
+DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files);
+
+// The start-up load: copies the dictionary to the working copy, reads it into pairs, then
+// deletes the working copy (its attributes reset first) and the backup. A missing or unreadable
+// dictionary leaves pairs unchanged. When the copy cannot be made but the dictionary exists, the
+// dictionary itself is read, so a later save cannot drop entries that were never shown. A backup
+// with no dictionary beside it is kept: it is then the only copy of the old dictionary.
+// Returns true iff pairs were replaced by the pairs of the dictionary.
+bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+
+// Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and
+// hands it to ParseCorrectionText. Returns true iff pairs were replaced; a missing or unreadable
+// file, or one that holds no entry, leaves pairs unchanged and returns false.
+bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+
+// The text held by the bytes of an auto-correction file: UTF-16LE code units up to the first
+// U+0000 unit or the end of the data; an odd last byte is ignored.
+Text DecodeCorrectionText(std::string_view bytes);
+
+// Replaces the pairs by the entries of text and returns true, or leaves pairs unchanged and
+// returns false when the text holds no entry. A leading U+FEFF is dropped; every line (ended by
+// LF, the last one by the end of the text) that holds a TAB is one entry: the original word is
+// the units before the first TAB as they stand, the correct word the units after it with every
+// CR and TAB removed. Lines without a TAB are skipped. One forward pass.
+bool ParseCorrectionText(TextView text, PairBuffer& pairs);
+
+// The bytes of an auto-correction file for the pairs, in their order: 0xFF 0xFE, then per pair
+// original TAB correct CR LF in UTF-16LE. The byte-order mark alone for no pair.
+std::string FormatCorrectionFile(const PairBuffer& pairs);
+
+// What became of the device dictionary in a write or save.
+enum class SaveOutcome {
+    written,  // the dictionary holds the pairs
+    deleted,  // there was no pair, so the dictionary was deleted instead
+    failed,   // the dictionary is as it was before
+};
+
+struct WriteResult {
+    SaveOutcome outcome = SaveOutcome::failed;
+    // The file error when outcome is failed; Ok otherwise.
+    Status status;
+};
+
+// Writes the dictionary from pairs as one atomic whole-file write, or deletes it (failures
+// ignored) when pairs is empty. A failed write leaves the old dictionary whole.
+WriteResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
+                            const PairBuffer& pairs);
+
+// Saves the pairs to the device dictionary. When the dictionary cannot be replaced, the old one
+// is renamed to backupPath and the write is tried once more; when that fails too, the
+// dictionary is left as it was (renamed back if needed) and the file error's own message is
+// shown in an OK box captioned caption. An empty list deletes the dictionary: deleted, no
+// message. The backup stays until the next LoadDictionary deletes it.
+SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
+                           Prompter& prompter, const Text& caption);
+
+// Resets the working copy's attributes to normal and deletes it; every failure, a missing file
+// included, is ignored.
+void DeleteWorkingCopy(FileSystem& files, const DictionaryPaths& paths);
+
+}  // namespace wordtools

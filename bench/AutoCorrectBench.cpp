@@ -1,0 +1,166 @@
+// Rectina's dictionary files at the sizes a large dictionary reaches: parse and format in
+// memory, and load, save, import and export through the host's file system.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "autocorrect/DictionaryFiles.h"
+#include "host/DeviceRoot.h"
+#include "host/HostFileSystem.h"
+#include "host/ScriptedPrompter.h"
+
+namespace wordtools {
+namespace {
+
+// Pairs of lower-case words of 3 to 12 letters, the same for every run.
+PairBuffer MakePairs(std::size_t count) {
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> length(3, 12);
+    std::uniform_int_distribution<int> letter(0, 25);
+    auto word = [&] {
+        Text text(static_cast<std::size_t>(length(random)), u'a');
+        for (char16_t& unit : text)
+            unit = static_cast<char16_t>(u'a' + letter(random));
+        return text;
+    };
+    PairBuffer pairs;
+    pairs.Reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        pairs.Append(word(), word());
+    return pairs;
+}
+
+// A device root in a fresh temporary folder, removed again at the end.
+class BenchDevice {
+public:
+    BenchDevice()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("wordtools-autocorrect-bench-" + std::to_string(std::random_device()()))),
+          root_(folder_),
+          files_(root_) {
+        std::filesystem::create_directories(folder_ / "Windows");
+        std::filesystem::create_directories(folder_ / "Temp");
+    }
+    ~BenchDevice() { std::filesystem::remove_all(folder_); }
+    BenchDevice(const BenchDevice&) = delete;
+    BenchDevice& operator=(const BenchDevice&) = delete;
+
+    FileSystem& files() { return files_; }
+    // A host path outside the device folders, as a file dialog returns it.
+    Text ExchangeFile() const { return FromUtf8((folder_ / "autocorrect.rtn").string()); }
+
+private:
+    std::filesystem::path folder_;
+    DeviceRoot root_;
+    HostFileSystem files_;
+};
+
+void Count(benchmark::State& state, std::size_t bytes) {
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+void BM_ParseCorrectionText(benchmark::State& state) {
+    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+    const std::string bytes = FormatCorrectionFile(pairs);
+    const Text text = DecodeCorrectionText(bytes);
+    for (auto _ : state) {
+        PairBuffer read;
+        benchmark::DoNotOptimize(ParseCorrectionText(text, read));
+        benchmark::DoNotOptimize(read.size());
+    }
+    Count(state, bytes.size());
+}
+
+void BM_FormatCorrectionFile(benchmark::State& state) {
+    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string bytes = FormatCorrectionFile(pairs);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    Count(state, size);
+}
+
+void BM_LoadDictionary(benchmark::State& state) {
+    BenchDevice device;
+    const DictionaryPaths paths;
+    const std::string bytes =
+        FormatCorrectionFile(MakePairs(static_cast<std::size_t>(state.range(0))));
+    if (!device.files().WriteFile(paths.dictionaryPath, bytes).ok()) {
+        state.SkipWithError("cannot write the dictionary");
+        return;
+    }
+    for (auto _ : state) {
+        PairBuffer pairs;
+        benchmark::DoNotOptimize(LoadDictionary(device.files(), paths, pairs));
+    }
+    Count(state, bytes.size());
+}
+
+void BM_SaveDictionary(benchmark::State& state) {
+    BenchDevice device;
+    ScriptedPrompter prompter;
+    const DictionaryPaths paths;
+    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        if (SaveDictionary(device.files(), paths, pairs, prompter, u"Rectina") !=
+            SaveOutcome::written) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+    Count(state, FormatCorrectionFile(pairs).size());
+}
+
+// Export: the pairs formatted and written to the chosen file.
+void BM_Export(benchmark::State& state) {
+    BenchDevice device;
+    const Text target = device.ExchangeFile();
+    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        if (!device.files().WriteFile(target, FormatCorrectionFile(pairs)).ok()) {
+            state.SkipWithError("export failed");
+            return;
+        }
+    }
+    Count(state, FormatCorrectionFile(pairs).size());
+}
+
+// Import: the chosen file copied to the working copy and read from there.
+void BM_Import(benchmark::State& state) {
+    BenchDevice device;
+    const DictionaryPaths paths;
+    const Text source = device.ExchangeFile();
+    const std::string bytes =
+        FormatCorrectionFile(MakePairs(static_cast<std::size_t>(state.range(0))));
+    if (!device.files().WriteFile(source, bytes).ok()) {
+        state.SkipWithError("cannot write the exchange file");
+        return;
+    }
+    for (auto _ : state) {
+        device.files().CopyFile(source, paths.workingCopyPath, false);
+        PairBuffer pairs;
+        benchmark::DoNotOptimize(ReadCorrectionFile(device.files(), paths, pairs));
+    }
+    Count(state, bytes.size());
+}
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ParseCorrectionText)->Apply(Sizes);
+BENCHMARK(BM_FormatCorrectionFile)->Apply(Sizes);
+BENCHMARK(BM_LoadDictionary)->Apply(Sizes);
+BENCHMARK(BM_SaveDictionary)->Apply(Sizes);
+BENCHMARK(BM_Export)->Apply(Sizes);
+BENCHMARK(BM_Import)->Apply(Sizes);
+
+}  // namespace
+}  // namespace wordtools

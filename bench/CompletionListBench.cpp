@@ -1,0 +1,142 @@
+// Complora's files at the sizes of a large list: load and save of the completion list, and
+// export and import of exchange files, all through real files of the host's file system.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "completion/CompletionList.h"
+#include "core/exchange/ExchangeFile.h"
+#include "host/HostPlatform.h"
+#include "host/ScriptedPrompter.h"
+
+namespace wordtools {
+namespace {
+
+// Distinct-looking lower-case words of 4 to 12 letters with weights 3..127, the same each run.
+PairBuffer MakeList(std::size_t count) {
+    std::mt19937 random(20240602);
+    std::uniform_int_distribution<int> length(4, 12);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::uniform_int_distribution<int> weight(kMinWeight, kMaxWeight);
+    PairBuffer list;
+    list.Reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Text word(static_cast<std::size_t>(length(random)), u'a');
+        for (char16_t& unit : word)
+            unit = static_cast<char16_t>(u'a' + letter(random));
+        list.Append(std::move(word), DecimalText(weight(random)));
+    }
+    return list;
+}
+
+// A device root in a fresh temporary folder with the whole host platform, removed at the end.
+class BenchDevice {
+public:
+    BenchDevice()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("wordtools-completion-bench-" + std::to_string(std::random_device()()))) {
+        std::filesystem::create_directories(folder_ / "Windows");
+        HostOptions options;
+        options.deviceRoot = folder_;
+        const Status status = HostPlatform::Open(options, prompter_, &host_);
+        if (!status.ok())
+            std::abort();
+    }
+    ~BenchDevice() { std::filesystem::remove_all(folder_); }
+    BenchDevice(const BenchDevice&) = delete;
+    BenchDevice& operator=(const BenchDevice&) = delete;
+
+    Platform& platform() { return host_->platform(); }
+    ScriptedPrompter& prompter() { return prompter_; }
+    Text HostFile(const char* name) const { return FromUtf8((folder_ / name).string()); }
+
+private:
+    std::filesystem::path folder_;
+    ScriptedPrompter prompter_;
+    std::unique_ptr<HostPlatform> host_;
+};
+
+void BM_LoadCompletionList(benchmark::State& state) {
+    BenchDevice device;
+    Platform& platform = device.platform();
+    const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
+    if (!SaveCompletionList(platform.files, platform.codePage, list).ok())
+        std::abort();
+    for (auto _ : state) {
+        PairBuffer loaded;
+        LoadCompletionList(platform.files, platform.codePage, loaded);
+        if (loaded.size() != list.size())
+            std::abort();
+        benchmark::DoNotOptimize(loaded);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SaveCompletionList(benchmark::State& state) {
+    BenchDevice device;
+    Platform& platform = device.platform();
+    const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        if (!SaveCompletionList(platform.files, platform.codePage, list).ok())
+            std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ExportWordList(benchmark::State& state) {
+    BenchDevice device;
+    const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
+    const Text path = device.HostFile("list.cpx");
+    for (auto _ : state) {
+        device.prompter().QueueFileChoice(path);
+        if (ExportWordList(device.platform(), list).outcome != ExportOutcome::written) {
+            std::abort();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ImportWordList(benchmark::State& state) {
+    BenchDevice device;
+    const Text path = device.HostFile("list.cpx");
+    device.prompter().QueueFileChoice(path);
+    ExportWordList(device.platform(), MakeList(static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        PairBuffer imported;
+        device.prompter().QueueFileChoice(path);
+        if (ImportWordList(device.platform(), imported).outcome != ImportOutcome::imported) {
+            std::abort();
+        }
+        benchmark::DoNotOptimize(imported);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_LoadCompletionList)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCompletionList)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWordList)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportWordList)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wordtools

@@ -1,0 +1,279 @@
+#include "completion/CompletionEditorDialog.h"
+
+#include "completion/CompletionList.h"
+#include "core/controls/SimpleControls.h"
+#include "core/exchange/ExchangeFile.h"
+#include "core/shell/ShellOperations.h"
+
+namespace wordtools {
+
+namespace {
+
+constexpr char16_t kCompatibility[] =
+    u"Complora is only compatible with Windows Mobile 5.0 and below.";
+constexpr char16_t kEnterWord[] = u"Please enter a word before proceeding";
+constexpr char16_t kInvalidCharacters[] =
+    u"Spaces, unicode characters, accented characters and invalid symbols are not allowed in "
+    u"the word.";
+constexpr char16_t kTooShort[] = u"Please use words that are more than 3 characters in length.";
+constexpr char16_t kDuplicate[] = u"Duplicate Word is not allowed in the list.";
+constexpr char16_t kClearQuestion[] = u"Are you sure you want to clear all the words in the list?";
+constexpr char16_t kSaveQuestion[] =
+    u"Are you sure you want to overwrite the word completion list?";
+constexpr char16_t kSoftResetQuestion[] = u"Do you want to soft reset now to apply the changes?";
+
+Text WithReason(const char16_t* sentence, const Status& status) {
+    return Text(sentence) + u"\r\n" + FromUtf8(status.message());
+}
+
+}  // namespace
+
+CompletionEditorDialog::CompletionEditorDialog(Platform& platform)
+    : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
+                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
+
+DialogTemplate CompletionEditorDialog::MakeTemplate() {
+    DialogTemplate t;
+    t.caption = u"Complora";
+    t.widthDlu = 137;
+    t.heightDlu = 106;
+    using K = ControlKind;
+    const auto left = TextAlignment::left;
+    t.controls = {
+        TemplateControl(kWordField, K::editField, u"", {30, 1, 104, 10}, left, u"Word"),
+        TemplateControl(kSlider, K::slider, u"Slider1", {30, 11, 90, 12}, left, u"Weight"),
+        TemplateControl(kAdd, K::pushButton, u"Add", {30, 24, 34, 10}),
+        TemplateControl(kEdit, K::pushButton, u"Edit", {65, 24, 34, 10}),
+        TemplateControl(kDelete, K::pushButton, u"Delete", {100, 24, 34, 10}),
+        TemplateControl(kList, K::listView, u"List1", {4, 35, 130, 65}, left, u"Words"),
+        TemplateControl(kWordLabel, K::label, u"Word:", {5, 2, 21, 8}),
+        TemplateControl(kWeightCaption, K::label, u"Weight:", {5, 13, 26, 8}),
+        TemplateControl(kWeightLabel, K::label, u"255", {120, 13, 14, 8}, TextAlignment::right,
+                        u"Weight value"),
+    };
+    return t;
+}
+
+MenuBar CompletionEditorDialog::MakeMenuBar() {
+    MenuBar bar;
+    bar.resourceId = kMenuBar;
+    bar.popups = {
+        {u"Tools",
+         32797,
+         32799,
+         {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
+          // An item with empty text and the OK command: drawn as a divider.
+          MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
+          MenuCommand(u"Export", kExport)}},
+        {u"Menu",
+         32801,
+         32803,
+         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
+    };
+    return bar;
+}
+
+void CompletionEditorDialog::OnInitDialog() {
+    RecordScreenSize();
+    const double factor = ScreenScaleFactor(recordedScreen());
+    list().InsertColumn(0, u"Word", ScaledColumnWidth(150, factor));
+    list().InsertColumn(1, u"Weight", ScaledColumnWidth(60, factor));
+
+    Slider& slider = ControlAs<Slider>(kSlider);
+    slider.SetRange(0, kSliderMaximum);
+    slider.SetPosition(0);
+    Field(kWeightLabel).SetText(u"3");
+
+    design_ =
+        DesignRects{ScreenRectOf(kList),     ScreenRectOf(kDelete),      ScreenRectOf(kEdit),
+                    ScreenRectOf(kAdd),      ScreenRectOf(kWeightLabel), ScreenRectOf(kSlider),
+                    ScreenRectOf(kWordField)};
+    Relayout();
+
+    if (IsNewerThanWindowsMobile5(platform_.system)) {
+        MessageBox(kCompatibility, MessageStyle::ok);
+        EndDialog(kIdCancel);
+        return;
+    }
+    PairBuffer& buffer = mutableBuffer();
+    {
+        WaitCursor wait(platform_.prompter);
+        LoadCompletionList(platform_.files, platform_.codePage, buffer);
+        if (!buffer.empty())
+            FillRowsFromBuffer();
+    }
+    SetFocus(kList);
+}
+
+bool CompletionEditorDialog::OnCommand(int commandId) {
+    switch (commandId) {
+        case kClear:
+            Clear();
+            return true;
+        case kSave:
+            SaveCommand();
+            return true;
+        case kImport:
+            Import();
+            return true;
+        case kExport:
+            Export();
+            return true;
+        case kAbout:
+            ShowAboutBox(platform_, caption(), kVersion);
+            return true;
+        default:
+            return TwoColumnListEditor::OnCommand(commandId);
+    }
+}
+
+void CompletionEditorDialog::OnNotify(int controlId, Notice notice, ScreenPoint point) {
+    if (controlId == kSlider && notice == Notice::scroll) {
+        SliderMoved();
+        return;
+    }
+    TwoColumnListEditor::OnNotify(controlId, notice, point);
+}
+
+void CompletionEditorDialog::Relayout() {
+    RecordScreenSize();
+    const int screenWidth = recordedScreen().width;
+    const Rect client = ClientRect();
+    const int margin = design_.list.left;
+
+    ResizeControl(kList, screenWidth - 2 * margin,
+                  client.bottom - ClientY(design_.list.top) - ClientY(design_.word.top));
+
+    const int buttonWidth = design_.del.width();
+    const int gap = design_.del.left - design_.edit.right;
+    const int buttonsY = ClientY(design_.del.top);
+    const int deleteX = screenWidth - margin - buttonWidth;
+    const int editX = deleteX - buttonWidth - gap;
+    const int addX = editX - buttonWidth - gap;
+    MoveControl(kDelete, deleteX, buttonsY);
+    MoveControl(kEdit, editX, buttonsY);
+    MoveControl(kAdd, addX, buttonsY);
+
+    const int labelX = screenWidth - margin - design_.weightLabel.width();
+    MoveControl(kWeightLabel, labelX, ClientY(design_.weightLabel.top));
+    const int labelShift = labelX - design_.weightLabel.left;
+    ResizeControl(kSlider, design_.slider.width() + labelShift, design_.slider.height());
+
+    ResizeControl(kWordField, screenWidth - design_.word.left - margin, design_.word.height());
+}
+
+TwoColumnListEditor::Verdict CompletionEditorDialog::Refuse(const char16_t* message) {
+    MessageBox(message, MessageStyle::ok);
+    SetFocus(kWordField);
+    return Verdict::refused;
+}
+
+TwoColumnListEditor::Verdict CompletionEditorDialog::ValidateEntry(EntryMode mode) {
+    Control& word = Field(kWordField);
+    word.SetText(TrimWhiteSpace(word.text()));
+    const Text& text = word.text();
+    if (text.empty())
+        return Refuse(kEnterWord);
+    if (!IsValidCompletionWord(text))
+        return Refuse(kInvalidCharacters);
+    if (text.size() <= 3)
+        return Refuse(kTooShort);
+    if (FindDuplicateKey(text, mode)) {
+        MessageBox(kDuplicate, MessageStyle::ok);
+        ResetEntryFields();
+        SetFocus(kWordField);
+        return Verdict::refused;
+    }
+    SetModified(true);
+    return Verdict::accepted;
+}
+
+void CompletionEditorDialog::BeforeEntry() {
+    entrySliderPosition_ = ControlAs<Slider>(kSlider).position();
+}
+
+std::pair<Text, Text> CompletionEditorDialog::EntryPair() {
+    return {Field(kWordField).text(), DecimalText(WeightFromSliderPosition(entrySliderPosition_))};
+}
+
+void CompletionEditorDialog::ShowRowInFields(int row) {
+    const Text& weight = list().ItemText(row, 1);
+    Field(kWordField).SetText(list().ItemText(row, 0));
+    Field(kWeightLabel).SetText(weight);
+    // A weight text outside 3..127 (possible after Import) puts the slider at its nearest end;
+    // the label still shows the text as the row holds it.
+    ControlAs<Slider>(kSlider).SetPosition(static_cast<int>(ReadLeadingInteger(weight) - 3));
+}
+
+void CompletionEditorDialog::ResetEntryFields() {
+    Field(kWordField).SetText(u"");
+    ControlAs<Slider>(kSlider).SetPosition(0);
+    Field(kWeightLabel).SetText(u"3");
+}
+
+void CompletionEditorDialog::AfterFill() {
+    mutableBuffer().Clear();
+    ResetEntryFields();
+}
+
+void CompletionEditorDialog::SliderMoved() {
+    const int position = ControlAs<Slider>(kSlider).position();
+    Field(kWeightLabel).SetText(DecimalText(WeightFromSliderPosition(position)));
+}
+
+void CompletionEditorDialog::Clear() {
+    if (MessageBox(kClearQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
+        return;
+    mutableBuffer().Clear();
+    list().DeleteAllItems();
+    SetModified(true);
+}
+
+void CompletionEditorDialog::SaveCommand() {
+    if (MessageBox(kSaveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
+        return;
+    CollectRowsToBuffer();
+    Status saved;
+    {
+        WaitCursor wait(platform_.prompter);
+        saved = SaveCompletionList(platform_.files, platform_.codePage, buffer());
+    }
+    if (!saved.ok()) {
+        // The rows are still unsaved: the flag stays set and no restart is offered.
+        MessageBox(WithReason(u"The word completion list could not be saved.", saved),
+                   MessageStyle::ok);
+        return;
+    }
+    SetModified(false);
+    if (MessageBox(kSoftResetQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
+        return;
+    mutableBuffer().Clear();
+    EndDialog(kIdOk);
+    SoftReset(platform_.system);
+}
+
+void CompletionEditorDialog::Import() {
+    PairBuffer& buffer = mutableBuffer();
+    buffer.Clear();
+    const ImportResult result = ImportWordList(platform_, buffer);
+    if (result.outcome == ImportOutcome::cancelled)
+        return;
+    if (result.outcome == ImportOutcome::unreadable) {
+        MessageBox(WithReason(u"The file could not be imported.", result.status), MessageStyle::ok);
+        return;
+    }
+    SetModified(true);
+    WaitCursor wait(platform_.prompter);
+    FillRowsFromBuffer();
+}
+
+void CompletionEditorDialog::Export() {
+    CollectRowsToBuffer();
+    const ExportResult result = ExportWordList(platform_, buffer());
+    mutableBuffer().Clear();
+    if (result.outcome == ExportOutcome::failed) {
+        MessageBox(WithReason(u"The list could not be exported.", result.status), MessageStyle::ok);
+    }
+}
+
+}  // namespace wordtools

@@ -1,0 +1,73 @@
+#pragma once
+// Complora's one dialog: the device's word completion list as rows of word and weight, a Word
+// field, a weight slider with its readout, Add, Edit and Delete, and the "Tools" and "Menu"
+// pop-ups (Clear, Save, Import, Export, About, Exit). It is the two-column list editor with
+// Complora's fields, entry rules and texts. It does not draw.
+
+#include "core/pairlist/TwoColumnListEditor.h"
+#include "core/shell/Platform.h"
+
+namespace wordtools {
+
+class CompletionEditorDialog : public TwoColumnListEditor {
+public:
+    // Control and command numbers of dialog 102 and menu 136.
+    enum : int {
+        kWordField = 1006,
+        kSlider = 1010,
+        kAdd = 1002,
+        kEdit = 1003,
+        kDelete = 1005,
+        kList = 1012,
+        kWordLabel = 1014,
+        kWeightCaption = 1015,
+        kWeightLabel = 1011,
+        kClear = 1009,
+        kSave = 1000,
+        kImport = 1004,
+        kExport = 1007,
+        kAbout = 1008,
+        kMenuBar = 136,
+    };
+    static constexpr char16_t kVersion[] = u"0.8.2.2";
+    static constexpr int kSliderMaximum = 124;
+
+    explicit CompletionEditorDialog(Platform& platform);
+
+    // weight = position + 3, so the slider's 0..124 gives the list's weights 3..127.
+    static int WeightFromSliderPosition(int position) { return position + 3; }
+
+    static DialogTemplate MakeTemplate();
+    static MenuBar MakeMenuBar();
+
+protected:
+    void OnInitDialog() override;
+    bool OnCommand(int commandId) override;
+    void OnNotify(int controlId, Notice notice, ScreenPoint point) override;
+    void Relayout() override;
+
+    Verdict ValidateEntry(EntryMode mode) override;
+    std::pair<Text, Text> EntryPair() override;
+    void ShowRowInFields(int row) override;
+    void ResetEntryFields() override;
+    void AfterFill() override;
+    void BeforeEntry() override;
+    void SaveCommand() override;
+
+private:
+    struct DesignRects {
+        Rect list, del, edit, add, weightLabel, slider, word;
+    };
+
+    void Clear();
+    void Import();
+    void Export();
+    void SliderMoved();
+    Control& Field(int id) const { return *FindControl(id); }
+    Verdict Refuse(const char16_t* message);
+
+    DesignRects design_;
+    int entrySliderPosition_ = 0;
+};
+
+}  // namespace wordtools

@@ -1,0 +1,150 @@
+#include "core/pairlist/TwoColumnListEditor.h"
+
+namespace wordtools {
+
+namespace {
+constexpr char16_t kNoWordSelected[] = u"No Word Selected!";
+constexpr char16_t kDeleteQuestion[] = u"Are you sure you want to delete the word";
+}  // namespace
+
+TwoColumnListEditor::TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate,
+                                         MenuBar menuBar, ControlIds ids)
+    : Dialog(platform, std::move(dialogTemplate), std::move(menuBar)), ids_(ids) {}
+
+int TwoColumnListEditor::SelectedRow() const {
+    const ListView& rows = list();
+    const int mark = rows.SelectionMark();
+    return rows.IsSelected(mark) ? mark : -1;
+}
+
+bool TwoColumnListEditor::FindDuplicateKey(TextView key, EntryMode mode) const {
+    const ListView& rows = list();
+    if (mode == EntryMode::add)
+        return rows.FindItem(key) >= 0;
+    const int own = rows.SelectionMark();
+    for (int row = 0; row < rows.ItemCount(); ++row) {
+        if (row != own && EqualsIgnoreCase(rows.ItemText(row, 0), key))
+            return true;
+    }
+    return false;
+}
+
+void TwoColumnListEditor::Add() {
+    BeforeEntry();
+    if (ValidateEntry(EntryMode::add) == Verdict::refused)
+        return;
+    auto [key, value] = EntryPair();
+    ListView& rows = list();
+    // The key is unique with case ignored once accepted, so the inserted row is the one the
+    // control's find would report.
+    const int row = rows.InsertItem(std::move(key));
+    rows.SetItemText(row, 1, std::move(value));
+    SelectRow(row);
+    rows.EnsureVisible(row);
+    ResetEntryFields();
+}
+
+void TwoColumnListEditor::Edit() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        MessageBox(kNoWordSelected, MessageStyle::ok);
+        return;
+    }
+    BeforeEntry();
+    if (ValidateEntry(EntryMode::edit) == Verdict::refused)
+        return;
+    auto [key, value] = EntryPair();
+    ListView& rows = list();
+    // The row keeps its place until the rows are next refilled.
+    rows.SetItemText(row, 0, std::move(key));
+    rows.SetItemText(row, 1, std::move(value));
+    SelectRow(row);
+}
+
+void TwoColumnListEditor::Delete() {
+    const int row = SelectedRow();
+    if (row < 0) {
+        MessageBox(kNoWordSelected, MessageStyle::ok);
+        return;
+    }
+    const Text question = Text(kDeleteQuestion) + u" '" + list().ItemText(row, 0) + u"'?";
+    if (MessageBox(question, MessageStyle::yesNoQuestion) != Answer::yes)
+        return;
+    list().DeleteItem(row);
+    ResetEntryFields();
+    SetModified(true);
+}
+
+void TwoColumnListEditor::CollectRowsToBuffer() {
+    const ListView& rows = list();
+    buffer_.Clear();
+    buffer_.Reserve(static_cast<std::size_t>(rows.ItemCount()));
+    for (int row = 0; row < rows.ItemCount(); ++row) {
+        buffer_.Append(rows.ItemText(row, 0), rows.ItemText(row, 1));
+    }
+}
+
+void TwoColumnListEditor::FillRowsFromBuffer() {
+    std::vector<ListView::Cells> cells;
+    cells.reserve(buffer_.size());
+    for (std::size_t i = 0; i < buffer_.size(); ++i) {
+        cells.push_back({buffer_.first()[i], buffer_.second()[i]});
+    }
+    list().ReplaceAllItems(std::move(cells));
+    AfterFill();
+}
+
+bool TwoColumnListEditor::OnCommand(int commandId) {
+    if (commandId == ids_.add) {
+        Add();
+    } else if (commandId == ids_.edit) {
+        Edit();
+    } else if (commandId == ids_.del || commandId == kRowMenuDelete) {
+        Delete();
+    } else if (commandId > kRowMenuDelete && commandId <= kRowMenuLast) {
+        // The row menu's range; only its first command acts.
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TwoColumnListEditor::OnNotify(int controlId, Notice notice, ScreenPoint point) {
+    if (controlId != ids_.list)
+        return;
+    if (notice == Notice::click || notice == Notice::returnKey) {
+        ShowSelection();
+    } else if (notice == Notice::contextMenu) {
+        RowMenu(point);
+    }
+}
+
+void TwoColumnListEditor::OnDestroy() {
+    if (modified_)
+        SaveCommand();
+    AfterClose();
+    buffer_.Clear();
+}
+
+void TwoColumnListEditor::ShowSelection() {
+    const int row = SelectedRow();
+    if (row >= 0)
+        ShowRowInFields(row);
+}
+
+void TwoColumnListEditor::RowMenu(ScreenPoint point) {
+    if (SelectedRow() < 0)
+        return;
+    const int chosen = platform_.prompter.TrackPopupMenu({{u"Delete", kRowMenuDelete}}, point);
+    if (chosen != 0)
+        Command(chosen);
+}
+
+void TwoColumnListEditor::SelectRow(int row) {
+    ListView& rows = list();
+    SetFocus(ids_.list);
+    rows.SetSelectionMark(row);
+    rows.SelectAndFocus(row);
+}
+
+}  // namespace wordtools

@@ -1,0 +1,89 @@
+#pragma once
+// The editor shared by the two-column programs: a sorted two-column list whose rows are the
+// working copy of the list while the dialog is open; a tap or Enter shows a row in the entry
+// fields; Add, Edit and Delete under one set of rules; a tap-and-hold "Delete" menu; the
+// duplicate-key test; the unsaved-changes flag, and Close, which runs the tool's Save command
+// while the rows still exist. Rows travel to and from files through the PairBuffer.
+//
+// A tool derives from it and supplies its fields and rules through the hooks below. It does
+// not read or write any file itself.
+
+#include <utility>
+
+#include "core/controls/ListView.h"
+#include "core/pairlist/PairBuffer.h"
+#include "core/shell/Dialog.h"
+
+namespace wordtools {
+
+class TwoColumnListEditor : public Dialog {
+public:
+    static constexpr int kRowMenuDelete = 10000;
+    static constexpr int kRowMenuLast = 10100;
+
+    struct ControlIds {
+        int list = 0;
+        int add = 0;
+        int edit = 0;
+        int del = 0;
+    };
+
+    enum class EntryMode { add, edit };
+    enum class Verdict { accepted, refused };
+
+    bool modified() const { return modified_; }
+    const PairBuffer& buffer() const { return buffer_; }
+    ListView& list() const { return ControlAs<ListView>(ids_.list); }
+
+    // The selection mark's row when that row is selected; -1 otherwise.
+    int SelectedRow() const;
+    // add: any row's key equals key (case ignored); edit: any row but the selection mark's.
+    bool FindDuplicateKey(TextView key, EntryMode mode) const;
+
+    void Add();
+    void Edit();
+    void Delete();
+    // Rows to buffer, in row order.
+    void CollectRowsToBuffer();
+    // Replaces every row by the buffer's pairs, each row with its own pair's value; then the
+    // tool's after-fill step.
+    void FillRowsFromBuffer();
+
+protected:
+    TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
+                        ControlIds ids);
+
+    // --- tool hooks ---
+    // Reads and checks the entry fields, shows the tool's messages, runs FindDuplicateKey and
+    // sets the flag when it accepts.
+    virtual Verdict ValidateEntry(EntryMode mode) = 0;
+    // The key and value that Add and Edit store, after ValidateEntry accepted.
+    virtual std::pair<Text, Text> EntryPair() = 0;
+    virtual void ShowRowInFields(int row) = 0;
+    virtual void ResetEntryFields() = 0;
+    virtual void AfterFill() = 0;
+    // Runs when Add or Edit starts, before the checks (Complora reads its slider here).
+    virtual void BeforeEntry() {}
+    // The tool's Save command, questions included.
+    virtual void SaveCommand() = 0;
+    // The tool's own step after Close has run the Save command.
+    virtual void AfterClose() {}
+
+    void SetModified(bool modified) { modified_ = modified; }
+    PairBuffer& mutableBuffer() { return buffer_; }
+
+    bool OnCommand(int commandId) override;
+    void OnNotify(int controlId, Notice notice, ScreenPoint point) override;
+    void OnDestroy() override;
+
+private:
+    void ShowSelection();
+    void RowMenu(ScreenPoint point);
+    void SelectRow(int row);
+
+    ControlIds ids_;
+    PairBuffer buffer_;
+    bool modified_ = false;
+};
+
+}  // namespace wordtools

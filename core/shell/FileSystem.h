@@ -1,0 +1,36 @@
+#pragma once
+// What the programs need of the device's file system. A path is either a device path, which
+// starts with a backslash ("\Windows\dyncompdict.dat"), or a path the user picked in a file
+// dialog. Calls are synchronous and never throw; failures come back as a Status.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/shell/Status.h"
+#include "core/shell/Text.h"
+
+namespace wordtools {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Reads the whole file into bytes. NotFound when it does not exist, IoError otherwise.
+    virtual Status ReadFile(const Text& path, std::string* bytes) = 0;
+    // Replaces the file with bytes as a whole: after a failure the old file is unchanged.
+    virtual Status WriteFile(const Text& path, const std::string& bytes) = 0;
+    // Copies from onto to; with failIfExists an existing target is an error.
+    virtual Status CopyFile(const Text& from, const Text& to, bool failIfExists) = 0;
+    // Renames from to to; an existing target is an error.
+    virtual Status RenameFile(const Text& from, const Text& to) = 0;
+    virtual Status DeleteFile(const Text& path) = 0;
+    // True iff anything (a folder included) exists under the path.
+    virtual bool Exists(const Text& path) = 0;
+    // The file's size in bytes, or nothing when it cannot be opened.
+    virtual std::optional<std::uint64_t> Length(const Text& path) = 0;
+    // Sets the file's attributes to normal (no read-only, hidden or system bit).
+    virtual Status ResetAttributes(const Text& path) = 0;
+};
+
+}  // namespace wordtools

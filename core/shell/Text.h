@@ -1,0 +1,46 @@
+#pragma once
+// Text as the device holds it: 16-bit code units (UTF-16). The helpers here fold letter case
+// the one way every list, find and duplicate test of the suite uses: ASCII and Latin-1
+// letters fold to lower case; every other unit stands for itself. Folding never changes a
+// text's length, so texts that are equal with case ignored always have equal lengths.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wordtools {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// The lower-case form of one code unit (ASCII A-Z, Latin-1 U+00C0..U+00DE except U+00D7).
+constexpr char16_t FoldCase(char16_t c) {
+    if (c >= u'A' && c <= u'Z')
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7)
+        return static_cast<char16_t>(c + 0x20);
+    return c;
+}
+
+// Returns <0, 0 or >0 as a sorts before, with or after b, letter case ignored.
+int CompareIgnoreCase(TextView a, TextView b);
+
+// True iff a and b are equal with letter case ignored.
+bool EqualsIgnoreCase(TextView a, TextView b);
+
+// True iff text begins with prefix, letter case ignored.
+bool StartsWithIgnoreCase(TextView text, TextView prefix);
+
+// Removes white space (space, TAB, LF, VT, FF, CR) at both ends.
+Text TrimWhiteSpace(TextView text);
+
+// Decimal text of a number, and the atoi reading of a text: leading white space and a sign
+// allowed, digits up to the first other character, 0 when there are none. Overflow saturates.
+Text DecimalText(long long value);
+long long ReadLeadingInteger(TextView text);
+
+// UTF-8 conversions for the host boundary (file names, Qt); unpaired surrogates become U+FFFD.
+Text FromUtf8(std::string_view utf8);
+std::string ToUtf8(TextView text);
+
+}  // namespace wordtools

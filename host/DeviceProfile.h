@@ -1,0 +1,32 @@
+#pragma once
+// The device profile: a small "name=value" file in the device root that says what the device
+// reports: its OS version, its screen and its ANSI code page. Lines starting with '#' are
+// comments; unknown names are an error, so a misspelt setting is not silently ignored.
+//
+//   osVersion=5.1
+//   screenWidth=240
+//   screenHeight=320
+//   codePage=1252
+
+#include <filesystem>
+#include <string>
+
+#include "core/shell/Status.h"
+#include "core/shell/SystemInfo.h"
+
+namespace wordtools {
+
+struct DeviceProfile {
+    OsVersion osVersion{5, 1};
+    ScreenSize screen{240, 320};
+    int codePage = 1252;
+
+    static constexpr const char* kFileName = "device.profile";
+
+    static Status Parse(std::string_view text, const std::string& sourceName, DeviceProfile* out);
+    // A missing file gives the defaults above and Ok.
+    static Status Load(const std::filesystem::path& file, DeviceProfile* out);
+    std::string Format() const;
+};
+
+}  // namespace wordtools

@@ -1,0 +1,288 @@
+#include "host/HostFileSystem.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace wordtools {
+
+namespace {
+
+// The device's read-only attribute is the owner's write permission on the host. The bits are
+// read here rather than left to the kernel, which lets the superuser write anything.
+bool IsReadOnly(const struct stat& info) {
+    return (info.st_mode & S_IWUSR) == 0;
+}
+
+std::string Quoted(const Text& path) {
+    return "\"" + ToUtf8(path) + "\"";
+}
+
+std::string Reason(int error) {
+    return std::strerror(error);
+}
+
+Status ErrorFor(const char* what, const Text& path, int error) {
+    std::string message = std::string(what) + " " + Quoted(path) + ": " + Reason(error) + ".";
+    if (error == ENOENT || error == ENOTDIR)
+        return Status::NotFound(std::move(message));
+    return Status::IoError(std::move(message));
+}
+
+// The permission bits a new file gets: 0666 less the process's file-creation mask.
+mode_t NewFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports whether the close succeeded (a failed close can lose data).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes a rename inside folder durable; a failure here does not undo the rename.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Renames from to to unless to exists, in one step where the host file system allows it.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+#endif
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0)
+        return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+enum class Existing { replace, keep };
+
+// Writes bytes to the host file target as a whole: into a temporary file beside it, flushed to
+// the disk, then renamed over the target. On failure the temporary file is removed and the
+// target is as it was. mode: the permission bits of a file that does not exist yet.
+Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
+                       const std::string& bytes, std::optional<mode_t> mode, Existing existing) {
+    std::error_code error;
+    std::filesystem::path target = mapped;
+    if (std::filesystem::is_symlink(target, error)) {
+        // Replace the file the link names, not the link.
+        std::filesystem::path resolved = std::filesystem::canonical(target, error);
+        if (!error)
+            target = resolved;
+    }
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+
+    struct stat folderInfo;
+    if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+        return Status::IoError("Cannot write " + Quoted(path) + ": its folder does not exist.");
+    }
+    struct stat targetInfo;
+    const bool targetExists = ::stat(target.c_str(), &targetInfo) == 0;
+    if (targetExists) {
+        if (existing == Existing::keep) {
+            return Status::IoError("Cannot write " + Quoted(path) + ": the file already exists.");
+        }
+        if (S_ISDIR(targetInfo.st_mode)) {
+            return Status::IoError("Cannot write " + Quoted(path) + ": it is a folder.");
+        }
+        if (IsReadOnly(targetInfo)) {
+            return Status::IoError("Cannot write " + Quoted(path) + ": the file is read-only.");
+        }
+    }
+
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        return ErrorFor("Cannot write", path, errno);
+    const mode_t finalMode =
+        targetExists ? (targetInfo.st_mode & 07777) : mode.value_or(NewFileMode());
+    int failure = 0;
+    if (!WriteAll(fd.get(), bytes) || ::fchmod(fd.get(), finalMode) != 0 ||
+        ::fsync(fd.get()) != 0) {
+        failure = errno;
+    }
+    if (!fd.Close() && failure == 0)
+        failure = errno;
+    if (failure == 0) {
+        if (existing == Existing::replace) {
+            if (::rename(temp.c_str(), target.c_str()) != 0)
+                failure = errno;
+        } else {
+            failure = RenameNoReplace(temp, target);
+        }
+    }
+    if (failure != 0) {
+        ::unlink(temp.c_str());
+        if (failure == EEXIST) {
+            return Status::IoError("Cannot write " + Quoted(path) + ": the file already exists.");
+        }
+        return Status::IoError("Cannot write " + Quoted(path) + ": " + Reason(failure) + ".");
+    }
+    SyncFolder(folder);
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status HostFileSystem::ReadFile(const Text& path, std::string* bytes) {
+    const std::filesystem::path host = root_.Map(path);
+    FileDescriptor fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return ErrorFor("Cannot read", path, errno);
+    struct stat info;
+    if (::fstat(fd.get(), &info) != 0)
+        return ErrorFor("Cannot read", path, errno);
+    if (S_ISDIR(info.st_mode)) {
+        return Status::IoError("Cannot read " + Quoted(path) + ": it is a folder.");
+    }
+    std::string data;
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+        data.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return ErrorFor("Cannot read", path, errno);
+        }
+        data.append(buffer, static_cast<std::size_t>(got));
+    }
+    *bytes = std::move(data);
+    return Status::Ok();
+}
+
+Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
+    return WriteAtomically(path, root_.Map(path), bytes, std::nullopt, Existing::replace);
+}
+
+Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {
+    std::string bytes;
+    Status read = ReadFile(from, &bytes);
+    if (!read.ok())
+        return read;
+    // The copy carries the source's read-only bit, as a copy on the device carries its
+    // attributes.
+    struct stat info;
+    std::optional<mode_t> mode;
+    if (::stat(root_.Map(from).c_str(), &info) == 0)
+        mode = info.st_mode & 07777;
+    return WriteAtomically(to, root_.Map(to), bytes, mode,
+                           failIfExists ? Existing::keep : Existing::replace);
+}
+
+Status HostFileSystem::RenameFile(const Text& from, const Text& to) {
+    const std::filesystem::path source = root_.Map(from);
+    const std::filesystem::path target = root_.Map(to);
+    struct stat info;
+    if (::lstat(source.c_str(), &info) != 0)
+        return ErrorFor("Cannot rename", from, errno);
+    const int failure = RenameNoReplace(source, target);
+    if (failure == EEXIST) {
+        return Status::IoError("Cannot rename " + Quoted(from) + " to " + Quoted(to) +
+                               ": the file already exists.");
+    }
+    if (failure != 0) {
+        return Status::IoError("Cannot rename " + Quoted(from) + " to " + Quoted(to) + ": " +
+                               Reason(failure) + ".");
+    }
+    SyncFolder(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
+    return Status::Ok();
+}
+
+Status HostFileSystem::DeleteFile(const Text& path) {
+    const std::filesystem::path host = root_.Map(path);
+    struct stat info;
+    if (::lstat(host.c_str(), &info) != 0)
+        return ErrorFor("Cannot delete", path, errno);
+    if (S_ISDIR(info.st_mode)) {
+        return Status::IoError("Cannot delete " + Quoted(path) + ": it is a folder.");
+    }
+    if (!S_ISLNK(info.st_mode) && IsReadOnly(info)) {
+        return Status::IoError("Cannot delete " + Quoted(path) + ": the file is read-only.");
+    }
+    if (::unlink(host.c_str()) != 0)
+        return ErrorFor("Cannot delete", path, errno);
+    return Status::Ok();
+}
+
+bool HostFileSystem::Exists(const Text& path) {
+    struct stat info;
+    return ::stat(root_.Map(path).c_str(), &info) == 0;
+}
+
+std::optional<std::uint64_t> HostFileSystem::Length(const Text& path) {
+    FileDescriptor fd(::open(root_.Map(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    struct stat info;
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+Status HostFileSystem::ResetAttributes(const Text& path) {
+    const std::filesystem::path host = root_.Map(path);
+    struct stat info;
+    if (::stat(host.c_str(), &info) != 0)
+        return ErrorFor("Cannot change the attributes of", path, errno);
+    if (::chmod(host.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
+        return ErrorFor("Cannot change the attributes of", path, errno);
+    }
+    return Status::Ok();
+}
+
+}  // namespace wordtools

@@ -1,0 +1,28 @@
+#pragma once
+// The device file system on the host: device paths through a DeviceRoot, other paths as host
+// paths. Whole-file writes are atomic: the bytes go to a temporary file in the same folder,
+// which is flushed and renamed over the target, so a failed write leaves the old file whole.
+
+#include "core/shell/FileSystem.h"
+#include "host/DeviceRoot.h"
+
+namespace wordtools {
+
+class HostFileSystem : public FileSystem {
+public:
+    explicit HostFileSystem(const DeviceRoot& root) : root_(root) {}
+
+    Status ReadFile(const Text& path, std::string* bytes) override;
+    Status WriteFile(const Text& path, const std::string& bytes) override;
+    Status CopyFile(const Text& from, const Text& to, bool failIfExists) override;
+    Status RenameFile(const Text& from, const Text& to) override;
+    Status DeleteFile(const Text& path) override;
+    bool Exists(const Text& path) override;
+    std::optional<std::uint64_t> Length(const Text& path) override;
+    Status ResetAttributes(const Text& path) override;
+
+private:
+    const DeviceRoot& root_;
+};
+
+}  // namespace wordtools

@@ -1,0 +1,81 @@
+#include "host/HostPlatform.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace wordtools {
+
+namespace {
+
+const CodePage& CodePageOf(const DeviceProfile& profile) {
+    const CodePage* page = CodePage::ByNumber(profile.codePage);
+    return page != nullptr ? *page : CodePage::Windows1252();
+}
+
+}  // namespace
+
+HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& profile,
+                           RegistryFile registry, Prompter& prompter)
+    : root_(options.deviceRoot),
+      profile_(profile),
+      files_(root_),
+      registry_(std::move(registry)),
+      system_(root_, profile_, options.moduleFileName),
+      platform_{files_, registry_, system_, prompter, CodePageOf(profile_)} {}
+
+Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
+                          std::unique_ptr<HostPlatform>* out) {
+    std::error_code error;
+    HostOptions resolved = options;
+    // Absolute, so that a later change of the working folder does not move the device.
+    resolved.deviceRoot = options.deviceRoot.empty()
+                              ? std::filesystem::current_path(error)
+                              : std::filesystem::absolute(options.deviceRoot, error);
+    if (error || !std::filesystem::is_directory(resolved.deviceRoot, error)) {
+        return Status::NotFound("The device folder " + options.deviceRoot.string() +
+                                " does not exist.");
+    }
+
+    const std::filesystem::path profileFile = options.profileFile.empty()
+                                                  ? resolved.deviceRoot / DeviceProfile::kFileName
+                                                  : options.profileFile;
+    DeviceProfile profile;
+    Status status = DeviceProfile::Load(profileFile, &profile);
+    if (!status.ok())
+        return status;
+    if (CodePage::ByNumber(profile.codePage) == nullptr) {
+        return Status::InvalidArgument("The device profile names code page " +
+                                       std::to_string(profile.codePage) +
+                                       ", which this host does not have.");
+    }
+
+    RegistryFile registry;
+    status = RegistryFile::Load(resolved.deviceRoot / kRegistryFileName, &registry);
+    if (status.kind() == Status::Kind::notFound) {
+        registry = RegistryFile();
+    } else if (!status.ok()) {
+        return status;
+    }
+
+    out->reset(new HostPlatform(resolved, profile, std::move(registry), prompter));
+    return Status::Ok();
+}
+
+HostOptions HostPlatform::OptionsFromEnvironment(const std::string& programName) {
+    HostOptions options;
+    const char* root = std::getenv(kRootVariable);
+    if (root != nullptr && *root != '\0') {
+        options.deviceRoot = root;
+    } else {
+        std::error_code error;
+        options.deviceRoot = std::filesystem::current_path(error);
+    }
+    const char* profile = std::getenv(kProfileVariable);
+    if (profile != nullptr && *profile != '\0')
+        options.profileFile = profile;
+    const Text name = FromUtf8(programName);
+    options.moduleFileName = u"\\Program Files\\" + name + u"\\" + name + u".exe";
+    return options;
+}
+
+}  // namespace wordtools

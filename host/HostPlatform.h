@@ -1,0 +1,56 @@
+#pragma once
+// The whole desktop platform of one program run: the device root, its file system, the
+// registry file, the system services and the prompter the front end (or a test) supplies.
+// Environment: WORDTOOLS_DEVICE_ROOT names the device folder; WORDTOOLS_DEVICE_PROFILE may
+// name a profile elsewhere than "<root>/device.profile". The registry is "<root>/registry.reg".
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/shell/Platform.h"
+#include "host/DeviceProfile.h"
+#include "host/DeviceRoot.h"
+#include "host/HostFileSystem.h"
+#include "host/HostSystem.h"
+#include "host/RegistryFile.h"
+
+namespace wordtools {
+
+struct HostOptions {
+    std::filesystem::path deviceRoot;
+    std::filesystem::path profileFile;  // empty: <root>/device.profile
+    Text moduleFileName;                // the program's own path in device form
+};
+
+class HostPlatform {
+public:
+    static constexpr const char* kRootVariable = "WORDTOOLS_DEVICE_ROOT";
+    static constexpr const char* kProfileVariable = "WORDTOOLS_DEVICE_PROFILE";
+    static constexpr const char* kRegistryFileName = "registry.reg";
+
+    // Reads the profile and the registry file of the device root. A missing registry file is
+    // an empty registry; a malformed profile or registry file is an error naming file and line.
+    static Status Open(const HostOptions& options, Prompter& prompter,
+                       std::unique_ptr<HostPlatform>* out);
+    // The options from the environment variables, for programName ("Complora").
+    static HostOptions OptionsFromEnvironment(const std::string& programName);
+
+    Platform& platform() { return platform_; }
+    HostSystem& system() { return system_; }
+    const DeviceRoot& root() const { return root_; }
+    const DeviceProfile& profile() const { return profile_; }
+
+private:
+    HostPlatform(const HostOptions& options, const DeviceProfile& profile, RegistryFile registry,
+                 Prompter& prompter);
+
+    DeviceRoot root_;
+    DeviceProfile profile_;
+    HostFileSystem files_;
+    RegistryFile registry_;
+    HostSystem system_;
+    Platform platform_;
+};
+
+}  // namespace wordtools

@@ -1,0 +1,335 @@
+#include "qt/DeviceFrame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <cmath>
+
+#include "qt/ControlBinding.h"
+
+namespace wordtools {
+
+namespace {
+
+// The 8-point system font at 96 dpi is about 11 pixels high.
+constexpr int kFontPixels = 11;
+const QColor kCaptionColor(0x0a, 0x24, 0x6a);
+const QColor kSoftKeyBarColor(0x2b, 0x3a, 0x55);
+
+QString ToQString(const Text& text) { return QString::fromStdU16String(text); }
+
+int Scale(int value, double zoom) { return static_cast<int>(std::lround(value * zoom)); }
+
+void FillBackground(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+DeviceFrame::DeviceFrame(Dialog& dialog, HostSystem& system, double zoom, QWidget* parent)
+    : QWidget(parent),
+      dialog_(dialog),
+      system_(system),
+      zoom_(std::clamp(zoom, kMinimumZoom, kMaximumZoom)) {
+    setWindowTitle(ToQString(dialog.caption()));
+
+    turnAction_ = new QAction(tr("&Turn screen"), this);
+    turnAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(turnAction_, &QAction::triggered, this, &DeviceFrame::TurnScreen);
+    zoomInAction_ = new QAction(tr("Zoom &in"), this);
+    zoomInAction_->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomInAction_, &QAction::triggered, this,
+            [this] { SetZoom(std::floor(zoom_) + 1.0); });
+    zoomOutAction_ = new QAction(tr("Zoom &out"), this);
+    zoomOutAction_->setShortcut(QKeySequence::ZoomOut);
+    connect(zoomOutAction_, &QAction::triggered, this,
+            [this] { SetZoom(std::ceil(zoom_) - 1.0); });
+    addActions({turnAction_, zoomInAction_, zoomOutAction_});
+
+    BuildScreen();
+}
+
+DeviceFrame::~DeviceFrame() {
+    // The controls outlive the frame; they must not call into it.
+    bindings_.clear();
+}
+
+void DeviceFrame::BuildScreen() {
+    FillBackground(this, Qt::black);
+
+    captionBar_ = new QWidget(this);
+    captionBar_->setObjectName(QStringLiteral("captionBar"));
+    FillBackground(captionBar_, kCaptionColor);
+    captionLabel_ = new QLabel(ToQString(dialog_.caption()), captionBar_);
+    captionLabel_->setTextFormat(Qt::PlainText);
+    QPalette white = captionLabel_->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    white.setColor(QPalette::ButtonText, Qt::white);
+    captionLabel_->setPalette(white);
+    okButton_ = new QPushButton(QStringLiteral("ok"), captionBar_);
+    okButton_->setObjectName(QStringLiteral("captionOkButton"));
+    okButton_->setAccessibleName(QStringLiteral("ok"));
+    okButton_->setAutoDefault(false);
+    okButton_->setFocusPolicy(Qt::NoFocus);
+    okButton_->setVisible(dialog_.dialogTemplate().captionOkButton);
+    connect(okButton_, &QPushButton::clicked, this, [this] { DeliverCommand(kIdOk); });
+
+    dialogArea_ = new QWidget(this);
+    dialogArea_->setObjectName(QStringLiteral("dialogArea"));
+    FillBackground(dialogArea_, Qt::white);
+
+    softKeyBar_ = new QWidget(this);
+    softKeyBar_->setObjectName(QStringLiteral("softKeyBar"));
+    FillBackground(softKeyBar_, kSoftKeyBarColor);
+    auto* layout = new QHBoxLayout(softKeyBar_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const std::optional<MenuBar>& bar = dialog_.menuBar();
+    const int popups = bar ? static_cast<int>(bar->popups.size()) : 0;
+    for (int i = 0; i < popups; ++i) {
+        SoftKey key;
+        key.button = new QPushButton(softKeyBar_);
+        key.button->setFlat(true);
+        key.button->setAutoDefault(false);
+        key.button->setFocusPolicy(Qt::NoFocus);
+        key.button->setPalette(white);
+        key.button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(key.button);
+        connect(key.button, &QPushButton::clicked, this, [this, i] { ShowPopup(i); });
+        softKeys_.push_back(std::move(key));
+    }
+    softKeyBar_->setVisible(bar.has_value());
+    RefreshMenuBar();
+    ApplyFonts();
+    ApplyGeometry();
+}
+
+void DeviceFrame::Initialize() {
+    Deliver([this] {
+        dialog_.Initialize();
+        BuildControls();
+    });
+}
+
+void DeviceFrame::BuildControls() {
+    bindings_.clear();
+    for (const auto& control : dialog_.controls()) {
+        bindings_.push_back(ControlBinding::Create(*this, *control, dialogArea_));
+    }
+    ApplyGeometry();
+}
+
+void DeviceFrame::Deliver(const std::function<void()>& input) {
+    if (runFinished_) return;
+    ++inputDepth_;
+    input();
+    --inputDepth_;
+    if (inputDepth_ == 0) AfterInput();
+}
+
+void DeviceFrame::DeliverCommand(int commandId) {
+    Deliver([this, commandId] { dialog_.Command(commandId); });
+}
+
+void DeviceFrame::AfterInput() {
+    if (runFinished_) return;
+    if (abandoned_ || dialog_.ended()) {
+        FinishRun();
+        return;
+    }
+    SyncFocus();
+    RefreshMenuBar();
+}
+
+void DeviceFrame::FinishRun() {
+    runFinished_ = true;
+    // The close steps may still ask questions (a Save); they run while the frame shows.
+    if (!abandoned_ && !dialog_.destroyed()) dialog_.Destroy();
+    emit finished(dialog_.endResult());
+}
+
+void DeviceFrame::Abandon() {
+    abandoned_ = true;
+    if (inputDepth_ == 0) AfterInput();
+}
+
+void DeviceFrame::TurnScreen() {
+    Deliver([this] {
+        const ScreenSize screen = system_.GetScreenSize();
+        system_.SetScreenSize(ScreenSize{screen.height, screen.width});
+        dialog_.Size();
+    });
+    ApplyGeometry();
+}
+
+void DeviceFrame::SetZoom(double zoom) {
+    zoom = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    ApplyFonts();
+    ApplyGeometry();
+}
+
+QFont DeviceFrame::DeviceFont() const {
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    const int highResolution = dialog_.metrics().highResolution ? 2 : 1;
+    font.setPixelSize(std::max(1, Scale(kFontPixels * highResolution, zoom_)));
+    return font;
+}
+
+void DeviceFrame::ApplyFonts() {
+    const QFont font = DeviceFont();
+    setFont(font);
+    QFont bold = font;
+    bold.setBold(true);
+    captionLabel_->setFont(bold);
+    for (SoftKey& key : softKeys_) {
+        key.button->setFont(bold);
+        if (key.menu) key.menu->setFont(font);
+    }
+}
+
+void DeviceFrame::ApplyGeometry() {
+    const ScreenSize screen = system_.GetScreenSize();
+    const int bar = dialog_.metrics().barHeight;
+    setFixedSize(Scale(screen.width, zoom_), Scale(screen.height, zoom_));
+
+    captionBar_->setGeometry(WidgetRectOf(Rect{0, 0, screen.width, bar}));
+    const int margin = Scale(bar / 6, zoom_);
+    const int okHeight = Scale(bar, zoom_) - 2 * margin;
+    const int okWidth = okHeight * 3 / 2;
+    okButton_->setGeometry(captionBar_->width() - margin - okWidth, margin, okWidth, okHeight);
+    okButton_->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1;"
+                                            " border: 1px solid white; border-radius: %2px; }")
+                                 .arg(kCaptionColor.lighter(150).name())
+                                 .arg(okHeight / 2));
+    captionLabel_->setGeometry(2 * margin, 0, okButton_->x() - 3 * margin, captionBar_->height());
+
+    dialogArea_->setGeometry(WidgetRectOf(dialog_.WindowRect()));
+    softKeyBar_->setGeometry(WidgetRectOf(Rect{0, screen.height - bar, screen.width, screen.height}));
+    for (const auto& binding : bindings_) binding->Place();
+}
+
+QRect DeviceFrame::WidgetRectOf(const Rect& r) const {
+    const QPoint topLeft(Scale(r.left, zoom_), Scale(r.top, zoom_));
+    const QPoint bottomRight(Scale(r.right, zoom_), Scale(r.bottom, zoom_));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+QPoint DeviceFrame::GlobalPointOf(ScreenPoint point) const {
+    return mapToGlobal(QPoint(Scale(point.x, zoom_), Scale(point.y, zoom_)));
+}
+
+ScreenPoint DeviceFrame::DevicePointOf(QPoint globalPoint) const {
+    const QPoint local = mapFromGlobal(globalPoint);
+    return ScreenPoint{static_cast<int>(std::floor(local.x() / zoom_)),
+                       static_cast<int>(std::floor(local.y() / zoom_))};
+}
+
+void DeviceFrame::SyncFocus() {
+    QWidget* target = WidgetFor(dialog_.focusedControlId());
+    if (target == nullptr || !target->isEnabled()) return;
+    if (QWidget* focus = target->focusProxy()) target = focus;
+    if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceFrame::RefreshMenuBar() {
+    const std::optional<MenuBar>& bar = dialog_.menuBar();
+    if (!bar) return;
+    for (int i = 0; i < static_cast<int>(softKeys_.size()); ++i) {
+        SoftKey& key = softKeys_[i];
+        if (i >= static_cast<int>(bar->popups.size())) {
+            key.button->setText(QString());
+            key.button->setEnabled(false);
+            continue;
+        }
+        const MenuPopup& popup = bar->popups[i];
+        key.button->setText(ToQString(popup.label));
+        key.button->setAccessibleName(ToQString(popup.label));
+        key.button->setEnabled(true);
+        bool sameShape = key.menu && key.actions.size() == popup.items.size();
+        for (size_t j = 0; sameShape && j < popup.items.size(); ++j) {
+            const MenuItem& item = popup.items[j];
+            const bool line = item.kind == MenuItem::Kind::separator || item.IsDivider();
+            sameShape = key.actions[j]->isSeparator() == line;
+        }
+        if (!sameShape) {
+            RebuildPopup(key, popup);
+            continue;
+        }
+        for (size_t j = 0; j < popup.items.size(); ++j) {
+            const MenuItem& item = popup.items[j];
+            if (key.actions[j]->isSeparator()) continue;
+            key.actions[j]->setText(ToQString(item.text));
+            key.actions[j]->setEnabled(item.enabled);
+        }
+    }
+}
+
+void DeviceFrame::RebuildPopup(SoftKey& key, const MenuPopup& popup) {
+    // The old menu may be the one whose item is being handled right now.
+    if (key.menu) key.menu->deleteLater();
+    key.menu = new QMenu(this);
+    key.menu->setFont(DeviceFont());
+    key.menu->setAccessibleName(ToQString(popup.label));
+    key.actions.clear();
+    for (const MenuItem& item : popup.items) {
+        QAction* action = nullptr;
+        if (item.kind == MenuItem::Kind::separator || item.IsDivider()) {
+            // A divider (an item without text) is drawn as a line and cannot be chosen.
+            action = key.menu->addSeparator();
+        } else {
+            action = key.menu->addAction(ToQString(item.text));
+            action->setEnabled(item.enabled);
+            const int command = item.commandId;
+            connect(action, &QAction::triggered, this, [this, command] { DeliverCommand(command); });
+        }
+        key.actions.push_back(action);
+    }
+}
+
+void DeviceFrame::ShowPopup(int index) {
+    if (index < 0 || index >= static_cast<int>(softKeys_.size())) return;
+    SoftKey& key = softKeys_[index];
+    if (!key.menu) return;
+    // The pop-up opens above its soft key; the right one lines up with the screen's right edge.
+    const QSize size = key.menu->sizeHint();
+    const QPoint buttonTopLeft = key.button->mapToGlobal(QPoint(0, 0));
+    int x = buttonTopLeft.x();
+    if (index > 0) x = buttonTopLeft.x() + key.button->width() - size.width();
+    key.menu->popup(QPoint(x, buttonTopLeft.y() - size.height()));
+}
+
+QPushButton* DeviceFrame::softKeyButton(int index) const {
+    if (index < 0 || index >= static_cast<int>(softKeys_.size())) return nullptr;
+    return softKeys_[index].button;
+}
+
+QMenu* DeviceFrame::popupMenu(int index) const {
+    if (index < 0 || index >= static_cast<int>(softKeys_.size())) return nullptr;
+    return softKeys_[index].menu;
+}
+
+QWidget* DeviceFrame::WidgetFor(int controlId) const {
+    if (controlId == 0) return nullptr;
+    for (const auto& binding : bindings_) {
+        if (binding->control().id() == controlId) return binding->widget();
+    }
+    return nullptr;
+}
+
+QWidget* DeviceFrame::WidgetFor(const Control& control) const {
+    for (const auto& binding : bindings_) {
+        if (&binding->control() == &control) return binding->widget();
+    }
+    return nullptr;
+}
+
+}  // namespace wordtools

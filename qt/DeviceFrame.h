@@ -1,0 +1,132 @@
+#pragma once
+// The device screen drawn in a widget: the caption bar (the dialog's caption and its "ok"
+// button), the dialog with one widget per control at the rectangle the core computed, and the
+// soft-key menu bar whose two buttons open the dialog's two pop-ups. Input becomes the calls
+// the device would make on the dialog model; after each input the frame reads the model back
+// (focus, menu bar, end of the dialog). It holds no state of the dialog's own.
+//
+// Geometry is that of the device in device pixels; a zoom factor enlarges the whole frame for
+// a desktop monitor (every rectangle and the font are multiplied by it) without changing the
+// device's numbers. Turning the screen swaps the host system's screen width and height and
+// delivers a size change to the dialog, so the dialog's relayout rule runs.
+//
+// The frame does not own the dialog or the system; both must outlive it.
+
+#include <QAction>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/shell/Dialog.h"
+#include "host/HostSystem.h"
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace wordtools {
+
+class ControlBinding;
+
+class DeviceFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double kMinimumZoom = 1.0;
+    static constexpr double kMaximumZoom = 6.0;
+
+    DeviceFrame(Dialog& dialog, HostSystem& system, double zoom = 1.0, QWidget* parent = nullptr);
+    ~DeviceFrame() override;
+
+    // Runs the dialog's initialisation (WM_INITDIALOG) and builds the widgets of its controls.
+    // If the dialog ended during it, the run is finished as after any input (see finished()).
+    void Initialize();
+
+    // Runs one input on the dialog model, then reads the model back: focus, menu bar, and the
+    // end of the dialog, whose close steps (Destroy) then run and finished() is emitted. Inputs
+    // that arrive while another is running (from inside a modal box) are read back once, when
+    // the outermost one returns.
+    void Deliver(const std::function<void()>& input);
+    void DeliverCommand(int commandId);
+    // The host window's close box: the cancel command.
+    void RequestClose() { DeliverCommand(kIdCancel); }
+
+    // Swaps the screen's width and height and delivers the size change.
+    void TurnScreen();
+    void SetZoom(double zoom);
+    double zoom() const { return zoom_; }
+
+    // Ends the run without the dialog's close steps: the program is gone (a soft reset).
+    void Abandon();
+    bool runFinished() const { return runFinished_; }
+
+    // Device screen coordinates (device pixels) and the frame's, through the zoom.
+    QPoint GlobalPointOf(ScreenPoint devicePoint) const;
+    ScreenPoint DevicePointOf(QPoint globalPoint) const;
+    QRect WidgetRectOf(const Rect& deviceRect) const;
+    // The device font (8-point system font) at the current zoom.
+    QFont DeviceFont() const;
+
+    Dialog& dialog() const { return dialog_; }
+
+    // The host's actions: turn (Ctrl+R), zoom in (Ctrl++), zoom out (Ctrl+-).
+    QAction* turnAction() const { return turnAction_; }
+    QAction* zoomInAction() const { return zoomInAction_; }
+    QAction* zoomOutAction() const { return zoomOutAction_; }
+
+    // The parts of the screen, for hosts and tests.
+    QWidget* captionBar() const { return captionBar_; }
+    QPushButton* captionOkButton() const { return okButton_; }
+    QWidget* dialogArea() const { return dialogArea_; }
+    QWidget* softKeyBar() const { return softKeyBar_; }
+    QPushButton* softKeyButton(int index) const;
+    QMenu* popupMenu(int index) const;
+    // The widget showing the control (the first one with the id), or nullptr.
+    QWidget* WidgetFor(int controlId) const;
+    QWidget* WidgetFor(const Control& control) const;
+
+signals:
+    // The dialog ended and its close steps ran (or the run was abandoned).
+    void finished(int result);
+
+private:
+    struct SoftKey {
+        QPushButton* button = nullptr;
+        QPointer<QMenu> menu;
+        std::vector<QAction*> actions;  // one per menu item
+    };
+
+    void BuildScreen();
+    void BuildControls();
+    void ApplyGeometry();
+    void ApplyFonts();
+    void SyncFocus();
+    void RefreshMenuBar();
+    void RebuildPopup(SoftKey& key, const MenuPopup& popup);
+    void ShowPopup(int index);
+    void AfterInput();
+    void FinishRun();
+
+    Dialog& dialog_;
+    HostSystem& system_;
+    double zoom_;
+    int inputDepth_ = 0;
+    bool abandoned_ = false;
+    bool runFinished_ = false;
+
+    QWidget* captionBar_ = nullptr;
+    QLabel* captionLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QWidget* dialogArea_ = nullptr;
+    QWidget* softKeyBar_ = nullptr;
+    std::vector<SoftKey> softKeys_;
+    std::vector<std::unique_ptr<ControlBinding>> bindings_;
+
+    QAction* turnAction_ = nullptr;
+    QAction* zoomInAction_ = nullptr;
+    QAction* zoomOutAction_ = nullptr;
+};
+
+}  // namespace wordtools

@@ -1,0 +1,132 @@
+#include "qt/DeviceListView.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace wordtools {
+
+DeviceListView::DeviceListView(QWidget* parent) : QTreeView(parent) {
+    holdTimer_.setSingleShot(true);
+    holdTimer_.setInterval(kHoldMilliseconds);
+    connect(&holdTimer_, &QTimer::timeout, this, &DeviceListView::OnHoldTimeout);
+}
+
+int DeviceListView::RowAt(QPoint viewportPoint) const {
+    const QModelIndex index = indexAt(viewportPoint);
+    return index.isValid() ? index.row() : -1;
+}
+
+void DeviceListView::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    setFocus(Qt::MouseFocusReason);
+    holdTimer_.stop();
+    pressPoint_ = point;
+    pressRow_ = RowAt(point);
+    release_ = Release::nothing;
+    if (event->button() == Qt::LeftButton) {
+        release_ = Release::click;
+        emit rowPressed(pressRow_);
+        if (pressRow_ >= 0) holdTimer_.start();
+    } else if (event->button() == Qt::RightButton) {
+        emit rowPressed(pressRow_);
+        if (pressRow_ >= 0) emit rowHeld(pressRow_, viewport()->mapToGlobal(point));
+    }
+    event->accept();
+}
+
+void DeviceListView::mouseMoveEvent(QMouseEvent* event) {
+    // A pen that wanders off is no longer a hold.
+    if (holdTimer_.isActive() && (event->position().toPoint() - pressPoint_).manhattanLength() >=
+                                     QApplication::startDragDistance()) {
+        holdTimer_.stop();
+    }
+    event->accept();
+}
+
+void DeviceListView::mouseReleaseEvent(QMouseEvent* event) {
+    holdTimer_.stop();
+    if (event->button() == Qt::LeftButton && release_ == Release::click) {
+        release_ = Release::nothing;
+        emit rowClicked(pressRow_);
+    }
+    event->accept();
+}
+
+void DeviceListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    holdTimer_.stop();
+    release_ = Release::nothing;
+    if (event->button() == Qt::LeftButton) {
+        emit rowDoubleClicked(RowAt(event->position().toPoint()));
+    }
+    event->accept();
+}
+
+void DeviceListView::OnHoldTimeout() {
+    release_ = Release::nothing;
+    emit rowHeld(pressRow_, viewport()->mapToGlobal(pressPoint_));
+}
+
+void DeviceListView::keyPressEvent(QKeyEvent* event) {
+    CursorAction action;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            action = MoveUp;
+            break;
+        case Qt::Key_Down:
+            action = MoveDown;
+            break;
+        case Qt::Key_PageUp:
+            action = MovePageUp;
+            break;
+        case Qt::Key_PageDown:
+            action = MovePageDown;
+            break;
+        case Qt::Key_Home:
+            action = MoveHome;
+            break;
+        case Qt::Key_End:
+            action = MoveEnd;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // In report view the side keys scroll the columns, as the device's list does.
+            QScrollBar* bar = horizontalScrollBar();
+            bar->setValue(bar->value() +
+                          (event->key() == Qt::Key_Left ? -1 : 1) * bar->singleStep());
+            event->accept();
+            return;
+        }
+        case Qt::Key_Space:
+            // Selection toggling is Qt's, not the device's.
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit returnPressed();
+            event->accept();
+            return;
+        default:
+            QTreeView::keyPressEvent(event);
+            return;
+    }
+    const QModelIndex target = moveCursor(action, event->modifiers());
+    if (target.isValid()) {
+        emit cursorMoved(target.row());
+        scrollTo(target);
+    }
+    event->accept();
+}
+
+void DeviceListView::contextMenuEvent(QContextMenuEvent* event) {
+    // Mouse gestures are handled on press; this is the menu key.
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()) {
+        const QRect row = visualRect(currentIndex());
+        emit rowHeld(currentIndex().row(), viewport()->mapToGlobal(row.center()));
+    }
+    event->accept();
+}
+
+}  // namespace wordtools

@@ -1,0 +1,55 @@
+#pragma once
+// The report-view list control as the device's user works it: a tap selects a row and is
+// reported when the pen lifts, a press held for half a second (or a right click, or the menu
+// key) is the context-menu gesture, cursor keys move the selection without a tap, Enter is
+// reported. The view reports these as signals and changes no selection itself: the owner
+// passes them to the core's list model, whose selection the view then shows.
+
+#include <QTimer>
+#include <QTreeView>
+
+namespace wordtools {
+
+class DeviceListView : public QTreeView {
+    Q_OBJECT
+
+public:
+    static constexpr int kHoldMilliseconds = 500;
+
+    explicit DeviceListView(QWidget* parent = nullptr);
+
+    // Typing does not search the rows: the selection changes only through the core.
+    void keyboardSearch(const QString&) override {}
+
+signals:
+    // The pen went down on row (-1: below the last row).
+    void rowPressed(int row);
+    // The pen lifted after a press that was not a hold.
+    void rowClicked(int row);
+    // The context-menu gesture on row, at a global point.
+    void rowHeld(int row, QPoint globalPoint);
+    void rowDoubleClicked(int row);
+    // A cursor key moved to row.
+    void cursorMoved(int row);
+    void returnPressed();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int RowAt(QPoint viewportPoint) const;
+    void OnHoldTimeout();
+
+    QTimer holdTimer_;
+    QPoint pressPoint_;
+    int pressRow_ = -1;
+    // What the next release of the pen reports.
+    enum class Release { nothing, click } release_ = Release::nothing;
+};
+
+}  // namespace wordtools

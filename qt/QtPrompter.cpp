@@ -1,0 +1,114 @@
+#include "qt/QtPrompter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <cstdio>
+
+#include "qt/FileDialogFilter.h"
+
+namespace wordtools {
+
+namespace {
+
+QString ToQString(const Text& text) { return QString::fromStdU16String(text); }
+
+// Message texts use the device's CR LF line breaks.
+QString MessageText(const Text& text) {
+    QString result = ToQString(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return result;
+}
+
+}  // namespace
+
+QWidget* QtPrompter::Owner() const { return frame_ ? frame_->window() : nullptr; }
+
+Answer QtPrompter::ShowMessage(const MessageRequest& request) {
+    const bool question = request.style == MessageStyle::yesNoQuestion;
+    if (unattended_) {
+        std::fprintf(stderr, "%s: %s\n", ToUtf8(request.caption).c_str(),
+                     ToUtf8(request.text).c_str());
+        return question ? Answer::no : Answer::ok;
+    }
+    QMessageBox box(Owner());
+    box.setWindowTitle(ToQString(request.caption));
+    box.setText(MessageText(request.text));
+    box.setTextFormat(Qt::PlainText);
+    switch (request.style) {
+        case MessageStyle::ok:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MessageStyle::okInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageStyle::yesNoQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+    }
+    if (question) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // MB_YESNO: Yes is the default button; closing the box answers No.
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    const int result = box.exec();
+    if (!question) return Answer::ok;
+    return result == QMessageBox::Yes ? Answer::yes : Answer::no;
+}
+
+std::optional<Text> QtPrompter::ShowFileDialog(const FileDialogRequest& request) {
+    if (unattended_) return std::nullopt;
+    const bool save = request.kind == FileDialogKind::save;
+    QFileDialog dialog(Owner());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Qt asks before replacing a file only when told to, as OFN_OVERWRITEPROMPT does. The
+    // read-only check box that OFN_HIDEREADONLY hides does not exist in Qt's dialog.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    // Applied to a typed name without a suffix before the overwrite question is asked.
+    dialog.setDefaultSuffix(DefaultSuffix(request.defaultExtension));
+    dialog.setDirectory(folder_.isEmpty() ? QDir::homePath() : folder_);
+    if (!request.defaultFileName.empty()) dialog.selectFile(ToQString(request.defaultFileName));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+    const QString path = QDir::toNativeSeparators(files.first());
+    folder_ = QFileInfo(files.first()).absolutePath();
+    return path.toStdU16String();
+}
+
+int QtPrompter::TrackPopupMenu(const std::vector<PopupMenuItem>& items, ScreenPoint at) {
+    if (unattended_ || items.empty()) return 0;
+    QMenu menu(Owner());
+    if (frame_) menu.setFont(frame_->DeviceFont());
+    for (const PopupMenuItem& item : items) {
+        QAction* action = menu.addAction(ToQString(item.text));
+        action->setData(item.commandId);
+    }
+    const QPoint global = frame_ ? frame_->GlobalPointOf(at) : QPoint(at.x, at.y);
+    QAction* chosen = menu.exec(global);
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+void QtPrompter::BeginWaitCursor() {
+    ++waitDepth_;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtPrompter::EndWaitCursor() {
+    if (waitDepth_ == 0) return;
+    --waitDepth_;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace wordtools

@@ -1,0 +1,182 @@
+#include "qt/RunTool.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCommandLineParser>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/HostPlatform.h"
+#include "qt/DeviceFrame.h"
+#include "qt/QtPrompter.h"
+
+namespace wordtools {
+
+namespace {
+
+constexpr const char* kSoftResetNotice =
+    "The device restarts now to apply the changes. (Soft reset recorded in softreset.log.)";
+
+// The host's window around the device screen, with the host's own menu. Its close box is
+// the device's cancel command; the window closes once the dialog has ended.
+class HostWindow : public QMainWindow {
+public:
+    explicit HostWindow(DeviceFrame* frame) : frame_(frame) {
+        setCentralWidget(frame);
+        setWindowTitle(frame->windowTitle());
+        QMenu* device = menuBar()->addMenu(tr("&Device"));
+        device->addAction(frame->turnAction());
+        device->addSeparator();
+        device->addAction(frame->zoomInAction());
+        device->addAction(frame->zoomOutAction());
+        // The window follows the device screen's size (turns and zoom).
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (frame_->runFinished()) {
+            event->accept();
+            return;
+        }
+        event->ignore();
+        frame_->RequestClose();
+    }
+
+private:
+    DeviceFrame* frame_;
+};
+
+void SetEnvironment(const char* name, const std::filesystem::path& value) {
+    if (!value.empty()) ::setenv(name, value.string().c_str(), 1);
+}
+
+std::filesystem::path AbsolutePath(const QString& path) {
+    std::error_code error;
+    std::filesystem::path result = std::filesystem::absolute(path.toStdString(), error);
+    return error ? std::filesystem::path(path.toStdString()) : result;
+}
+
+// "240x320" as a screen size; false when the text is not one.
+bool ParseScreen(const QString& text, ScreenSize* screen) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{2,5})\\s*[xX]\\s*(\\d{2,5})\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) return false;
+    screen->width = match.captured(1).toInt();
+    screen->height = match.captured(2).toInt();
+    return screen->width > 0 && screen->height > 0;
+}
+
+int Fail(bool unattended, const QString& caption, const QString& message) {
+    if (unattended) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(message));
+    } else {
+        QMessageBox::critical(nullptr, caption, message);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog) {
+    QApplication app(argc, argv);
+    const QString caption = QString::fromStdString(programName);
+    QApplication::setApplicationName(caption);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(caption + QStringLiteral(" on a desktop device screen"));
+    parser.addHelpOption();
+    const QCommandLineOption rootOption(QStringLiteral("device-root"),
+                                        QStringLiteral("The device folder."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption profileOption(QStringLiteral("profile"),
+                                           QStringLiteral("The device profile file."),
+                                           QStringLiteral("FILE"));
+    const QCommandLineOption zoomOption(QStringLiteral("zoom"),
+                                        QStringLiteral("Enlarge the device screen N times."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption screenOption(QStringLiteral("screen"),
+                                          QStringLiteral("Screen size instead of the profile's."),
+                                          QStringLiteral("WxH"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Draw the dialog after its start into a PNG file and exit."),
+        QStringLiteral("FILE.png"));
+    parser.addOptions({rootOption, profileOption, zoomOption, screenOption, screenshotOption});
+    parser.process(app);
+
+    const QString screenshotFile = parser.value(screenshotOption);
+    const bool unattended = !screenshotFile.isEmpty();
+
+    bool zoomOk = false;
+    const double zoom = parser.value(zoomOption).toDouble(&zoomOk);
+    if (!zoomOk || zoom < DeviceFrame::kMinimumZoom || zoom > DeviceFrame::kMaximumZoom) {
+        return Fail(unattended, caption,
+                    QStringLiteral("The zoom must be a number from 1 to 6, not \"%1\".")
+                        .arg(parser.value(zoomOption)));
+    }
+    ScreenSize screen;
+    const bool screenGiven = parser.isSet(screenOption);
+    if (screenGiven && !ParseScreen(parser.value(screenOption), &screen)) {
+        return Fail(unattended, caption,
+                    QStringLiteral("The screen must be given as WIDTHxHEIGHT, not \"%1\".")
+                        .arg(parser.value(screenOption)));
+    }
+
+    HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
+    if (parser.isSet(rootOption)) options.deviceRoot = AbsolutePath(parser.value(rootOption));
+    if (parser.isSet(profileOption)) options.profileFile = AbsolutePath(parser.value(profileOption));
+    SetEnvironment(HostPlatform::kRootVariable, options.deviceRoot);
+    SetEnvironment(HostPlatform::kProfileVariable, options.profileFile);
+
+    QtPrompter prompter;
+    prompter.SetUnattended(unattended);
+    std::unique_ptr<HostPlatform> host;
+    const Status status = HostPlatform::Open(options, prompter, &host);
+    if (!status.ok()) {
+        return Fail(unattended, caption, QString::fromStdString(status.message()));
+    }
+    if (screenGiven) host->system().SetScreenSize(screen);
+
+    std::unique_ptr<Dialog> dialog = makeDialog(host->platform());
+    // Declared after the dialog, so the frame (and its bindings) go first.
+    auto* frame = new DeviceFrame(*dialog, host->system(), zoom);
+    HostWindow window(frame);
+    prompter.SetFrame(frame);
+
+    host->system().SetSoftResetHandler([&] {
+        if (!unattended) {
+            QMessageBox::information(&window, caption, QString::fromUtf8(kSoftResetNotice));
+        }
+        frame->Abandon();
+    });
+    QObject::connect(frame, &DeviceFrame::finished, &app, [&window] {
+        window.close();
+        QCoreApplication::exit(0);
+    });
+
+    frame->Initialize();
+    if (frame->runFinished()) {
+        return unattended ? Fail(true, caption, QStringLiteral("The dialog ended at its start; "
+                                                               "there is nothing to draw."))
+                          : 0;
+    }
+
+    window.show();
+    if (unattended) {
+        QCoreApplication::processEvents();
+        if (!frame->grab().save(screenshotFile, "PNG")) {
+            return Fail(true, caption,
+                        QStringLiteral("The screenshot %1 cannot be written.").arg(screenshotFile));
+        }
+        return 0;
+    }
+    return app.exec();
+}
+
+}  // namespace wordtools

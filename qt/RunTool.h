@@ -1,0 +1,29 @@
+#pragma once
+// The whole main() of every program: the Qt application, the host options, the desktop
+// platform, the dialog model the program hands in, and the device frame that shows it.
+//
+// Host options (the programs themselves take no command line):
+//   --device-root DIR      the device folder (else WORDTOOLS_DEVICE_ROOT)
+//   --profile FILE         the device profile (else WORDTOOLS_DEVICE_PROFILE, else in the root)
+//   --zoom N               enlarge the device screen N times on the monitor (default 1)
+//   --screen WxH           a screen size other than the profile's
+//   --screenshot FILE.png  draw the dialog after its start into FILE.png and exit, without
+//                          its close steps and without showing any box
+// The device root and profile given here are written back into the environment, so programs
+// started later (by the launcher) find the same device.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/shell/Dialog.h"
+
+namespace wordtools {
+
+using DialogFactory = std::function<std::unique_ptr<Dialog>(Platform&)>;
+
+// Runs the program; returns the process exit code (0, or 1 when the device cannot be opened
+// or the screenshot cannot be written).
+int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog);
+
+}  // namespace wordtools

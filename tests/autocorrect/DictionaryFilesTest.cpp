@@ -1,0 +1,398 @@
+#include "autocorrect/DictionaryFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/TestDevice.h"
+
+namespace wordtools {
+namespace {
+
+using testing::Bytes;
+using testing::TestDevice;
+using testing::Utf16Le;
+
+const Text kCaption = u"Rectina";
+
+PairBuffer Pairs(std::initializer_list<std::pair<Text, Text>> pairs) {
+    PairBuffer buffer;
+    for (const auto& [original, correct] : pairs)
+        buffer.Append(original, correct);
+    return buffer;
+}
+
+// The pairs printed one per line, so a failing comparison shows what was read.
+std::string Describe(const PairBuffer& pairs) {
+    std::string out;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        out += "[" + ToUtf8(pairs.first()[i]) + "] -> [" + ToUtf8(pairs.second()[i]) + "]\n";
+    }
+    return out.empty() ? "(no pairs)\n" : out;
+}
+
+// The bytes of a file holding text after the byte-order mark.
+std::string CorrectionFile(std::u16string_view text) {
+    return Utf16Le(Text(u"\uFEFF") + Text(text));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing
+
+struct ParseCase {
+    const char* name;
+    std::u16string_view text;
+    PairBuffer expected;
+};
+
+TEST(ParseCorrectionText, ReadsEveryLineThatHoldsATab) {
+    const ParseCase cases[] = {
+        {"byte-order mark dropped", u"\uFEFFteh\tthe\r\nadn\tand\r\n",
+         Pairs({{u"teh", u"the"}, {u"adn", u"and"}})},
+        {"text without byte-order mark keeps its first character", u"teh\tthe\r\n",
+         Pairs({{u"teh", u"the"}})},
+        {"only one byte-order mark is dropped", u"\uFEFF\uFEFFteh\tthe\r\n",
+         Pairs({{u"\uFEFFteh", u"the"}})},
+        {"line ending in LF alone keeps its last character", u"\uFEFFteh\tthe\nadn\tand\n",
+         Pairs({{u"teh", u"the"}, {u"adn", u"and"}})},
+        {"TAB inside the correct word removed", u"\uFEFFx\ty\tz\r\n", Pairs({{u"x", u"yz"}})},
+        {"CR inside the correct word removed", u"\uFEFFx\ty\rz\r\n", Pairs({{u"x", u"yz"}})},
+        {"original word taken as it stands", u"\uFEFF a\rb \tc d\r\n",
+         Pairs({{u" a\rb ", u"c d"}})},
+        {"empty line in the middle skipped", u"\uFEFFa\tb\r\n\r\n\nc\td\r\n",
+         Pairs({{u"a", u"b"}, {u"c", u"d"}})},
+        {"line without TAB skipped", u"\uFEFFheading\r\na\tb\r\nnote\r\nc\td\r\n",
+         Pairs({{u"a", u"b"}, {u"c", u"d"}})},
+        {"last line without line end read", u"\uFEFFa\tb\r\nc\td",
+         Pairs({{u"a", u"b"}, {u"c", u"d"}})},
+        {"line beginning with TAB has an empty original word", u"\uFEFF\tthe\r\nteh\tthe\r\n",
+         Pairs({{u"", u"the"}, {u"teh", u"the"}})},
+        {"empty correct words", u"\uFEFFa\t\r\nb\t\r\n", Pairs({{u"a", u""}, {u"b", u""}})},
+        {"same original twice gives two entries", u"\uFEFFteh\tthe\r\nteh\tten\r\n",
+         Pairs({{u"teh", u"the"}, {u"teh", u"ten"}})},
+    };
+    for (const ParseCase& c : cases) {
+        PairBuffer pairs = Pairs({{u"old", u"pair"}});
+        EXPECT_TRUE(ParseCorrectionText(c.text, pairs)) << c.name;
+        EXPECT_EQ(pairs, c.expected) << c.name << "\nread:\n" << Describe(pairs);
+    }
+}
+
+TEST(ParseCorrectionText, TextWithoutEntryLeavesPairsUnchanged) {
+    const std::pair<const char*, std::u16string_view> cases[] = {
+        {"empty text", u""},
+        {"byte-order mark alone", u"\uFEFF"},
+        {"no TAB anywhere", u"\uFEFFteh the\r\nadn and\r\n"},
+        {"empty lines only", u"\uFEFF\r\n\r\n\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        PairBuffer pairs = Pairs({{u"teh", u"the"}});
+        EXPECT_FALSE(ParseCorrectionText(text, pairs)) << name;
+        EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}})) << name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formatting
+
+TEST(FormatCorrectionFile, WritesMarkThenOriginalTabCorrectCrLfPerPair) {
+    EXPECT_EQ(FormatCorrectionFile(Pairs({{u"te", u"t\u00E9"}, {u"a", u""}})),
+              Bytes({0xFF, 0xFE, 't',  0, 'e',  0, '\t', 0, 't', 0, 0xE9, 0, '\r', 0, '\n', 0,  //
+                     'a',  0,    '\t', 0, '\r', 0, '\n', 0}));
+}
+
+TEST(FormatCorrectionFile, EmptyListIsTheByteOrderMarkAlone) {
+    EXPECT_EQ(FormatCorrectionFile(PairBuffer()), Bytes({0xFF, 0xFE}));
+}
+
+TEST(FormatCorrectionFile, ReadsBackIntoTheSamePairsInTheSameOrder) {
+    const PairBuffer written = Pairs({
+        {u"zz", u"last sorted, first written"},
+        {u"teh", u""},
+        {u"", u"empty original"},
+        {u"\U0001F600x", u"\u00E9\u4E2D\U0001F600"},
+        {u"teh", u"duplicate kept"},
+    });
+    PairBuffer read;
+    ASSERT_TRUE(ParseCorrectionText(DecodeCorrectionText(FormatCorrectionFile(written)), read));
+    EXPECT_EQ(read, written) << Describe(read);
+}
+
+TEST(DecodeCorrectionText, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
+    EXPECT_EQ(DecodeCorrectionText(Utf16Le(u"ab") + Bytes({0, 0}) + Utf16Le(u"cd")), u"ab");
+    EXPECT_EQ(DecodeCorrectionText(Utf16Le(u"ab") + "c"), u"ab");
+    EXPECT_EQ(DecodeCorrectionText(Bytes({0x41, 0x00, 0x3A, 0x26})), u"A\u263A");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files on the device
+
+class DictionaryFilesTest : public ::testing::Test {
+protected:
+    DictionaryFilesTest() {
+        std::filesystem::create_directories(device.HostPath("\\Windows"));
+        std::filesystem::create_directories(device.HostPath("\\Temp"));
+    }
+
+    FileSystem& files() { return device.platform().files; }
+    void MakeReadOnly(const std::string& devicePath) {
+        std::filesystem::permissions(device.HostPath(devicePath),
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+    }
+
+    TestDevice device;
+    DictionaryPaths paths;
+    const std::string oldBytes = CorrectionFile(u"teh\tthe\r\nadn\tand\r\n");
+    const PairBuffer newPairs = Pairs({{u"recieve", u"receive"}, {u"wierd", u"weird"}});
+    const std::string newBytes = CorrectionFile(u"recieve\treceive\r\nwierd\tweird\r\n");
+};
+
+struct PathCase {
+    OsVersion version;
+    bool variantFileExists;
+    bool expectVariants;
+};
+
+TEST(ChooseDictionaryPaths, VariantsOnlyOnVersion5Point2WithTheVariantFile) {
+    const PathCase cases[] = {
+        {{5, 2}, true, true},  {{5, 1}, true, false},  {{5, 2}, false, false},
+        {{6, 0}, true, false}, {{4, 21}, true, false},
+    };
+    for (const PathCase& c : cases) {
+        DeviceProfile profile;
+        profile.osVersion = c.version;
+        TestDevice device(profile);
+        if (c.variantFileExists)
+            device.WriteBytes("\\Windows\\autocorrect.0409.txt", "");
+        const DictionaryPaths chosen =
+            ChooseDictionaryPaths(device.platform().system, device.platform().files);
+        const DictionaryPaths expected =
+            c.expectVariants ? VariantDictionaryPaths() : DictionaryPaths();
+        EXPECT_EQ(chosen, expected) << "version " << c.version.major << "." << c.version.minor
+                                    << (c.variantFileExists ? " with" : " without")
+                                    << " the .0409 file; got " << ToUtf8(chosen.dictionaryPath);
+    }
+}
+
+TEST(ChooseDictionaryPaths, VariantNamesSwitchTogether) {
+    const DictionaryPaths variants = VariantDictionaryPaths();
+    EXPECT_EQ(variants.dictionaryPath, u"\\Windows\\autocorrect.0409.txt");
+    EXPECT_EQ(variants.workingCopyPath, u"\\Temp\\autocorrect.0409.txt");
+    EXPECT_EQ(variants.backupPath, u"\\Windows\\autocorrect2.0409.txt");
+}
+
+TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryAndRemovesWorkingCopyAndBackup) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    device.WriteBytes("\\Temp\\autocorrect.txt", CorrectionFile(u"stale\tcopy\r\n"));
+    MakeReadOnly("\\Temp\\autocorrect.txt");
+    device.WriteBytes("\\Windows\\autocorrect2.txt", CorrectionFile(u"old\tbackup\r\n"));
+
+    PairBuffer pairs;
+    EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
+
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
+}
+
+TEST_F(DictionaryFilesTest, LoadWithoutDictionaryGivesNoPairs) {
+    PairBuffer pairs;
+    EXPECT_FALSE(LoadDictionary(files(), paths, pairs));
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
+}
+
+TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryItselfWhenNoWorkingCopyCanBeMade) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    std::filesystem::create_directories(device.HostPath("\\Temp\\autocorrect.txt"));
+
+    PairBuffer pairs;
+    EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+}
+
+TEST_F(DictionaryFilesTest, LoadKeepsABackupThatHasNoDictionaryBesideIt) {
+    device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
+    PairBuffer pairs;
+    LoadDictionary(files(), paths, pairs);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
+}
+
+TEST_F(DictionaryFilesTest, ImportedFileIsReadThroughTheWorkingCopyWhateverItsName) {
+    const std::filesystem::path chosen = device.outside() / "list.cpx";
+    {
+        std::ofstream out(chosen, std::ios::binary);
+        out << CorrectionFile(u"a\tb\r\nc\td\r\n") + Bytes({0, 0}) + Utf16Le(u"e\tf\r\n") + "x";
+    }
+    ASSERT_TRUE(files().CopyFile(FromUtf8(chosen.string()), paths.workingCopyPath, false).ok());
+
+    PairBuffer pairs = Pairs({{u"before", u"import"}});
+    EXPECT_TRUE(ReadCorrectionFile(files(), paths, pairs));
+    EXPECT_EQ(pairs, Pairs({{u"a", u"b"}, {u"c", u"d"}})) << Describe(pairs);
+}
+
+TEST_F(DictionaryFilesTest, ReadingAFileWithoutEntryKeepsThePreviousPairs) {
+    device.WriteBytes("\\Temp\\autocorrect.txt", CorrectionFile(u"just some text\r\n"));
+    PairBuffer pairs = Pairs({{u"teh", u"the"}});
+    EXPECT_FALSE(ReadCorrectionFile(files(), paths, pairs));
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}}));
+
+    device.WriteBytes("\\Temp\\autocorrect.txt", "");
+    EXPECT_FALSE(ReadCorrectionFile(files(), paths, pairs));
+    std::filesystem::remove(device.HostPath("\\Temp\\autocorrect.txt"));
+    EXPECT_FALSE(ReadCorrectionFile(files(), paths, pairs));
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}}));
+}
+
+TEST_F(DictionaryFilesTest, DeleteWorkingCopyRemovesAReadOnlyCopyAndIgnoresAMissingOne) {
+    device.WriteBytes("\\Temp\\autocorrect.txt", oldBytes);
+    MakeReadOnly("\\Temp\\autocorrect.txt");
+    DeleteWorkingCopy(files(), paths);
+    EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
+    DeleteWorkingCopy(files(), paths);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+TEST_F(DictionaryFilesTest, SaveWritesThePairsByteForByte) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    EXPECT_EQ(SaveDictionary(files(), paths, newPairs, device.prompter(), kCaption),
+              SaveOutcome::written);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+    EXPECT_TRUE(device.prompter().messages().empty());
+}
+
+TEST_F(DictionaryFilesTest, SaveMovesAReadOnlyDictionaryAsideAndWritesANewOne) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    MakeReadOnly("\\Windows\\autocorrect.txt");
+
+    EXPECT_EQ(SaveDictionary(files(), paths, newPairs, device.prompter(), kCaption),
+              SaveOutcome::written);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
+    EXPECT_TRUE(device.prompter().messages().empty());
+
+    PairBuffer pairs;
+    EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
+    EXPECT_EQ(pairs, newPairs) << Describe(pairs);
+}
+
+TEST_F(DictionaryFilesTest, SaveThatCannotMoveTheDictionaryAsideShowsTheErrorAndChangesNothing) {
+    const std::pair<const char*, void (*)(TestDevice&)> blockers[] = {
+        {"backup name taken by a folder",
+         [](TestDevice& d) {
+             std::filesystem::create_directories(d.HostPath("\\Windows\\autocorrect2.txt"));
+         }},
+        {"backup name taken by a read-only file",
+         [](TestDevice& d) {
+             d.WriteBytes("\\Windows\\autocorrect2.txt", "kept");
+             std::filesystem::permissions(d.HostPath("\\Windows\\autocorrect2.txt"),
+                                          std::filesystem::perms::owner_read);
+         }},
+    };
+    for (const auto& [name, block] : blockers) {
+        TestDevice fresh;
+        fresh.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+        std::filesystem::permissions(fresh.HostPath("\\Windows\\autocorrect.txt"),
+                                     std::filesystem::perms::owner_read);
+        block(fresh);
+
+        EXPECT_EQ(
+            SaveDictionary(fresh.platform().files, paths, newPairs, fresh.prompter(), kCaption),
+            SaveOutcome::failed)
+            << name;
+        EXPECT_EQ(fresh.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes) << name;
+        ASSERT_EQ(fresh.prompter().messages().size(), 1u) << name;
+        const MessageRequest& shown = fresh.prompter().messages()[0];
+        EXPECT_EQ(shown.caption, kCaption) << name;
+        EXPECT_EQ(shown.style, MessageStyle::ok) << name;
+        EXPECT_FALSE(shown.text.empty()) << name;
+    }
+}
+
+// Refuses every whole-file write and passes everything else to the device's file system: a
+// dictionary folder that takes no new file, which real files on the host cannot show to root.
+class RefusingWrites : public FileSystem {
+public:
+    explicit RefusingWrites(FileSystem& inner) : inner_(inner) {}
+    Status ReadFile(const Text& path, std::string* bytes) override {
+        return inner_.ReadFile(path, bytes);
+    }
+    Status WriteFile(const Text& path, const std::string&) override {
+        ++writes;
+        return Status::IoError("Cannot write " + ToUtf8(path) + ": the disk is full.");
+    }
+    Status CopyFile(const Text& from, const Text& to, bool failIfExists) override {
+        return inner_.CopyFile(from, to, failIfExists);
+    }
+    Status RenameFile(const Text& from, const Text& to) override {
+        return inner_.RenameFile(from, to);
+    }
+    Status DeleteFile(const Text& path) override { return inner_.DeleteFile(path); }
+    bool Exists(const Text& path) override { return inner_.Exists(path); }
+    std::optional<std::uint64_t> Length(const Text& path) override { return inner_.Length(path); }
+    Status ResetAttributes(const Text& path) override { return inner_.ResetAttributes(path); }
+
+    int writes = 0;
+
+private:
+    FileSystem& inner_;
+};
+
+TEST_F(DictionaryFilesTest, SaveWhoseSecondWriteFailsPutsTheOldDictionaryBack) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    RefusingWrites refusing(files());
+
+    EXPECT_EQ(SaveDictionary(refusing, paths, newPairs, device.prompter(), kCaption),
+              SaveOutcome::failed);
+    EXPECT_EQ(refusing.writes, 2);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+    EXPECT_EQ(device.prompter().MessageTexts(),
+              std::vector<Text>{u"Cannot write \\Windows\\autocorrect.txt: the disk is full."});
+}
+
+TEST_F(DictionaryFilesTest, SaveWithNoDictionaryToMoveAsideReportsTheWriteError) {
+    RefusingWrites refusing(files());
+    EXPECT_EQ(SaveDictionary(refusing, paths, newPairs, device.prompter(), kCaption),
+              SaveOutcome::failed);
+    EXPECT_EQ(refusing.writes, 1);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
+    EXPECT_EQ(device.prompter().MessageTexts(),
+              std::vector<Text>{u"Cannot write \\Windows\\autocorrect.txt: the disk is full."});
+}
+
+TEST_F(DictionaryFilesTest, SavingAnEmptyListDeletesTheDictionaryAndReportsDeleted) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer(), device.prompter(), kCaption),
+              SaveOutcome::deleted);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+    EXPECT_TRUE(device.prompter().messages().empty());
+
+    // Nothing to delete is a deletion all the same.
+    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer(), device.prompter(), kCaption),
+              SaveOutcome::deleted);
+}
+
+TEST_F(DictionaryFilesTest, SaveUsesTheVariantNamesWhenTheyAreInForce) {
+    const DictionaryPaths variants = VariantDictionaryPaths();
+    device.WriteBytes("\\Windows\\autocorrect.0409.txt", oldBytes);
+    EXPECT_EQ(SaveDictionary(files(), variants, newPairs, device.prompter(), kCaption),
+              SaveOutcome::written);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.0409.txt"), newBytes);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
+}
+
+}  // namespace
+}  // namespace wordtools

@@ -1,0 +1,229 @@
+#include "completion/CompletionList.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/TestDevice.h"
+
+namespace wordtools {
+namespace {
+
+using testing::Bytes;
+using testing::TestDevice;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kListPath = "\\Windows\\dyncompdict.dat";
+
+// The buffer as UTF-8 pairs, so that a failure prints readable words.
+Pairs PairsOf(const PairBuffer& buffer) {
+    Pairs pairs;
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        pairs.emplace_back(ToUtf8(buffer.first()[i]), ToUtf8(buffer.second()[i]));
+    }
+    return pairs;
+}
+
+PairBuffer BufferOf(const Pairs& pairs) {
+    PairBuffer buffer;
+    for (const auto& [word, weight] : pairs)
+        buffer.Append(FromUtf8(word), FromUtf8(weight));
+    return buffer;
+}
+
+class CompletionListTest : public ::testing::Test {
+protected:
+    Pairs LoadBytes(const std::string& bytes) {
+        device.WriteBytes(kListPath, bytes);
+        PairBuffer buffer;
+        EXPECT_TRUE(LoadCompletionList(files(), codePage(), buffer));
+        return PairsOf(buffer);
+    }
+    Status Save(const PairBuffer& buffer) {
+        return SaveCompletionList(files(), codePage(), buffer);
+    }
+    std::string SavedBytes() { return device.ReadBytes(kListPath).value_or("<no file>"); }
+
+    FileSystem& files() { return device.platform().files; }
+    const CodePage& codePage() { return device.platform().codePage; }
+
+    TestDevice device;
+};
+
+const std::string kExampleBytes =
+    Bytes({0x32, 'h', 'e', 'l', 'l', 'o', 0x00, 0x03, 'w', 'o', 'r', 'l', 'd', 0x00});
+
+TEST_F(CompletionListTest, ExampleFileLoadsAsTwoPairsAndSavesTheSameBytes) {
+    const Pairs loaded = LoadBytes(kExampleBytes);
+    EXPECT_EQ(loaded, (Pairs{{"hello", "50"}, {"world", "3"}}));
+
+    ASSERT_TRUE(Save(BufferOf(loaded)).ok());
+    EXPECT_EQ(SavedBytes(), kExampleBytes);
+}
+
+TEST_F(CompletionListTest, MalformedFilesLoadByTheRecordRules) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Pairs expected;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"zeros only", Bytes({0, 0, 0, 0}), {}},
+        {"weight carries over an empty record",
+         Bytes({0x05, 0x00, 0x32, 0x61, 0x62, 0x63, 0x00}),
+         {{"2abc", "5"}}},
+        {"zeros before and between records",
+         Bytes({0, 0, 0x10, 'a', 'b', 0, 0, 0, 0x11, 'c', 'd', 0}),
+         {{"ab", "16"}, {"cd", "17"}}},
+        {"last record without terminator is dropped",
+         Bytes({0x32, 'h', 'i', 0x00, 0x07, 'w', 'o'}),
+         {{"hi", "50"}}},
+        {"weight without word at the end",
+         Bytes({0x32, 'h', 'i', 0x00, 0x07, 0x00}),
+         {{"hi", "50"}}},
+        {"weight bytes outside 3..127 read as 3",
+         Bytes({0x01, 'a', 0, 0x02, 'b', 0, 0x80, 'c', 0, 0xFF, 'd', 0}),
+         {{"a", "3"}, {"b", "3"}, {"c", "3"}, {"d", "3"}}},
+        {"range ends", Bytes({0x03, 'a', 0, 0x7F, 'b', 0}), {{"a", "3"}, {"b", "127"}}},
+        {"duplicates are kept", Bytes({0x09, 'x', 0, 0x20, 'x', 0}), {{"x", "9"}, {"x", "32"}}},
+        {"words are not checked", Bytes({0x09, ' ', 0x01, 0x0A, 0}), {{" \x01\n", "9"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadBytes(c.bytes), c.expected);
+    }
+}
+
+TEST_F(CompletionListTest, WeightByteReadsAsItsValueOnlyFromThreeTo127) {
+    for (int b = 0; b <= 0xFF; ++b) {
+        const std::string expected = b >= 3 && b <= 127 ? std::to_string(b) : "3";
+        EXPECT_EQ(ToUtf8(WeightFromByte(static_cast<unsigned char>(b))), expected) << "byte " << b;
+    }
+}
+
+TEST_F(CompletionListTest, MissingFileReportsFalseAndLeavesTheBufferAlone) {
+    PairBuffer buffer = BufferOf({{"kept", "9"}});
+    EXPECT_FALSE(LoadCompletionList(files(), codePage(), buffer));
+    EXPECT_EQ(PairsOf(buffer), (Pairs{{"kept", "9"}}));
+}
+
+TEST_F(CompletionListTest, SaveWritesBufferOrderAndOneRecordPerPair) {
+    const PairBuffer buffer = BufferOf({{"zeta", "10"}, {"alpha", "20"}, {"zeta", "10"}});
+    ASSERT_TRUE(Save(buffer).ok());
+
+    const std::string bytes = SavedBytes();
+    EXPECT_EQ(bytes, Bytes({10, 'z', 'e', 't', 'a', 0, 20, 'a', 'l', 'p', 'h', 'a', 0,  //
+                            10, 'z', 'e', 't', 'a', 0}));
+    // n weight bytes + the words' bytes + n terminators.
+    EXPECT_EQ(bytes.size(), 3u + (4 + 5 + 4) + 3u);
+}
+
+TEST_F(CompletionListTest, WeightTextIsReadLikeAtoiAndClampedToThreeThrough127) {
+    struct Case {
+        const char16_t* weight;
+        int byte;
+    };
+    const Case cases[] = {
+        {u"", 3},
+        {u"abc", 3},
+        {u"0", 3},
+        {u"2", 3},
+        {u"300", 127},
+        {u"-5", 3},
+        {u" 42x", 42},
+        {u"127", 127},
+        {u"128", 127},
+        {u"3", 3},
+        {u"+50", 50},
+        {u"256", 127},
+        {u"99999999999999999999", 127},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.weight));
+        PairBuffer buffer;
+        buffer.Append(u"w", c.weight);
+        ASSERT_TRUE(Save(buffer).ok());
+        EXPECT_EQ(SavedBytes(), Bytes({c.byte, 'w', 0}));
+    }
+}
+
+TEST_F(CompletionListTest, EmptyListDeletesTheFileQuietly) {
+    device.WriteBytes(kListPath, kExampleBytes);
+    EXPECT_TRUE(Save(PairBuffer()).ok());
+    EXPECT_FALSE(device.Exists(kListPath));
+
+    // Again, now that there is no file: still nothing to report.
+    EXPECT_TRUE(Save(PairBuffer()).ok());
+    EXPECT_FALSE(device.Exists(kListPath));
+    EXPECT_TRUE(device.prompter().messages().empty());
+
+    PairBuffer buffer;
+    EXPECT_FALSE(LoadCompletionList(files(), codePage(), buffer));
+    EXPECT_TRUE(buffer.empty());
+}
+
+TEST(CompletionListCodePages, BytesAboveAsciiRoundTripByteForByte) {
+    std::string bytes;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        bytes += Bytes({0x40, 'x', b, 0});
+    bytes += Bytes({0x05});
+    for (int b = 0x01; b <= 0xFF; ++b)
+        bytes += static_cast<char>(b);
+    bytes += '\0';
+
+    for (int number : {1250, 1251, 1252, 1253, 1254, 1257}) {
+        SCOPED_TRACE(number);
+        DeviceProfile profile;
+        profile.codePage = number;
+        TestDevice device(profile);
+        device.WriteBytes(kListPath, bytes);
+        PairBuffer buffer;
+        ASSERT_TRUE(
+            LoadCompletionList(device.platform().files, device.platform().codePage, buffer));
+        ASSERT_EQ(buffer.size(), 129u);
+        ASSERT_TRUE(
+            SaveCompletionList(device.platform().files, device.platform().codePage, buffer).ok());
+        EXPECT_EQ(device.ReadBytes(kListPath), bytes);
+    }
+}
+
+TEST_F(CompletionListTest, HighBytesReadThroughTheCodePage) {
+    EXPECT_EQ(LoadBytes(Bytes({0x10, 'c', 'a', 'f', 0xE9, 0})), (Pairs{{"caf\u00e9", "16"}}));
+}
+
+TEST_F(CompletionListTest, UnitsWithoutAByteAreWrittenAsQuestionMarks) {
+    PairBuffer buffer;
+    buffer.Append(u"a\u4E2Db", u"5");       // no byte in Windows-1252
+    buffer.Append(Text(u"n\0l", 3), u"6");  // U+0000 would end the record early
+    buffer.Append(u"", u"7");               // an empty word has no record
+    buffer.Append(u"caf\u00E9", u"8");
+    ASSERT_TRUE(Save(buffer).ok());
+    EXPECT_EQ(SavedBytes(),
+              Bytes({5, 'a', '?', 'b', 0, 6, 'n', '?', 'l', 0, 8, 'c', 'a', 'f', 0xE9, 0}));
+}
+
+TEST_F(CompletionListTest, ListOfOnlyEmptyWordsIsSavedAsNoFile) {
+    device.WriteBytes(kListPath, kExampleBytes);
+    PairBuffer buffer;
+    buffer.Append(u"", u"7");
+    EXPECT_TRUE(Save(buffer).ok());
+    EXPECT_FALSE(device.Exists(kListPath));
+}
+
+TEST_F(CompletionListTest, FailedSaveReturnsTheErrorAndKeepsTheOldFile) {
+    device.WriteBytes(kListPath, kExampleBytes);
+    ASSERT_EQ(::chmod(device.HostPath(kListPath).c_str(), 0444), 0);
+
+    const Status status = Save(BufferOf({{"other", "9"}}));
+    EXPECT_FALSE(status.ok());
+    EXPECT_FALSE(status.message().empty());
+    EXPECT_EQ(SavedBytes(), kExampleBytes);
+    ::chmod(device.HostPath(kListPath).c_str(), 0644);
+}
+
+}  // namespace
+}  // namespace wordtools

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "core/controls/ListBox.h"
+#include "core/controls/ListView.h"
+#include "core/controls/SimpleControls.h"
+#include "core/shell/Text.h"
+
+namespace wordtools {
+namespace {
+
+std::vector<Text> Keys(const ListView& list) {
+    std::vector<Text> keys;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        keys.push_back(list.ItemText(i, 0));
+    return keys;
+}
+
+TEST(ListView, InsertsAtTheSortedPlaceWithCaseIgnored) {
+    ListView list(1);
+    for (const char16_t* word : {u"cherry", u"Apple", u"banana", u"apple"})
+        list.InsertItem(word);
+    EXPECT_EQ(Keys(list), (std::vector<Text>{u"Apple", u"apple", u"banana", u"cherry"}));
+    EXPECT_EQ(list.FindItem(u"APPLE"), 0);
+    EXPECT_EQ(list.FindItem(u"BANANA"), 2);
+    EXPECT_EQ(list.FindItem(u"kiwi"), -1);
+}
+
+TEST(ListView, ChangingARowsTextDoesNotMoveIt) {
+    ListView list(1);
+    for (const char16_t* word : {u"apple", u"cherry"})
+        list.InsertItem(word);
+    list.SetItemText(0, 0, u"zebra");
+    EXPECT_EQ(Keys(list), (std::vector<Text>{u"zebra", u"cherry"}));
+}
+
+TEST(ListView, BulkFillIsStableForEqualKeys) {
+    ListView list(1);
+    list.ReplaceAllItems({{u"x", u"1"}, {u"Y", u"2"}, {u"X", u"3"}, {u"a", u"4"}});
+    ASSERT_EQ(list.ItemCount(), 4);
+    EXPECT_EQ(Keys(list), (std::vector<Text>{u"a", u"x", u"X", u"Y"}));
+    EXPECT_EQ(list.ItemText(1, 1), u"1");
+    EXPECT_EQ(list.ItemText(2, 1), u"3");
+}
+
+TEST(ListView, SelectionFollowsItsRowAsRowsComeAndGo) {
+    ListView list(1);
+    for (const char16_t* word : {u"b", u"d"})
+        list.InsertItem(word);
+    list.TapRow(1);  // d
+    list.InsertItem(u"a");
+    EXPECT_EQ(list.SelectionMark(), 2);
+    EXPECT_TRUE(list.IsSelected(2));
+    list.DeleteItem(0);
+    EXPECT_EQ(list.SelectedItem(), 1);
+    list.DeleteItem(1);
+    EXPECT_EQ(list.SelectedItem(), -1);
+    EXPECT_EQ(list.SelectionMark(), -1);
+}
+
+TEST(ListBox, KeepsSortedRowsAndFindsWithCaseIgnored) {
+    ListBox box(1);
+    for (const char16_t* word : {u"pear", u"Apple", u"apple", u"banana"})
+        box.AddString(word);
+    EXPECT_EQ(box.GetText(0), u"Apple");
+    EXPECT_EQ(box.GetText(1), u"apple");
+    EXPECT_EQ(box.FindStringExact(u"PEAR"), 3);
+    EXPECT_EQ(box.FindStringExact(u"pea"), -1);
+    EXPECT_EQ(box.SelectString(u"BA"), 2);
+    EXPECT_EQ(box.CurrentSelection(), 2);
+    EXPECT_EQ(box.SelectString(u"zz"), -1);
+    EXPECT_EQ(box.CurrentSelection(), 2);
+    EXPECT_EQ(box.DeleteString(-1), -1);
+    EXPECT_EQ(box.DeleteString(0), 3);
+    EXPECT_EQ(box.CurrentSelection(), 1);
+}
+
+TEST(Slider, ClampsToItsRange) {
+    Slider slider(1, u"Slider1");
+    slider.SetRange(0, 124);
+    slider.SetPosition(500);
+    EXPECT_EQ(slider.position(), 124);
+    slider.SetPosition(-3);
+    EXPECT_EQ(slider.position(), 0);
+}
+
+TEST(TabControl, FirstTabIsSelected) {
+    TabControl tabs(1);
+    tabs.InsertTab(0, u"Complora");
+    tabs.InsertTab(1, u"Padlore");
+    EXPECT_EQ(tabs.CurrentSelection(), 0);
+    tabs.SetCurrentSelection(1);
+    EXPECT_EQ(tabs.TabText(tabs.CurrentSelection()), u"Padlore");
+}
+
+}  // namespace
+}  // namespace wordtools

@@ -1,0 +1,98 @@
+#include "host/DeviceProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/TestDevice.h"
+
+namespace wordtools {
+namespace {
+
+using testing::TestDevice;
+
+TEST(DeviceProfile, ReadsEverySetting) {
+    DeviceProfile profile;
+    const Status status = DeviceProfile::Parse(
+        "# a square device\r\n\r\nosVersion = 5.2\r\n  screenWidth=320\r\nscreenHeight=320\r\n"
+        "codePage=1251",
+        "device.profile", &profile);
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(profile.osVersion.major, 5u);
+    EXPECT_EQ(profile.osVersion.minor, 2u);
+    EXPECT_EQ(profile.screen, (ScreenSize{320, 320}));
+    EXPECT_EQ(profile.codePage, 1251);
+}
+
+TEST(DeviceProfile, UnsetSettingsKeepTheirDefaults) {
+    DeviceProfile profile;
+    profile.codePage = 1250;
+    ASSERT_TRUE(DeviceProfile::Parse("screenWidth=480\n", "device.profile", &profile).ok());
+    EXPECT_EQ(profile.screen, (ScreenSize{480, 320}));
+    EXPECT_EQ(profile.osVersion.major, 5u);
+    EXPECT_EQ(profile.osVersion.minor, 1u);
+    EXPECT_EQ(profile.codePage, 1252);
+}
+
+TEST(DeviceProfile, FormatReadsBackTheSame) {
+    DeviceProfile profile;
+    profile.osVersion = {6, 12};
+    profile.screen = {480, 640};
+    profile.codePage = 1253;
+    DeviceProfile read;
+    ASSERT_TRUE(DeviceProfile::Parse(profile.Format(), "device.profile", &read).ok());
+    EXPECT_EQ(read.Format(), profile.Format());
+    EXPECT_EQ(read.screen, profile.screen);
+    EXPECT_EQ(read.codePage, 1253);
+    EXPECT_EQ(read.osVersion.minor, 12u);
+}
+
+TEST(DeviceProfile, BadLinesNameTheFileTheLineAndTheSetting) {
+    struct Case {
+        std::string text;
+        int line;
+        const char* mentions;
+    } cases[] = {
+        {"screenwidth=240", 1, "screenwidth"},
+        {"# comment\nscreenWidth 240", 2, "name=value"},
+        {"screenWidth=99", 1, "screenWidth"},
+        {"screenHeight=4001", 1, "screenHeight"},
+        {"screenWidth=", 1, "screenWidth"},
+        {"screenWidth=-240", 1, "screenWidth"},
+        {"screenWidth=240px", 1, "240px"},
+        {"screenWidth=99999999999999999999", 1, "screenWidth"},
+        {"osVersion=5", 1, "osVersion"},
+        {"osVersion=5.x", 1, "5.x"},
+        {"osVersion=5.1.2", 1, "osVersion"},
+        {"osVersion=.1", 1, "osVersion"},
+        {"codePage=437", 1, "1252"},
+        {"codePage=utf8", 1, "codePage"},
+        {"osVersion=5.1\n\nosVersion=5.2", 3, "line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DeviceProfile profile;
+        profile.screen = {111, 222};
+        const Status status = DeviceProfile::Parse(c.text, "device.profile", &profile);
+        EXPECT_EQ(status.kind(), Status::Kind::corrupt);
+        const std::string prefix = "device.profile, line " + std::to_string(c.line) + ": ";
+        EXPECT_EQ(status.message().substr(0, prefix.size()), prefix) << status.message();
+        EXPECT_NE(status.message().find(c.mentions), std::string::npos) << status.message();
+        EXPECT_EQ(profile.screen, (ScreenSize{111, 222}));
+    }
+}
+
+TEST(DeviceProfile, LoadGivesTheDefaultsForAMissingFile) {
+    TestDevice device;
+    DeviceProfile profile;
+    profile.screen = {640, 480};
+    ASSERT_TRUE(DeviceProfile::Load(device.outside() / "none.profile", &profile).ok());
+    EXPECT_EQ(profile.Format(), DeviceProfile{}.Format());
+
+    std::ofstream(device.outside() / "my.profile") << "screenWidth=240\nscreenHeight=0\n";
+    const Status status = DeviceProfile::Load(device.outside() / "my.profile", &profile);
+    EXPECT_EQ(status.message().rfind("my.profile, line 2: ", 0), 0u) << status.message();
+}
+
+}  // namespace
+}  // namespace wordtools

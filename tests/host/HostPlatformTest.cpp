@@ -1,0 +1,153 @@
+#include "host/HostPlatform.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/ScriptedPrompter.h"
+#include "tests/support/TestDevice.h"
+
+namespace wordtools {
+namespace {
+
+using testing::TestDevice;
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(HostPlatform, OpensTheDeviceWithItsProfileAndRegistry) {
+    DeviceProfile profile;
+    profile.osVersion = {5, 2};
+    profile.screen = {320, 320};
+    profile.codePage = 1251;
+    TestDevice device(profile,
+                      "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Spell Check]\r\n"
+                      "\"User_Dict\"=\"\\\\Windows\\\\mine.dic\"\r\n");
+    Platform& platform = device.platform();
+    EXPECT_EQ(platform.codePage.number(), 1251);
+    EXPECT_EQ(platform.system.GetScreenSize(), (ScreenSize{320, 320}));
+    EXPECT_EQ(platform.system.GetVersion()->minor, 2u);
+    EXPECT_EQ(
+        platform.registry.QueryValue(u"Software\\Microsoft\\Spell Check", u"User_Dict")->AsText(),
+        u"\\Windows\\mine.dic");
+    device.WriteBytes("\\Windows\\a.txt", "a");
+    EXPECT_EQ(platform.files.Length(u"\\Windows\\a.txt"), 1u);
+    EXPECT_EQ(&platform.prompter, &device.prompter());
+}
+
+TEST(HostPlatform, MissingProfileAndRegistryGiveDefaultsAndAnEmptyRegistry) {
+    TestDevice folder;
+    ScriptedPrompter prompter;
+    std::unique_ptr<HostPlatform> host;
+    HostOptions options;
+    options.deviceRoot = folder.outside();
+    ASSERT_TRUE(HostPlatform::Open(options, prompter, &host).ok());
+    EXPECT_EQ(host->profile().Format(), DeviceProfile{}.Format());
+    EXPECT_EQ(host->platform().codePage.number(), 1252);
+    EXPECT_FALSE(host->platform().registry.QueryValue(u"Software", u""));
+    EXPECT_EQ(host->root().folder(), folder.outside());
+}
+
+TEST(HostPlatform, AProfileElsewhereIsUsed) {
+    TestDevice folder;
+    std::ofstream(folder.outside() / "wide.profile") << "screenWidth=640\nscreenHeight=480\n";
+    ScriptedPrompter prompter;
+    std::unique_ptr<HostPlatform> host;
+    HostOptions options;
+    options.deviceRoot = folder.root();
+    options.profileFile = folder.outside() / "wide.profile";
+    ASSERT_TRUE(HostPlatform::Open(options, prompter, &host).ok());
+    EXPECT_EQ(host->platform().system.GetScreenSize(), (ScreenSize{640, 480}));
+}
+
+TEST(HostPlatform, MalformedFilesAndAMissingFolderAreErrors) {
+    TestDevice folder;
+    ScriptedPrompter prompter;
+    std::unique_ptr<HostPlatform> host;
+    HostOptions options;
+    options.deviceRoot = folder.outside();
+
+    std::ofstream(folder.outside() / "registry.reg") << "REGEDIT4\n[HKLM\\A]\nbad line\n";
+    Status status = HostPlatform::Open(options, prompter, &host);
+    EXPECT_EQ(status.kind(), Status::Kind::corrupt);
+    EXPECT_EQ(status.message().rfind("registry.reg, line 3: ", 0), 0u) << status.message();
+
+    std::ofstream(folder.outside() / "device.profile") << "codePage=65001\n";
+    status = HostPlatform::Open(options, prompter, &host);
+    EXPECT_EQ(status.kind(), Status::Kind::corrupt);
+    EXPECT_EQ(status.message().rfind("device.profile, line 1: ", 0), 0u) << status.message();
+
+    options.deviceRoot = folder.outside() / "missing";
+    status = HostPlatform::Open(options, prompter, &host);
+    EXPECT_EQ(status.kind(), Status::Kind::notFound);
+    EXPECT_NE(status.message().find("missing"), std::string::npos) << status.message();
+    EXPECT_EQ(host, nullptr);
+}
+
+TEST(HostPlatform, OptionsComeFromTheEnvironment) {
+    {
+        ScopedVariable root(HostPlatform::kRootVariable, "/devices/one");
+        ScopedVariable profile(HostPlatform::kProfileVariable, "/profiles/square.profile");
+        const HostOptions options = HostPlatform::OptionsFromEnvironment("Complora");
+        EXPECT_EQ(options.deviceRoot, fs::path("/devices/one"));
+        EXPECT_EQ(options.profileFile, fs::path("/profiles/square.profile"));
+        EXPECT_EQ(options.moduleFileName, u"\\Program Files\\Complora\\Complora.exe");
+    }
+    ScopedVariable root(HostPlatform::kRootVariable, "");
+    ScopedVariable profile(HostPlatform::kProfileVariable, nullptr);
+    const HostOptions options = HostPlatform::OptionsFromEnvironment("Rectina");
+    EXPECT_EQ(options.deviceRoot, fs::current_path());
+    EXPECT_TRUE(options.profileFile.empty());
+}
+
+TEST(TestDevice, IsRemovedWithEverythingInIt) {
+    fs::path root;
+    fs::path outside;
+    {
+        TestDevice device;
+        root = device.root();
+        outside = device.outside();
+        EXPECT_NE(root, outside);
+        device.WriteBytes("\\Windows\\Deep\\locked.txt", "x");
+        fs::permissions(device.HostPath("\\Windows\\Deep\\locked.txt"), fs::perms::owner_read);
+        fs::permissions(device.HostPath("\\Windows\\Deep"),
+                        fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(device.ReadBytes("\\windows\\deep\\LOCKED.txt"), "x");
+        EXPECT_EQ(device.ReadBytes("\\Windows\\none.txt"), std::nullopt);
+        EXPECT_TRUE(fs::exists(root / "device.profile"));
+    }
+    EXPECT_FALSE(fs::exists(root));
+    EXPECT_FALSE(fs::exists(outside));
+}
+
+TEST(TestDevice, AMalformedRegistryFailsLoudly) {
+    EXPECT_THROW(TestDevice(DeviceProfile{}, "not a registry file"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace wordtools
