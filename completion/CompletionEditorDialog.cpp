@@ -30,7 +30,7 @@ Text WithReason(const char16_t* sentence, const Status& status) {
 
 CompletionEditorDialog::CompletionEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
-                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
+                          ControlIds{kList, kAdd, kEdit, kDelete}, BufferAfterFill::emptied) {}
 
 DialogTemplate CompletionEditorDialog::MakeTemplate() {
     DialogTemplate t;

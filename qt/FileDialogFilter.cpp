@@ -30,10 +30,10 @@ QStringList QtNameFilters(TextView deviceFilter) {
     const QStringList parts = QString::fromStdU16String(Text(deviceFilter)).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // As in the platform's zero-separated form, the first empty string ends the list.
+        if (parts[i].isEmpty() || parts[i + 1].isEmpty()) break;
         const QString displayName = parts[i];
         const QString patterns = QtPatterns(parts[i + 1]);
-        // The empty entry ends the list.
-        if (displayName.trimmed().isEmpty() && parts[i + 1].trimmed().isEmpty()) break;
         if (patterns.isEmpty()) continue;
         const QString name = DisplayNameWithoutPatterns(displayName);
         filters.append(name.isEmpty() ? patterns : name + QStringLiteral(" (") + patterns + u')');

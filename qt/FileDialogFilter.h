@@ -16,8 +16,9 @@ namespace wordtools {
 // One Qt name filter per (display name, pattern) pair, in order: "Complora File (*.cpx)". The
 // patterns in the result are always the entry's own patterns: a parenthesised group at the
 // end of the display name is replaced by them, and one is added when the name has none.
-// "*.*" matches every file, as on the device. Entries without a pattern are dropped; an
-// empty filter gives an empty list (the dialog then shows all files).
+// "*.*" matches every file, as on the device. The first empty name or pattern ends the list,
+// as the platform reads it; an empty filter gives an empty list (the dialog then shows all
+// files).
 QStringList QtNameFilters(TextView deviceFilter);
 
 // The suffix QFileDialog appends to a typed name without one: "*.cpx", ".cpx" and "cpx" all

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/controls/SortOrder.h"
+
 namespace wordtools {
 
 int ListBox::AddString(Text text) {
@@ -17,9 +19,12 @@ int ListBox::AddString(Text text) {
 }
 
 void ListBox::ReplaceAll(std::vector<Text> rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Text& a, const Text& b) { return CompareIgnoreCase(a, b) < 0; });
-    rows_ = std::move(rows);
+    const std::vector<std::uint32_t> order =
+        SortOrderIgnoreCase(rows.size(), [&rows](std::size_t i) -> TextView { return rows[i]; });
+    rows_.clear();
+    rows_.reserve(rows.size());
+    for (std::uint32_t i : order)
+        rows_.push_back(std::move(rows[i]));
     selected_ = -1;
     Notify(ControlChange::Kind::rowsReset);
 }

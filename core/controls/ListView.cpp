@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
+
+#include "core/controls/SortOrder.h"
 
 namespace wordtools {
 
@@ -34,11 +35,8 @@ int ListView::InsertItem(Text key) {
 }
 
 void ListView::ReplaceAllItems(std::vector<Cells> rows) {
-    std::vector<std::uint32_t> order(rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&rows](std::uint32_t a, std::uint32_t b) {
-        return CompareIgnoreCase(rows[a][0], rows[b][0]) < 0;
-    });
+    const std::vector<std::uint32_t> order =
+        SortOrderIgnoreCase(rows.size(), [&rows](std::size_t i) -> TextView { return rows[i][0]; });
     rows_.clear();
     rows_.reserve(rows.size());
     for (std::uint32_t i : order)

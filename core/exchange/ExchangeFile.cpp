@@ -1,8 +1,8 @@
 #include "core/exchange/ExchangeFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
-#include <unordered_set>
 
 namespace wordtools {
 
@@ -15,6 +15,45 @@ void AppendAnsi(std::string& out, const CodePage& codePage, TextView text) {
     out += codePage.ToAnsi(text);
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
 }
+
+// The words taken so far from one file, compared exactly. Open addressing in a table at most
+// half full, whose slots point at the words already in the buffer: one probe on average and no
+// allocation per word, which keeps a million-line import fast.
+class TakenWords {
+public:
+    // words: the buffer's words, which the caller appends to; capacity: the most words taken.
+    TakenWords(const std::vector<Text>& words, std::size_t capacity) : words_(words) {
+        std::size_t size = 16;
+        while (size < capacity * 2)
+            size *= 2;
+        slots_.resize(size);
+        mask_ = size - 1;
+    }
+
+    // True iff word was not taken before. Then it counts as taken, as words[index]: the caller
+    // appends it there before the next call.
+    bool Take(TextView word, std::size_t index) {
+        const std::size_t hash = std::hash<TextView>{}(word);
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.index == 0) {
+                slot = {hash, index + 1};
+                return true;
+            }
+            if (slot.hash == hash && words_[slot.index - 1] == word)
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t index = 0;  // 1 + the word's index; 0 marks a free slot
+    };
+    const std::vector<Text>& words_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
 
 }  // namespace
 
@@ -71,15 +110,14 @@ std::string FormatWordListFile(const PairBuffer& buffer, bool weighted, const Co
 void ParseWordListText(TextView text, bool weighted, PairBuffer& out) {
     const std::vector<TextView> lines = SplitExchangeLines(text);
     out.Reserve(out.size() + lines.size());
-    std::unordered_set<TextView> taken;
-    taken.reserve(lines.size());
+    TakenWords taken(out.first(), lines.size());
     for (TextView line : lines) {
         const std::size_t s = line.find(u" (");
         const std::size_t p = line.find(u')');
         const TextView word = weighted && s != TextView::npos ? line.substr(0, s) : line;
         if (!IsPrintableAsciiWord(word))
             continue;
-        if (!taken.insert(word).second)
+        if (!taken.Take(word, out.size()))
             continue;
         const bool hasWeight = s != TextView::npos && p != TextView::npos && p > s;
         Text weight =

@@ -17,4 +17,14 @@ void PairBuffer::Reserve(std::size_t count) {
     second_.reserve(count);
 }
 
+std::vector<std::array<Text, 2>> PairBuffer::TakePairs() {
+    std::vector<std::array<Text, 2>> pairs;
+    pairs.reserve(first_.size());
+    for (std::size_t i = 0; i < first_.size(); ++i) {
+        pairs.push_back({std::move(first_[i]), std::move(second_[i])});
+    }
+    Clear();
+    return pairs;
+}
+
 }  // namespace wordtools

@@ -3,6 +3,7 @@
 // the carrier of a two-column list between a file and the list control. Complora: words and
 // weights as decimal text; Rectina: original and correct words.
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     void Append(Text first, Text second);
     void Clear();
     void Reserve(std::size_t count);
+    // Moves the pairs out, in order, and leaves the buffer empty.
+    std::vector<std::array<Text, 2>> TakePairs();
     std::size_t size() const { return first_.size(); }
     bool empty() const { return first_.empty(); }
     const std::vector<Text>& first() const { return first_; }

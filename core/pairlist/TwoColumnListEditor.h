@@ -28,6 +28,9 @@ public:
         int del = 0;
     };
 
+    // What the tool's after-fill step does with the buffer: Complora empties it, so a fill
+    // may take the buffer's texts instead of copying them; Rectina keeps it.
+    enum class BufferAfterFill { emptied, kept };
     enum class EntryMode { add, edit };
     enum class Verdict { accepted, refused };
 
@@ -51,7 +54,7 @@ public:
 
 protected:
     TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                        ControlIds ids);
+                        ControlIds ids, BufferAfterFill bufferAfterFill);
 
     // --- tool hooks ---
     // Reads and checks the entry fields, shows the tool's messages, runs FindDuplicateKey and
@@ -82,6 +85,7 @@ private:
     void SelectRow(int row);
 
     ControlIds ids_;
+    BufferAfterFill bufferAfterFill_;
     PairBuffer buffer_;
     bool modified_ = false;
 };

@@ -31,7 +31,8 @@ PairBuffer Pairs(std::initializer_list<std::pair<Text, Text>> pairs) {
 std::string Describe(const PairBuffer& pairs) {
     std::string out;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        out += "[" + ToUtf8(pairs.first()[i]) + "] -> [" + ToUtf8(pairs.second()[i]) + "]\n";
+        out.append("[").append(ToUtf8(pairs.first()[i])).append("] -> [");
+        out.append(ToUtf8(pairs.second()[i])).append("]\n");
     }
     return out.empty() ? "(no pairs)\n" : out;
 }

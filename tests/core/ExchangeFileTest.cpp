@@ -155,7 +155,7 @@ TEST_F(ExchangeFileTest, ImportReadsEachLineByTheLineRules) {
         {"LF-only line ends", "kiwi (4)\nplum (9)\n", {{"kiwi", "4"}, {"plum", "9"}}},
         {"file beginning with CR LF", "\r\nkiwi (4)\r\n", {{"kiwi", "4"}}},
         {"last line without line end", "kiwi (4)\r\nplum (9)", {{"kiwi", "4"}, {"plum", "9"}}},
-        {"last line ending in CR alone", "kiwi (4)\r", {{"kiwi", "4"}}},
+        {"last line ending in CR alone", "kiwi (4)\r\nplum\r", {{"kiwi", "4"}, {"plum", "3"}}},
         {"empty lines are skipped",
          "\r\n\r\nkiwi\n\n\r\nplum\r\n\r\n",
          {{"kiwi", "3"}, {"plum", "3"}}},

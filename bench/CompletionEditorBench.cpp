@@ -1,0 +1,110 @@
+// Complora's editor on large lists: start-up (load and fill the rows) and the commands that
+// touch one row (Add, Edit, Delete), on real files in a temporary device folder.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "completion/CompletionEditorDialog.h"
+#include "host/HostPlatform.h"
+#include "host/ScriptedPrompter.h"
+
+namespace wordtools {
+namespace {
+
+std::string MakeWord(std::mt19937& rng, int index) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
+    std::string word;
+    const int length = 4 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < length; ++i) word.push_back(kLetters[rng() % 26]);
+    return word + std::to_string(index);  // unique
+}
+
+class BenchDevice {
+public:
+    explicit BenchDevice(int words) {
+        root_ = std::filesystem::temp_directory_path() /
+                ("wordtools-bench-" + std::to_string(::getpid()) + "-" + std::to_string(words));
+        std::filesystem::create_directories(root_ / "Windows");
+        std::mt19937 rng(words);
+        std::string bytes;
+        for (int i = 0; i < words; ++i) {
+            bytes.push_back(static_cast<char>(3 + rng() % 125));
+            bytes += MakeWord(rng, i);
+            bytes.push_back('\0');
+        }
+        std::ofstream(root_ / "Windows" / "dyncompdict.dat", std::ios::binary) << bytes;
+        HostOptions options;
+        options.deviceRoot = root_;
+        options.moduleFileName = u"\\Program Files\\Complora\\Complora.exe";
+        if (!HostPlatform::Open(options, prompter, &host).ok()) std::abort();
+    }
+    ~BenchDevice() { std::filesystem::remove_all(root_); }
+
+    std::unique_ptr<CompletionEditorDialog> Start() {
+        auto dialog = std::make_unique<CompletionEditorDialog>(host->platform());
+        dialog->Initialize();
+        return dialog;
+    }
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<HostPlatform> host;
+
+private:
+    std::filesystem::path root_;
+};
+
+void BM_StartUp(benchmark::State& state) {
+    BenchDevice device(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto dialog = device.Start();
+        benchmark::DoNotOptimize(dialog->list().ItemCount());
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StartUp)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+using Dlg = CompletionEditorDialog;
+
+void BM_AddOnAMillionRows(benchmark::State& state) {
+    BenchDevice device(1'000'000);
+    auto dialog = device.Start();
+    int n = 0;
+    for (auto _ : state) {
+        dialog->FindControl(Dlg::kWordField)->SetText(u"zzadded" + DecimalText(n++));
+        dialog->Command(Dlg::kAdd);
+    }
+    if (dialog->list().ItemCount() != 1'000'000 + n) state.SkipWithError("Add refused");
+}
+BENCHMARK(BM_AddOnAMillionRows)->Unit(benchmark::kMillisecond);
+
+void BM_EditOnAMillionRows(benchmark::State& state) {
+    BenchDevice device(1'000'000);
+    auto dialog = device.Start();
+    int n = 0;
+    for (auto _ : state) {
+        dialog->list().TapRow(500'000);
+        dialog->FindControl(Dlg::kWordField)->SetText(u"edited" + DecimalText(n++));
+        dialog->Command(Dlg::kEdit);
+    }
+    if (!device.prompter.messages().empty()) state.SkipWithError("Edit refused");
+}
+BENCHMARK(BM_EditOnAMillionRows)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteOnAMillionRows(benchmark::State& state) {
+    BenchDevice device(1'000'000);
+    auto dialog = device.Start();
+    for (auto _ : state) {
+        dialog->list().TapRow(500'000);
+        device.prompter.QueueAnswer(Answer::yes);
+        dialog->Command(Dlg::kDelete);
+    }
+}
+BENCHMARK(BM_DeleteOnAMillionRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wordtools
