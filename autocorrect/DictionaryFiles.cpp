@@ -52,8 +52,12 @@ bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer&
     DeleteWorkingCopy(files, paths);
     // A backup without a dictionary beside it is the only copy left by a save whose undo
     // failed; it stays.
-    if (FileExists(files, paths.dictionaryPath))
+    if (FileExists(files, paths.dictionaryPath)) {
+        // A backup moved aside from a read-only dictionary is read-only too; left in place it
+        // would block the next move-aside for good.
+        (void)files.ResetAttributes(paths.backupPath);
         DeleteFileQuietly(files, paths.backupPath);
+    }
     return read;
 }
 

@@ -17,7 +17,8 @@ std::string MakeWord(std::mt19937& rng, int index) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
     std::string word;
     const int length = 4 + static_cast<int>(rng() % 8);
-    for (int i = 0; i < length; ++i) word.push_back(kLetters[rng() % 26]);
+    for (int i = 0; i < length; ++i)
+        word.push_back(kLetters[rng() % 26]);
     return word + std::to_string(index);  // unique
 }
 
@@ -38,7 +39,8 @@ public:
         HostOptions options;
         options.deviceRoot = root_;
         options.moduleFileName = u"\\Program Files\\Complora\\Complora.exe";
-        if (!HostPlatform::Open(options, prompter, &host).ok()) std::abort();
+        if (!HostPlatform::Open(options, prompter, &host).ok())
+            std::abort();
     }
     ~BenchDevice() { std::filesystem::remove_all(root_); }
 
@@ -68,6 +70,31 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// Filling the list-view model alone: one bulk fill of n generated rows.
+void BM_FillListView(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::mt19937 rng(count);
+    std::vector<ListView::Cells> rows;
+    for (int i = 0; i < count; ++i) {
+        const std::string word = MakeWord(rng, i);
+        rows.push_back({Text(word.begin(), word.end()), DecimalText(3 + rng() % 125)});
+    }
+    ListView list(1012);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<ListView::Cells> copy = rows;
+        state.ResumeTiming();
+        list.ReplaceAllItems(std::move(copy));
+        benchmark::DoNotOptimize(list.ItemCount());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FillListView)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
 using Dlg = CompletionEditorDialog;
 
 void BM_AddOnAMillionRows(benchmark::State& state) {
@@ -78,7 +105,8 @@ void BM_AddOnAMillionRows(benchmark::State& state) {
         dialog->FindControl(Dlg::kWordField)->SetText(u"zzadded" + DecimalText(n++));
         dialog->Command(Dlg::kAdd);
     }
-    if (dialog->list().ItemCount() != 1'000'000 + n) state.SkipWithError("Add refused");
+    if (dialog->list().ItemCount() != 1'000'000 + n)
+        state.SkipWithError("Add refused");
 }
 BENCHMARK(BM_AddOnAMillionRows)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +119,8 @@ void BM_EditOnAMillionRows(benchmark::State& state) {
         dialog->FindControl(Dlg::kWordField)->SetText(u"edited" + DecimalText(n++));
         dialog->Command(Dlg::kEdit);
     }
-    if (!device.prompter.messages().empty()) state.SkipWithError("Edit refused");
+    if (!device.prompter.messages().empty())
+        state.SkipWithError("Edit refused");
 }
 BENCHMARK(BM_EditOnAMillionRows)->Unit(benchmark::kMillisecond);
 

@@ -25,11 +25,14 @@ namespace wordtools {
 
 namespace {
 
-QString ToQString(const Text& text) { return QString::fromStdU16String(text); }
+QString ToQString(const Text& text) {
+    return QString::fromStdU16String(text);
+}
 
 // The accessible name of a control: its own, or its text, or what it is.
 QString AccessibleNameOf(const Control& control) {
-    if (!control.accessibleName().empty()) return ToQString(control.accessibleName());
+    if (!control.accessibleName().empty())
+        return ToQString(control.accessibleName());
     switch (control.kind()) {
         case ControlKind::editField:
             return QStringLiteral("Edit");
@@ -86,11 +89,13 @@ public:
 
 protected:
     void Show(const ControlChange& change) override {
-        if (change.kind != ControlChange::Kind::text) return;
+        if (change.kind != ControlChange::Kind::text)
+            return;
         auto* edit = static_cast<QLineEdit*>(widget_);
         const QString text = ToQString(control_.text());
         // Typing already shows the text; setting it again would move the cursor.
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() != text)
+            edit->setText(text);
     }
 };
 
@@ -102,7 +107,8 @@ public:
         widget->setTickPosition(QSlider::NoTicks);
         ShowValue();
         QObject::connect(widget, &QSlider::valueChanged, this, [this](int value) {
-            if (showing_) return;
+            if (showing_)
+                return;
             frame_.Deliver([&] {
                 slider_.SetPosition(value);
                 frame_.dialog().Notify(slider_.id(), Notice::scroll);
@@ -113,7 +119,8 @@ public:
 
 protected:
     void Show(const ControlChange& change) override {
-        if (change.kind == ControlChange::Kind::value) ShowValue();
+        if (change.kind == ControlChange::Kind::value)
+            ShowValue();
     }
 
 private:
@@ -181,13 +188,15 @@ public:
 
 protected:
     void Show(const ControlChange& change) override {
-        if (change.kind == ControlChange::Kind::value) Draw();
+        if (change.kind == ControlChange::Kind::value)
+            Draw();
     }
 
 private:
     void Draw() {
         const QSize size = widget_->size();
-        if (size.isEmpty()) return;
+        if (size.isEmpty())
+            return;
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -215,7 +224,8 @@ public:
         auto* widget = static_cast<QTabWidget*>(widget_);
         ShowTabs();
         QObject::connect(widget, &QTabWidget::currentChanged, this, [this](int index) {
-            if (showing_ || index < 0) return;
+            if (showing_ || index < 0)
+                return;
             frame_.Deliver([&] {
                 tabs_.SetCurrentSelection(index);
                 frame_.dialog().Notify(tabs_.id(), Notice::selectionChange);
@@ -226,7 +236,8 @@ public:
 
 protected:
     void Show(const ControlChange& change) override {
-        if (change.kind == ControlChange::Kind::value) ShowTabs();
+        if (change.kind == ControlChange::Kind::value)
+            ShowTabs();
     }
 
 private:
@@ -239,9 +250,12 @@ private:
             delete page;
         }
         // The pages stay empty: the dialog's other controls lie over the tab control.
-        while (widget->count() < tabs_.Count()) widget->addTab(new QWidget(widget), QString());
-        for (int i = 0; i < tabs_.Count(); ++i) widget->setTabText(i, ToQString(tabs_.TabText(i)));
-        if (tabs_.CurrentSelection() >= 0) widget->setCurrentIndex(tabs_.CurrentSelection());
+        while (widget->count() < tabs_.Count())
+            widget->addTab(new QWidget(widget), QString());
+        for (int i = 0; i < tabs_.Count(); ++i)
+            widget->setTabText(i, ToQString(tabs_.TabText(i)));
+        if (tabs_.CurrentSelection() >= 0)
+            widget->setCurrentIndex(tabs_.CurrentSelection());
         showing_ = false;
     }
 
@@ -383,7 +397,8 @@ public:
         KeepSelectionColoursWithoutFocus(view);
         QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                          [this] {
-                             if (showing_) return;
+                             if (showing_)
+                                 return;
                              const QModelIndexList rows =
                                  static_cast<QListView*>(widget_)->selectionModel()->selectedRows();
                              const int row = rows.isEmpty() ? -1 : rows.first().row();
@@ -393,8 +408,7 @@ public:
                              });
                          });
         QObject::connect(view, &QListView::doubleClicked, this, [this] {
-            frame_.Deliver(
-                [&] { frame_.dialog().Notify(list_.id(), Notice::doubleClick); });
+            frame_.Deliver([&] { frame_.dialog().Notify(list_.id(), Notice::doubleClick); });
         });
         WatchFocus(view);
         ShowSelection();
@@ -427,8 +441,7 @@ private:
         const int selected = list_.CurrentSelection();
         if (selected >= 0 && selected < model_->rowCount()) {
             const QModelIndex index = model_->index(selected, 0);
-            view->selectionModel()->setCurrentIndex(index,
-                                                    QItemSelectionModel::ClearAndSelect);
+            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
             view->scrollTo(index);
         } else {
             view->selectionModel()->clearSelection();
@@ -485,7 +498,9 @@ ControlBinding::ControlBinding(DeviceFrame& frame, Control& control, QWidget* wi
     widget_->setAccessibleName(AccessibleNameOf(control));
 }
 
-ControlBinding::~ControlBinding() { control_.SetObserver(nullptr); }
+ControlBinding::~ControlBinding() {
+    control_.SetObserver(nullptr);
+}
 
 void ControlBinding::Place() {
     widget_->setGeometry(frame_.WidgetRectOf(control_.rect()));
@@ -504,7 +519,9 @@ void ControlBinding::OnControlChanged(Control&, const ControlChange& change) {
     Show(change);
 }
 
-void ControlBinding::WatchFocus(QWidget* focusWidget) { focusWidget->installEventFilter(this); }
+void ControlBinding::WatchFocus(QWidget* focusWidget) {
+    focusWidget->installEventFilter(this);
+}
 
 bool ControlBinding::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {

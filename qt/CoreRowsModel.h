@@ -30,7 +30,8 @@ protected:
         if (pending_ == Pending::insert && viewRow >= pendingFirst_) {
             row = viewRow + pendingCount_;
         } else if (pending_ == Pending::remove && viewRow >= pendingFirst_) {
-            if (viewRow < pendingFirst_ + pendingCount_) return -1;
+            if (viewRow < pendingFirst_ + pendingCount_)
+                return -1;
             row = viewRow - pendingCount_;
         }
         return row >= 0 && row < CoreRowCount() ? row : -1;

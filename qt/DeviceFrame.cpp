@@ -17,9 +17,13 @@ constexpr int kFontPixels = 11;
 const QColor kCaptionColor(0x0a, 0x24, 0x6a);
 const QColor kSoftKeyBarColor(0x2b, 0x3a, 0x55);
 
-QString ToQString(const Text& text) { return QString::fromStdU16String(text); }
+QString ToQString(const Text& text) {
+    return QString::fromStdU16String(text);
+}
 
-int Scale(int value, double zoom) { return static_cast<int>(std::lround(value * zoom)); }
+int Scale(int value, double zoom) {
+    return static_cast<int>(std::lround(value * zoom));
+}
 
 void FillBackground(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
@@ -42,12 +46,10 @@ DeviceFrame::DeviceFrame(Dialog& dialog, HostSystem& system, double zoom, QWidge
     connect(turnAction_, &QAction::triggered, this, &DeviceFrame::TurnScreen);
     zoomInAction_ = new QAction(tr("Zoom &in"), this);
     zoomInAction_->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(zoomInAction_, &QAction::triggered, this,
-            [this] { SetZoom(std::floor(zoom_) + 1.0); });
+    connect(zoomInAction_, &QAction::triggered, this, [this] { SetZoom(std::floor(zoom_) + 1.0); });
     zoomOutAction_ = new QAction(tr("Zoom &out"), this);
     zoomOutAction_->setShortcut(QKeySequence::ZoomOut);
-    connect(zoomOutAction_, &QAction::triggered, this,
-            [this] { SetZoom(std::ceil(zoom_) - 1.0); });
+    connect(zoomOutAction_, &QAction::triggered, this, [this] { SetZoom(std::ceil(zoom_) - 1.0); });
     addActions({turnAction_, zoomInAction_, zoomOutAction_});
 
     BuildScreen();
@@ -124,11 +126,13 @@ void DeviceFrame::BuildControls() {
 }
 
 void DeviceFrame::Deliver(const std::function<void()>& input) {
-    if (runFinished_) return;
+    if (runFinished_)
+        return;
     ++inputDepth_;
     input();
     --inputDepth_;
-    if (inputDepth_ == 0) AfterInput();
+    if (inputDepth_ == 0)
+        AfterInput();
 }
 
 void DeviceFrame::DeliverCommand(int commandId) {
@@ -136,7 +140,8 @@ void DeviceFrame::DeliverCommand(int commandId) {
 }
 
 void DeviceFrame::AfterInput() {
-    if (runFinished_) return;
+    if (runFinished_)
+        return;
     if (abandoned_ || dialog_.ended()) {
         FinishRun();
         return;
@@ -148,13 +153,15 @@ void DeviceFrame::AfterInput() {
 void DeviceFrame::FinishRun() {
     runFinished_ = true;
     // The close steps may still ask questions (a Save); they run while the frame shows.
-    if (!abandoned_ && !dialog_.destroyed()) dialog_.Destroy();
+    if (!abandoned_ && !dialog_.destroyed())
+        dialog_.Destroy();
     emit finished(dialog_.endResult());
 }
 
 void DeviceFrame::Abandon() {
     abandoned_ = true;
-    if (inputDepth_ == 0) AfterInput();
+    if (inputDepth_ == 0)
+        AfterInput();
 }
 
 void DeviceFrame::TurnScreen() {
@@ -168,7 +175,8 @@ void DeviceFrame::TurnScreen() {
 
 void DeviceFrame::SetZoom(double zoom) {
     zoom = std::clamp(zoom, kMinimumZoom, kMaximumZoom);
-    if (zoom == zoom_) return;
+    if (zoom == zoom_)
+        return;
     zoom_ = zoom;
     ApplyFonts();
     ApplyGeometry();
@@ -176,8 +184,8 @@ void DeviceFrame::SetZoom(double zoom) {
 
 QFont DeviceFrame::DeviceFont() const {
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Sans Serif")});
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     const int highResolution = dialog_.metrics().highResolution ? 2 : 1;
     font.setPixelSize(std::max(1, Scale(kFontPixels * highResolution, zoom_)));
@@ -190,9 +198,11 @@ void DeviceFrame::ApplyFonts() {
     QFont bold = font;
     bold.setBold(true);
     captionLabel_->setFont(bold);
+    okButton_->setFont(font);
     for (SoftKey& key : softKeys_) {
         key.button->setFont(bold);
-        if (key.menu) key.menu->setFont(font);
+        if (key.menu)
+            key.menu->setFont(font);
     }
 }
 
@@ -213,8 +223,10 @@ void DeviceFrame::ApplyGeometry() {
     captionLabel_->setGeometry(2 * margin, 0, okButton_->x() - 3 * margin, captionBar_->height());
 
     dialogArea_->setGeometry(WidgetRectOf(dialog_.WindowRect()));
-    softKeyBar_->setGeometry(WidgetRectOf(Rect{0, screen.height - bar, screen.width, screen.height}));
-    for (const auto& binding : bindings_) binding->Place();
+    softKeyBar_->setGeometry(
+        WidgetRectOf(Rect{0, screen.height - bar, screen.width, screen.height}));
+    for (const auto& binding : bindings_)
+        binding->Place();
 }
 
 QRect DeviceFrame::WidgetRectOf(const Rect& r) const {
@@ -235,14 +247,18 @@ ScreenPoint DeviceFrame::DevicePointOf(QPoint globalPoint) const {
 
 void DeviceFrame::SyncFocus() {
     QWidget* target = WidgetFor(dialog_.focusedControlId());
-    if (target == nullptr || !target->isEnabled()) return;
-    if (QWidget* focus = target->focusProxy()) target = focus;
-    if (!target->hasFocus()) target->setFocus(Qt::OtherFocusReason);
+    if (target == nullptr || !target->isEnabled())
+        return;
+    if (QWidget* focus = target->focusProxy())
+        target = focus;
+    if (!target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void DeviceFrame::RefreshMenuBar() {
     const std::optional<MenuBar>& bar = dialog_.menuBar();
-    if (!bar) return;
+    if (!bar)
+        return;
     for (int i = 0; i < static_cast<int>(softKeys_.size()); ++i) {
         SoftKey& key = softKeys_[i];
         if (i >= static_cast<int>(bar->popups.size())) {
@@ -266,7 +282,8 @@ void DeviceFrame::RefreshMenuBar() {
         }
         for (size_t j = 0; j < popup.items.size(); ++j) {
             const MenuItem& item = popup.items[j];
-            if (key.actions[j]->isSeparator()) continue;
+            if (key.actions[j]->isSeparator())
+                continue;
             key.actions[j]->setText(ToQString(item.text));
             key.actions[j]->setEnabled(item.enabled);
         }
@@ -275,7 +292,8 @@ void DeviceFrame::RefreshMenuBar() {
 
 void DeviceFrame::RebuildPopup(SoftKey& key, const MenuPopup& popup) {
     // The old menu may be the one whose item is being handled right now.
-    if (key.menu) key.menu->deleteLater();
+    if (key.menu)
+        key.menu->deleteLater();
     key.menu = new QMenu(this);
     key.menu->setFont(DeviceFont());
     key.menu->setAccessibleName(ToQString(popup.label));
@@ -289,45 +307,54 @@ void DeviceFrame::RebuildPopup(SoftKey& key, const MenuPopup& popup) {
             action = key.menu->addAction(ToQString(item.text));
             action->setEnabled(item.enabled);
             const int command = item.commandId;
-            connect(action, &QAction::triggered, this, [this, command] { DeliverCommand(command); });
+            connect(action, &QAction::triggered, this,
+                    [this, command] { DeliverCommand(command); });
         }
         key.actions.push_back(action);
     }
 }
 
 void DeviceFrame::ShowPopup(int index) {
-    if (index < 0 || index >= static_cast<int>(softKeys_.size())) return;
+    if (index < 0 || index >= static_cast<int>(softKeys_.size()))
+        return;
     SoftKey& key = softKeys_[index];
-    if (!key.menu) return;
+    if (!key.menu)
+        return;
     // The pop-up opens above its soft key; the right one lines up with the screen's right edge.
     const QSize size = key.menu->sizeHint();
     const QPoint buttonTopLeft = key.button->mapToGlobal(QPoint(0, 0));
     int x = buttonTopLeft.x();
-    if (index > 0) x = buttonTopLeft.x() + key.button->width() - size.width();
+    if (index > 0)
+        x = buttonTopLeft.x() + key.button->width() - size.width();
     key.menu->popup(QPoint(x, buttonTopLeft.y() - size.height()));
 }
 
 QPushButton* DeviceFrame::softKeyButton(int index) const {
-    if (index < 0 || index >= static_cast<int>(softKeys_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(softKeys_.size()))
+        return nullptr;
     return softKeys_[index].button;
 }
 
 QMenu* DeviceFrame::popupMenu(int index) const {
-    if (index < 0 || index >= static_cast<int>(softKeys_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(softKeys_.size()))
+        return nullptr;
     return softKeys_[index].menu;
 }
 
 QWidget* DeviceFrame::WidgetFor(int controlId) const {
-    if (controlId == 0) return nullptr;
+    if (controlId == 0)
+        return nullptr;
     for (const auto& binding : bindings_) {
-        if (binding->control().id() == controlId) return binding->widget();
+        if (binding->control().id() == controlId)
+            return binding->widget();
     }
     return nullptr;
 }
 
 QWidget* DeviceFrame::WidgetFor(const Control& control) const {
     for (const auto& binding : bindings_) {
-        if (&binding->control() == &control) return binding->widget();
+        if (&binding->control() == &control)
+            return binding->widget();
     }
     return nullptr;
 }

@@ -29,10 +29,12 @@ void DeviceListView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         release_ = Release::click;
         emit rowPressed(pressRow_);
-        if (pressRow_ >= 0) holdTimer_.start();
+        if (pressRow_ >= 0)
+            holdTimer_.start();
     } else if (event->button() == Qt::RightButton) {
         emit rowPressed(pressRow_);
-        if (pressRow_ >= 0) emit rowHeld(pressRow_, viewport()->mapToGlobal(point));
+        if (pressRow_ >= 0)
+            emit rowHeld(pressRow_, viewport()->mapToGlobal(point));
     }
     event->accept();
 }

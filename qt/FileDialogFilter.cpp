@@ -8,7 +8,8 @@ QString QtPatterns(const QString& devicePatterns) {
     QStringList patterns;
     for (const QString& part : devicePatterns.split(u';', Qt::SkipEmptyParts)) {
         const QString pattern = part.trimmed();
-        if (pattern.isEmpty()) continue;
+        if (pattern.isEmpty())
+            continue;
         // On the device "*.*" also matches names without a dot; Qt's "*" does.
         patterns.append(pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern);
     }
@@ -19,7 +20,8 @@ QString DisplayNameWithoutPatterns(const QString& displayName) {
     QString name = displayName.trimmed();
     if (name.endsWith(u')')) {
         const qsizetype open = name.lastIndexOf(u'(');
-        if (open >= 0) name = name.left(open).trimmed();
+        if (open >= 0)
+            name = name.left(open).trimmed();
     }
     return name;
 }
@@ -31,10 +33,12 @@ QStringList QtNameFilters(TextView deviceFilter) {
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         // As in the platform's zero-separated form, the first empty string ends the list.
-        if (parts[i].isEmpty() || parts[i + 1].isEmpty()) break;
+        if (parts[i].isEmpty() || parts[i + 1].isEmpty())
+            break;
         const QString displayName = parts[i];
         const QString patterns = QtPatterns(parts[i + 1]);
-        if (patterns.isEmpty()) continue;
+        if (patterns.isEmpty())
+            continue;
         const QString name = DisplayNameWithoutPatterns(displayName);
         filters.append(name.isEmpty() ? patterns : name + QStringLiteral(" (") + patterns + u')');
     }
@@ -43,9 +47,12 @@ QStringList QtNameFilters(TextView deviceFilter) {
 
 QString DefaultSuffix(TextView defaultExtension) {
     QString suffix = QString::fromStdU16String(Text(defaultExtension)).trimmed();
-    if (suffix.startsWith(u'*')) suffix.remove(0, 1);
-    if (suffix.startsWith(u'.')) suffix.remove(0, 1);
-    if (suffix.contains(u'*') || suffix.contains(u'?') || suffix.contains(u'.')) return QString();
+    if (suffix.startsWith(u'*'))
+        suffix.remove(0, 1);
+    if (suffix.startsWith(u'.'))
+        suffix.remove(0, 1);
+    if (suffix.contains(u'*') || suffix.contains(u'?') || suffix.contains(u'.'))
+        return QString();
     return suffix;
 }
 

@@ -12,15 +12,19 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.column() != 0) return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return QVariant();
+    if (!index.isValid() || index.column() != 0)
+        return QVariant();
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return QVariant();
     const int row = CoreRow(index.row());
-    if (row < 0) return QVariant();
+    if (row < 0)
+        return QVariant();
     return QString::fromStdU16String(list_.GetText(row));
 }
 
 Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 

@@ -19,21 +19,26 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() < 0 || index.column() >= ListView::kColumns) {
         return QVariant();
     }
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return QVariant();
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return QVariant();
     const int row = CoreRow(index.row());
-    if (row < 0) return QVariant();
+    if (row < 0)
+        return QVariant();
     return QString::fromStdU16String(list_.ItemText(row, index.column()));
 }
 
 QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
     const auto& columns = list_.columns();
-    if (section < 0 || section >= static_cast<int>(columns.size())) return QVariant();
+    if (section < 0 || section >= static_cast<int>(columns.size()))
+        return QVariant();
     return QString::fromStdU16String(columns[section].title);
 }
 
 Qt::ItemFlags ListViewModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 

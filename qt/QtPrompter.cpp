@@ -14,7 +14,9 @@ namespace wordtools {
 
 namespace {
 
-QString ToQString(const Text& text) { return QString::fromStdU16String(text); }
+QString ToQString(const Text& text) {
+    return QString::fromStdU16String(text);
+}
 
 // Message texts use the device's CR LF line breaks.
 QString MessageText(const Text& text) {
@@ -25,7 +27,9 @@ QString MessageText(const Text& text) {
 
 }  // namespace
 
-QWidget* QtPrompter::Owner() const { return frame_ ? frame_->window() : nullptr; }
+QWidget* QtPrompter::Owner() const {
+    return frame_ ? frame_->window() : nullptr;
+}
 
 Answer QtPrompter::ShowMessage(const MessageRequest& request) {
     const bool question = request.style == MessageStyle::yesNoQuestion;
@@ -59,12 +63,14 @@ Answer QtPrompter::ShowMessage(const MessageRequest& request) {
         box.setDefaultButton(QMessageBox::Ok);
     }
     const int result = box.exec();
-    if (!question) return Answer::ok;
+    if (!question)
+        return Answer::ok;
     return result == QMessageBox::Yes ? Answer::yes : Answer::no;
 }
 
 std::optional<Text> QtPrompter::ShowFileDialog(const FileDialogRequest& request) {
-    if (unattended_) return std::nullopt;
+    if (unattended_)
+        return std::nullopt;
     const bool save = request.kind == FileDialogKind::save;
     QFileDialog dialog(Owner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -74,23 +80,29 @@ std::optional<Text> QtPrompter::ShowFileDialog(const FileDialogRequest& request)
     // read-only check box that OFN_HIDEREADONLY hides does not exist in Qt's dialog.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
     const QStringList filters = QtNameFilters(request.filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
     // Applied to a typed name without a suffix before the overwrite question is asked.
     dialog.setDefaultSuffix(DefaultSuffix(request.defaultExtension));
     dialog.setDirectory(folder_.isEmpty() ? QDir::homePath() : folder_);
-    if (!request.defaultFileName.empty()) dialog.selectFile(ToQString(request.defaultFileName));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (!request.defaultFileName.empty())
+        dialog.selectFile(ToQString(request.defaultFileName));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
     const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
     const QString path = QDir::toNativeSeparators(files.first());
     folder_ = QFileInfo(files.first()).absolutePath();
     return path.toStdU16String();
 }
 
 int QtPrompter::TrackPopupMenu(const std::vector<PopupMenuItem>& items, ScreenPoint at) {
-    if (unattended_ || items.empty()) return 0;
+    if (unattended_ || items.empty())
+        return 0;
     QMenu menu(Owner());
-    if (frame_) menu.setFont(frame_->DeviceFont());
+    if (frame_)
+        menu.setFont(frame_->DeviceFont());
     for (const PopupMenuItem& item : items) {
         QAction* action = menu.addAction(ToQString(item.text));
         action->setData(item.commandId);
@@ -106,7 +118,8 @@ void QtPrompter::BeginWaitCursor() {
 }
 
 void QtPrompter::EndWaitCursor() {
-    if (waitDepth_ == 0) return;
+    if (waitDepth_ == 0)
+        return;
     --waitDepth_;
     QGuiApplication::restoreOverrideCursor();
 }

@@ -53,7 +53,8 @@ private:
 };
 
 void SetEnvironment(const char* name, const std::filesystem::path& value) {
-    if (!value.empty()) ::setenv(name, value.string().c_str(), 1);
+    if (!value.empty())
+        ::setenv(name, value.string().c_str(), 1);
 }
 
 std::filesystem::path AbsolutePath(const QString& path) {
@@ -64,9 +65,11 @@ std::filesystem::path AbsolutePath(const QString& path) {
 
 // "240x320" as a screen size; false when the text is not one.
 bool ParseScreen(const QString& text, ScreenSize* screen) {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{2,5})\\s*[xX]\\s*(\\d{2,5})\\s*$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{2,5})\\s*[xX]\\s*(\\d{2,5})\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch()) return false;
+    if (!match.hasMatch())
+        return false;
     screen->width = match.captured(1).toInt();
     screen->height = match.captured(2).toInt();
     return screen->width > 0 && screen->height > 0;
@@ -91,9 +94,8 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     QCommandLineParser parser;
     parser.setApplicationDescription(caption + QStringLiteral(" on a desktop device screen"));
     parser.addHelpOption();
-    const QCommandLineOption rootOption(QStringLiteral("device-root"),
-                                        QStringLiteral("The device folder."),
-                                        QStringLiteral("DIR"));
+    const QCommandLineOption rootOption(
+        QStringLiteral("device-root"), QStringLiteral("The device folder."), QStringLiteral("DIR"));
     const QCommandLineOption profileOption(QStringLiteral("profile"),
                                            QStringLiteral("The device profile file."),
                                            QStringLiteral("FILE"));
@@ -129,8 +131,10 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     }
 
     HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
-    if (parser.isSet(rootOption)) options.deviceRoot = AbsolutePath(parser.value(rootOption));
-    if (parser.isSet(profileOption)) options.profileFile = AbsolutePath(parser.value(profileOption));
+    if (parser.isSet(rootOption))
+        options.deviceRoot = AbsolutePath(parser.value(rootOption));
+    if (parser.isSet(profileOption))
+        options.profileFile = AbsolutePath(parser.value(profileOption));
     SetEnvironment(HostPlatform::kRootVariable, options.deviceRoot);
     SetEnvironment(HostPlatform::kProfileVariable, options.profileFile);
 
@@ -141,7 +145,8 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     if (!status.ok()) {
         return Fail(unattended, caption, QString::fromStdString(status.message()));
     }
-    if (screenGiven) host->system().SetScreenSize(screen);
+    if (screenGiven)
+        host->system().SetScreenSize(screen);
 
     std::unique_ptr<Dialog> dialog = makeDialog(host->platform());
     // Declared after the dialog, so the frame (and its bindings) go first.
@@ -162,8 +167,9 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
 
     frame->Initialize();
     if (frame->runFinished()) {
-        return unattended ? Fail(true, caption, QStringLiteral("The dialog ended at its start; "
-                                                               "there is nothing to draw."))
+        return unattended ? Fail(true, caption,
+                                 QStringLiteral("The dialog ended at its start; "
+                                                "there is nothing to draw."))
                           : 0;
     }
 

@@ -286,6 +286,8 @@ TEST_F(DictionaryFilesTest, SaveMovesAReadOnlyDictionaryAsideAndWritesANewOne) {
     PairBuffer pairs;
     EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
     EXPECT_EQ(pairs, newPairs) << Describe(pairs);
+    // The read-only backup goes at the next start, so a later move-aside finds the name free.
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
 }
 
 TEST_F(DictionaryFilesTest, SaveThatCannotMoveTheDictionaryAsideShowsTheErrorAndChangesNothing) {

@@ -67,11 +67,15 @@ MenuBar TestMenuBar() {
     MenuBar bar;
     bar.resourceId = 136;
     bar.popups = {
-        {u"Tools", 32797, 32799,
+        {u"Tools",
+         32797,
+         32799,
          {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
           MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport)}},
-        {u"Menu", 32801, 32803, {MenuCommand(u"About", kAbout), MenuSeparator(),
-                                 MenuCommand(u"Exit", kIdCancel)}},
+        {u"Menu",
+         32801,
+         32803,
+         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
     };
     return bar;
 }
@@ -99,14 +103,17 @@ protected:
         list().InsertColumn(0, u"Word", 150);
         list().InsertColumn(1, u"Weight", 60);
         slider().SetRange(0, 124);
-        for (int id : {kList, kDelete, kWordField}) design_[id] = ScreenRectOf(id);
+        for (int id : {kList, kDelete, kWordField})
+            design_[id] = ScreenRectOf(id);
         Relayout();
     }
 
     bool OnCommand(int commandId) override {
         commands.push_back(commandId);
-        if (commandId == kAdd) SetFocus(kWordField);
-        if (commandId == kClear) mutableMenuBar()->popups[0].items[2].enabled = false;
+        if (commandId == kAdd)
+            SetFocus(kWordField);
+        if (commandId == kClear)
+            mutableMenuBar()->popups[0].items[2].enabled = false;
         return commandId != kIdOk && commandId != kIdCancel;
     }
 
@@ -139,7 +146,8 @@ DeviceProfile ProfileWith(ScreenSize screen) {
 // A device, the dialog on it and the shown frame, started.
 struct Rig {
     explicit Rig(ScreenSize screen)
-        : device(ProfileWith(screen)), dialog(device.platform()),
+        : device(ProfileWith(screen)),
+          dialog(device.platform()),
           frame(dialog, device.host().system()) {
         frame.Initialize();
         frame.show();
@@ -156,7 +164,9 @@ struct Rig {
     bool active = false;
 };
 
-QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect QRectOf(const Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
 // Every control's widget stands at the control's rectangle, the bars and the dialog at the
 // screen's.
@@ -171,7 +181,8 @@ void VerifyPlacement(const Rig& rig, ScreenSize screen) {
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->geometry(), QRectOf(control->rect()));
         QVERIFY(widget->isVisible());
-        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->metaObject()->className()));
+        QVERIFY2(!widget->accessibleName().isEmpty(),
+                 qPrintable(widget->metaObject()->className()));
     }
 }
 
@@ -209,8 +220,7 @@ private slots:
         QCOMPARE(rig.widget(kWordField)->font().pixelSize(), fontPixels);
         // The list spans the screen less its margins: the relayout ran at start.
         QCOMPARE(rig.dialog.list().rect().width(), width - 2 * rig.dialog.list().rect().left);
-        QCOMPARE(rig.listView()->header()->sectionSize(0),
-                 rig.dialog.list().columns()[0].width);
+        QCOMPARE(rig.listView()->header()->sectionSize(0), rig.dialog.list().columns()[0].width);
     }
 
     void turningTheScreenRelaysOutAndWidgetsFollow() {
@@ -309,8 +319,8 @@ private slots:
         Rig rig({240, 320});
         QVERIFY(rig.active);
         ListView& list = rig.dialog.list();
-        list.ReplaceAllItems({{u"cherry", u"5"}, {u"apple", u"3"}, {u"banana", u"4"},
-                              {u"date", u"6"}});
+        list.ReplaceAllItems(
+            {{u"cherry", u"5"}, {u"apple", u"3"}, {u"banana", u"4"}, {u"date", u"6"}});
         QTreeView* view = rig.listView();
         QCOMPARE(view->model()->rowCount(), 4);
 
@@ -383,7 +393,8 @@ private slots:
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         list.InsertColumn(0, u"Word", 150);
         list.InsertColumn(1, u"Weight", 60);
-        for (const char16_t* word : {u"kiwi", u"apple", u"mango", u"Banana"}) list.InsertItem(word);
+        for (const char16_t* word : {u"kiwi", u"apple", u"mango", u"Banana"})
+            list.InsertItem(word);
         list.SetItemText(1, 1, u"7");
         list.DeleteItem(1);
         list.DeleteItem(list.ItemCount() - 1);
@@ -397,7 +408,8 @@ private slots:
         box.SetObserver(&toBoxModel);
         QAbstractItemModelTester boxTester(&boxModel,
                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
-        for (const char16_t* word : {u"kiwi", u"apple", u"mango"}) box.AddString(word);
+        for (const char16_t* word : {u"kiwi", u"apple", u"mango"})
+            box.AddString(word);
         box.DeleteString(0);
         box.ReplaceAll({u"b", u"a"});
         QCOMPARE(boxModel.rowCount(), 2);

@@ -26,10 +26,10 @@ private slots:
         QTest::newRow("two entries with the names' trailing space")
             << "Complora File (*.cpx) |*.cpx|Padlore File (*.pdl) |*.pdl||"
             << QStringList{"Complora File (*.cpx)", "Padlore File (*.pdl)"};
-        QTest::newRow("name without patterns") << "Word list|*.txt||"
-                                               << QStringList{"Word list (*.txt)"};
-        QTest::newRow("semicolon patterns") << "Lists (*.cpx;*.pdl)|*.cpx;*.pdl||"
-                                            << QStringList{"Lists (*.cpx *.pdl)"};
+        QTest::newRow("name without patterns")
+            << "Word list|*.txt||" << QStringList{"Word list (*.txt)"};
+        QTest::newRow("semicolon patterns")
+            << "Lists (*.cpx;*.pdl)|*.cpx;*.pdl||" << QStringList{"Lists (*.cpx *.pdl)"};
         QTest::newRow("name's patterns differ from the entry's")
             << "Dictionary (*.dic)|*.dic;*.txt||" << QStringList{"Dictionary (*.dic *.txt)"};
         QTest::newRow("all files") << "All Files (*.*)|*.*||" << QStringList{"All Files (*)"};
@@ -48,12 +48,18 @@ private slots:
     void translatesDefaultExtensions_data() {
         QTest::addColumn<QString>("defaultExtension");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("pattern") << "*.cpx" << "cpx";
-        QTest::newRow("dot") << ".pdl" << "pdl";
-        QTest::newRow("bare") << "dic" << "dic";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("any") << "*.*" << "";
-        QTest::newRow("star") << "*" << "";
+        QTest::newRow("pattern") << "*.cpx"
+                                 << "cpx";
+        QTest::newRow("dot") << ".pdl"
+                             << "pdl";
+        QTest::newRow("bare") << "dic"
+                              << "dic";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("any") << "*.*"
+                             << "";
+        QTest::newRow("star") << "*"
+                              << "";
     }
 
     void translatesDefaultExtensions() {
@@ -75,12 +81,10 @@ private slots:
             << int(QMessageBox::Ok) << int(QMessageBox::Ok) << int(Answer::ok);
         QTest::newRow("question yes")
             << int(MessageStyle::yesNoQuestion) << int(QMessageBox::Question)
-            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes)
-            << int(Answer::yes);
+            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes) << int(Answer::yes);
         QTest::newRow("question no")
             << int(MessageStyle::yesNoQuestion) << int(QMessageBox::Question)
-            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No)
-            << int(Answer::no);
+            << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No) << int(Answer::no);
     }
 
     void messageBoxesShowTheirStyleAndReturnTheAnswer() {
@@ -118,7 +122,8 @@ private slots:
         testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
             filters = dialog->nameFilters();
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (name != nullptr) proposed = name->text();
+            if (name != nullptr)
+                proposed = name->text();
             // Accepts as the dialog's Save button does (QFileDialog::accept is protected).
             static_cast<QDialog*>(dialog)->accept();
         });

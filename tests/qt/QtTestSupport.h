@@ -20,7 +20,8 @@ void WhenShown(std::function<void(T*)> answer) {
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, answer] {
         QWidget* active = QApplication::activePopupWidget();
-        if (active == nullptr) active = QApplication::activeModalWidget();
+        if (active == nullptr)
+            active = QApplication::activeModalWidget();
         if (auto* shown = qobject_cast<T*>(active)) {
             timer->stop();
             timer->deleteLater();
@@ -30,7 +31,8 @@ void WhenShown(std::function<void(T*)> answer) {
         if (++*tries > 500) {
             timer->stop();
             timer->deleteLater();
-            if (active != nullptr) active->close();
+            if (active != nullptr)
+                active->close();
         }
     });
     timer->start();
@@ -39,12 +41,12 @@ void WhenShown(std::function<void(T*)> answer) {
 }  // namespace wordtools::testing
 
 // The main() of a front-end test program; QT_QPA_PLATFORM may name another platform.
-#define WORDTOOLS_QT_TEST_MAIN(TestClass)                                         \
-    int main(int argc, char** argv) {                                            \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {                    \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                             \
-        }                                                                        \
-        QApplication app(argc, argv);                                            \
-        TestClass test;                                                          \
-        return QTest::qExec(&test, argc, argv);                                  \
+#define WORDTOOLS_QT_TEST_MAIN(TestClass)                     \
+    int main(int argc, char** argv) {                         \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { \
+            qputenv("QT_QPA_PLATFORM", "offscreen");          \
+        }                                                     \
+        QApplication app(argc, argv);                         \
+        TestClass test;                                       \
+        return QTest::qExec(&test, argc, argv);               \
     }
