@@ -103,15 +103,7 @@ void AutoCorrectEditorDialog::Relayout() {
     ResizeControl(kList, screenWidth - 2 * margin,
                   client.bottom - 4 * ClientY(d.original.top) - ClientY(d.list.top));
 
-    const int buttonWidth = d.del.width();
-    const int gap = d.del.left - d.edit.right;
-    const int buttonsY = ClientY(d.del.top);
-    const int deleteX = screenWidth - margin - buttonWidth;
-    const int editX = deleteX - gap - buttonWidth;
-    const int addX = editX - gap - buttonWidth;
-    MoveControl(kDelete, deleteX, buttonsY);
-    MoveControl(kEdit, editX, buttonsY);
-    MoveControl(kAdd, addX, buttonsY);
+    AlignButtonRow(kDelete, kEdit, kAdd, d.del, d.edit, margin);
 
     const int fieldWidth = screenWidth - d.original.left - margin;
     ResizeControl(kCorrectField, fieldWidth, d.correct.height());

@@ -144,15 +144,7 @@ void CompletionEditorDialog::Relayout() {
     ResizeControl(kList, screenWidth - 2 * margin,
                   client.bottom - ClientY(design_.list.top) - ClientY(design_.word.top));
 
-    const int buttonWidth = design_.del.width();
-    const int gap = design_.del.left - design_.edit.right;
-    const int buttonsY = ClientY(design_.del.top);
-    const int deleteX = screenWidth - margin - buttonWidth;
-    const int editX = deleteX - buttonWidth - gap;
-    const int addX = editX - buttonWidth - gap;
-    MoveControl(kDelete, deleteX, buttonsY);
-    MoveControl(kEdit, editX, buttonsY);
-    MoveControl(kAdd, addX, buttonsY);
+    AlignButtonRow(kDelete, kEdit, kAdd, design_.del, design_.edit, margin);
 
     const int labelX = screenWidth - margin - design_.weightLabel.width();
     MoveControl(kWeightLabel, labelX, ClientY(design_.weightLabel.top));
