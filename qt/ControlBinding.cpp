@@ -307,6 +307,8 @@ public:
                 list_.SetSelectionMark(row);
             });
         });
+        // Qt gives a focused view a current row of its own; the core's focused row wins.
+        QObject::connect(view, &DeviceListView::focusEntered, this, [this] { ShowSelection(); });
         WatchFocus(view);
         ShowSelection();
     }
@@ -371,6 +373,8 @@ private:
         const int selected = list_.SelectedItem();
         if (focused >= 0 && focused < rows) {
             selection->setCurrentIndex(model_->index(focused, 0), QItemSelectionModel::NoUpdate);
+        } else {
+            selection->clearCurrentIndex();
         }
         if (selected >= 0 && selected < rows) {
             selection->select(model_->index(selected, 0),
@@ -500,6 +504,9 @@ ControlBinding::ControlBinding(DeviceFrame& frame, Control& control, QWidget* wi
 
 ControlBinding::~ControlBinding() {
     control_.SetObserver(nullptr);
+    // What the widget says while it goes is not input.
+    widget_->blockSignals(true);
+    delete widget_;
 }
 
 void ControlBinding::Place() {

@@ -17,7 +17,8 @@ class DeviceFrame;
 
 class ControlBinding : public QObject, public ControlObserver {
 public:
-    // Makes the widget for control inside parent and starts observing the control.
+    // Makes the widget for control inside parent and starts observing the control. The binding
+    // owns the widget: it stops observing and deletes the widget when it goes.
     static std::unique_ptr<ControlBinding> Create(DeviceFrame& frame, Control& control,
                                                   QWidget* parent);
     ~ControlBinding() override;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 #include "qt/ControlBinding.h"
@@ -56,7 +57,9 @@ DeviceFrame::DeviceFrame(Dialog& dialog, HostSystem& system, double zoom, QWidge
 }
 
 DeviceFrame::~DeviceFrame() {
-    // The controls outlive the frame; they must not call into it.
+    // No input reaches the dialog any more, and the controls, which outlive the frame, stop
+    // calling into it.
+    runFinished_ = true;
     bindings_.clear();
 }
 

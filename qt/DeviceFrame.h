@@ -42,6 +42,7 @@ public:
 
     // Runs the dialog's initialisation (WM_INITDIALOG) and builds the widgets of its controls.
     // If the dialog ended during it, the run is finished as after any input (see finished()).
+    // REQUIRES: called once.
     void Initialize();
 
     // Runs one input on the dialog model, then reads the model back: focus, menu bar, and the

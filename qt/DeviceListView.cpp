@@ -131,4 +131,9 @@ void DeviceListView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void DeviceListView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    emit focusEntered();
+}
+
 }  // namespace wordtools

@@ -32,6 +32,8 @@ signals:
     // A cursor key moved to row.
     void cursorMoved(int row);
     void returnPressed();
+    // The view took the focus (after Qt's own handling, which may pick a current row).
+    void focusEntered();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -40,6 +42,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int RowAt(QPoint viewportPoint) const;

@@ -31,6 +31,14 @@ QWidget* QtPrompter::Owner() const {
     return frame_ ? frame_->window() : nullptr;
 }
 
+void QtPrompter::ReturnToOwner() const {
+    // Window managers do this themselves; platforms without one (offscreen) leave no window
+    // active, and the dialog's focus would not reach its widget.
+    QWidget* owner = Owner();
+    if (owner != nullptr && owner->isVisible())
+        owner->activateWindow();
+}
+
 Answer QtPrompter::ShowMessage(const MessageRequest& request) {
     const bool question = request.style == MessageStyle::yesNoQuestion;
     if (unattended_) {
@@ -63,6 +71,7 @@ Answer QtPrompter::ShowMessage(const MessageRequest& request) {
         box.setDefaultButton(QMessageBox::Ok);
     }
     const int result = box.exec();
+    ReturnToOwner();
     if (!question)
         return Answer::ok;
     return result == QMessageBox::Yes ? Answer::yes : Answer::no;

@@ -35,6 +35,7 @@ public:
 
 private:
     QWidget* Owner() const;
+    void ReturnToOwner() const;
 
     QPointer<DeviceFrame> frame_;
     bool unattended_ = false;

@@ -4,11 +4,15 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeView>
 #include <memory>
 
@@ -135,6 +139,43 @@ protected:
 
 private:
     std::map<int, Rect> design_;
+};
+
+constexpr int kTabs = 1030;
+constexpr int kIcon = 1031;
+constexpr int kListBox = 1032;
+
+// The controls the launcher and the single-column editors use: tabs, an icon, a list box.
+class OtherControlsDialog : public Dialog {
+public:
+    explicit OtherControlsDialog(Platform& platform)
+        : Dialog(platform, MakeTemplate(), std::nullopt) {}
+
+    std::vector<Notified> notices;
+    TabControl& tabs() const { return ControlAs<TabControl>(kTabs); }
+    ListBox& listBox() const { return ControlAs<ListBox>(kListBox); }
+
+protected:
+    void OnInitDialog() override {
+        for (const char16_t* tab : {u"Words", u"Tools", u"About"}) {
+            tabs().InsertTab(tabs().Count(), tab);
+        }
+        listBox().ReplaceAll({u"pear", u"apple", u"fig"});
+    }
+    void OnNotify(int controlId, Notice notice, ScreenPoint point) override {
+        notices.push_back({controlId, notice, point});
+    }
+
+private:
+    static DialogTemplate MakeTemplate() {
+        DialogTemplate t;
+        t.caption = u"Others";
+        t.controls = {ControlAt(kTabs, ControlKind::tabControl, u"", {2, 2, 133, 100}),
+                      ControlAt(kIcon, ControlKind::icon, u"", {10, 20, 20, 20}),
+                      ControlAt(kListBox, ControlKind::listBox, u"", {40, 20, 90, 60})};
+        t.controls[1].iconId = 128;
+        return t;
+    }
 };
 
 DeviceProfile ProfileWith(ScreenSize screen) {
@@ -382,6 +423,45 @@ private slots:
                  list.SelectedItem());
         list.DeleteAllItems();
         QCOMPARE(model->rowCount(), 0);
+    }
+
+    void tabsListBoxAndIconFollowTheirModels() {
+        testing::TestDevice device;
+        OtherControlsDialog dialog(device.platform());
+        DeviceFrame frame(dialog, device.host().system());
+        frame.Initialize();
+        frame.show();
+        // Without a menu bar the dialog reaches the bottom of the screen.
+        QVERIFY(!frame.softKeyBar()->isVisible());
+        QCOMPARE(frame.dialogArea()->geometry(), QRectOf(dialog.WindowRect()));
+        for (const auto& control : dialog.controls()) {
+            QCOMPARE(frame.WidgetFor(*control)->geometry(), QRectOf(control->rect()));
+        }
+        QVERIFY(!qobject_cast<QLabel*>(frame.WidgetFor(kIcon))->pixmap().isNull());
+
+        auto* tabs = qobject_cast<QTabWidget*>(frame.WidgetFor(kTabs));
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(2), QStringLiteral("About"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        QCOMPARE(dialog.tabs().CurrentSelection(), 1);
+        QCOMPARE(dialog.notices.size(), size_t{1});
+        QCOMPARE(dialog.notices[0].notice, Notice::selectionChange);
+        dialog.tabs().SetCurrentSelection(2);
+        QCOMPARE(tabs->currentIndex(), 2);
+        QCOMPARE(dialog.notices.size(), size_t{1});
+
+        auto* box = qobject_cast<QListView*>(frame.WidgetFor(kListBox));
+        QCOMPARE(box->model()->index(0, 0).data().toString(), QStringLiteral("apple"));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
+                          box->visualRect(box->model()->index(2, 0)).center());
+        QCOMPARE(dialog.listBox().CurrentSelection(), 2);
+        QCOMPARE(dialog.notices.size(), size_t{2});
+        QCOMPARE(dialog.notices[1].controlId, kListBox);
+        QCOMPARE(dialog.notices[1].notice, Notice::selectionChange);
+        // A selection the model makes shows without a notice.
+        dialog.listBox().SelectString(u"fi");
+        QCOMPARE(box->selectionModel()->selectedRows().value(0).row(), 1);
+        QCOMPARE(dialog.notices.size(), size_t{2});
     }
 
     void adaptersPassTheModelTester() {
