@@ -24,8 +24,8 @@ bool IsValidCompletionWord(TextView word) {
 }
 
 void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out) {
-    // Each record needs a weight byte, a word byte and a terminator, which bounds the count
-    // without a first pass and without trusting a file of zeros.
+    // Each record needs a weight byte, a word byte and a terminator: a bound on the count that
+    // a file of zeros cannot inflate.
     const std::size_t zeros =
         static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
     out.Reserve(out.size() + std::min(zeros, (bytes.size() - zeros) / 2));

@@ -16,31 +16,56 @@ void AppendAnsi(std::string& out, const CodePage& codePage, TextView text) {
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
 }
 
-// The words taken so far from one file, compared exactly. Open addressing in a table at most
-// half full, whose slots point at the words already in the buffer: one probe on average and no
-// allocation per word, which keeps a million-line import fast.
+// Calls f with each line of text as SplitExchangeLines gives them, without collecting them.
+template <typename F>
+void ForEachExchangeLine(TextView text, F&& f) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(u'\n', start);
+        const std::size_t next = end == TextView::npos ? text.size() : end + 1;
+        if (end == TextView::npos)
+            end = text.size();
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        if (end > start)
+            f(text.substr(start, end - start));
+        start = next;
+    }
+}
+
+// A line that passed the word rule, with what the pair is made of. weight has no data when
+// the line carries no weight.
+struct Candidate {
+    TextView word;
+    TextView weight;
+    std::size_t hash;
+};
+
+// The words taken so far from one file, compared exactly: open addressing in a table at most
+// half full, whose slots name candidates. A million-line file makes the table larger than the
+// caches, so the caller prefetches the slot of a word some candidates ahead.
 class TakenWords {
 public:
-    // words: the buffer's words, which the caller appends to; capacity: the most words taken.
-    TakenWords(const std::vector<Text>& words, std::size_t capacity) : words_(words) {
+    explicit TakenWords(const std::vector<Candidate>& candidates) : candidates_(candidates) {
         std::size_t size = 16;
-        while (size < capacity * 2)
+        while (size < candidates.size() * 2)
             size *= 2;
         slots_.resize(size);
         mask_ = size - 1;
     }
 
-    // True iff word was not taken before. Then it counts as taken, as words[index]: the caller
-    // appends it there before the next call.
-    bool Take(TextView word, std::size_t index) {
-        const std::size_t hash = std::hash<TextView>{}(word);
-        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+
+    // True iff no candidate before candidates[index] had its word; it counts as taken now.
+    bool Take(std::size_t index) {
+        const Candidate& candidate = candidates_[index];
+        for (std::size_t i = candidate.hash & mask_;; i = (i + 1) & mask_) {
             Slot& slot = slots_[i];
             if (slot.index == 0) {
-                slot = {hash, index + 1};
+                slot = {candidate.hash, index + 1};
                 return true;
             }
-            if (slot.hash == hash && words_[slot.index - 1] == word)
+            if (slot.hash == candidate.hash && candidates_[slot.index - 1].word == candidate.word)
                 return false;
         }
     }
@@ -48,9 +73,9 @@ public:
 private:
     struct Slot {
         std::size_t hash = 0;
-        std::size_t index = 0;  // 1 + the word's index; 0 marks a free slot
+        std::size_t index = 0;  // 1 + the candidate's index; 0 marks a free slot
     };
-    const std::vector<Text>& words_;
+    const std::vector<Candidate>& candidates_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
@@ -71,18 +96,7 @@ bool IsPrintableAsciiWord(TextView word) {
 std::vector<TextView> SplitExchangeLines(TextView text) {
     std::vector<TextView> lines;
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(u'\n', start);
-        const std::size_t next = end == TextView::npos ? text.size() : end + 1;
-        if (end == TextView::npos)
-            end = text.size();
-        if (end > start && text[end - 1] == u'\r')
-            --end;
-        if (end > start)
-            lines.push_back(text.substr(start, end - start));
-        start = next;
-    }
+    ForEachExchangeLine(text, [&](TextView line) { lines.push_back(line); });
     return lines;
 }
 
@@ -108,21 +122,32 @@ std::string FormatWordListFile(const PairBuffer& buffer, bool weighted, const Co
 }
 
 void ParseWordListText(TextView text, bool weighted, PairBuffer& out) {
-    const std::vector<TextView> lines = SplitExchangeLines(text);
-    out.Reserve(out.size() + lines.size());
-    TakenWords taken(out.first(), lines.size());
-    for (TextView line : lines) {
+    std::vector<Candidate> candidates;
+    candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+    ForEachExchangeLine(text, [&](TextView line) {
         const std::size_t s = line.find(u" (");
         const std::size_t p = line.find(u')');
         const TextView word = weighted && s != TextView::npos ? line.substr(0, s) : line;
         if (!IsPrintableAsciiWord(word))
-            continue;
-        if (!taken.Take(word, out.size()))
-            continue;
+            return;
         const bool hasWeight = s != TextView::npos && p != TextView::npos && p > s;
-        Text weight =
-            hasWeight ? Text(line.substr(s + 2, p - (s + 2))) : Text(kImportDefaultWeight);
-        out.Append(Text(word), std::move(weight));
+        const TextView weight = hasWeight ? line.substr(s + 2, p - (s + 2)) : TextView();
+        candidates.push_back({word, weight, std::hash<TextView>{}(word)});
+    });
+
+    constexpr std::size_t kPrefetchDistance = 16;
+    TakenWords taken(candidates);
+    out.Reserve(out.size() + candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i + kPrefetchDistance < candidates.size()) {
+            taken.Prefetch(candidates[i + kPrefetchDistance].hash);
+        }
+        if (!taken.Take(i))
+            continue;
+        const Candidate& candidate = candidates[i];
+        out.Append(Text(candidate.word), candidate.weight.data() != nullptr
+                                             ? Text(candidate.weight)
+                                             : Text(kImportDefaultWeight));
     }
 }
 
