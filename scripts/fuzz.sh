@@ -8,7 +8,7 @@ seconds="${1:-60}"
 scripts/setup.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
-for target in build/fuzz/bin/*Fuzz; do
+for target in build/fuzz/bin/*_fuzz; do
     [ -x "$target" ] || continue
     corpus="build/fuzz/corpus/$(basename "$target")"
     mkdir -p "$corpus"
