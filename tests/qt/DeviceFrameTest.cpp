@@ -41,28 +41,18 @@ constexpr int kSave = 1000;
 constexpr int kImport = 1004;
 constexpr int kAbout = 1008;
 
-ControlTemplate ControlAt(int id, ControlKind kind, Text text, DluRect rect,
-                          TextAlignment alignment = TextAlignment::left) {
-    ControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.text = std::move(text);
-    control.rect = rect;
-    control.alignment = alignment;
-    return control;
-}
-
 DialogTemplate TestTemplate() {
     DialogTemplate t;
     t.caption = u"Tester";
     t.controls = {
-        ControlAt(kWordField, ControlKind::editField, u"", {30, 1, 104, 10}),
-        ControlAt(kSlider, ControlKind::slider, u"Slider1", {30, 11, 90, 12}),
-        ControlAt(kAdd, ControlKind::pushButton, u"Add", {30, 24, 34, 10}),
-        ControlAt(kDelete, ControlKind::pushButton, u"Delete", {100, 24, 34, 10}),
-        ControlAt(kList, ControlKind::listView, u"", {4, 35, 130, 65}),
-        ControlAt(0, ControlKind::label, u"Word:", {5, 2, 21, 8}),
-        ControlAt(kWeightLabel, ControlKind::label, u"3", {120, 13, 14, 8}, TextAlignment::right),
+        TemplateControl(kWordField, ControlKind::editField, u"", {30, 1, 104, 10}),
+        TemplateControl(kSlider, ControlKind::slider, u"Slider1", {30, 11, 90, 12}),
+        TemplateControl(kAdd, ControlKind::pushButton, u"Add", {30, 24, 34, 10}),
+        TemplateControl(kDelete, ControlKind::pushButton, u"Delete", {100, 24, 34, 10}),
+        TemplateControl(kList, ControlKind::listView, u"", {4, 35, 130, 65}),
+        TemplateControl(0, ControlKind::label, u"Word:", {5, 2, 21, 8}),
+        TemplateControl(kWeightLabel, ControlKind::label, u"3", {120, 13, 14, 8},
+                        TextAlignment::right),
     };
     return t;
 }
@@ -170,9 +160,9 @@ private:
     static DialogTemplate MakeTemplate() {
         DialogTemplate t;
         t.caption = u"Others";
-        t.controls = {ControlAt(kTabs, ControlKind::tabControl, u"", {2, 2, 133, 100}),
-                      ControlAt(kIcon, ControlKind::icon, u"", {10, 20, 20, 20}),
-                      ControlAt(kListBox, ControlKind::listBox, u"", {40, 20, 90, 60})};
+        t.controls = {TemplateControl(kTabs, ControlKind::tabControl, u"", {2, 2, 133, 100}),
+                      TemplateControl(kIcon, ControlKind::icon, u"", {10, 20, 20, 20}),
+                      TemplateControl(kListBox, ControlKind::listBox, u"", {40, 20, 90, 60})};
         t.controls[1].iconId = 128;
         return t;
     }

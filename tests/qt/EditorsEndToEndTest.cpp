@@ -27,6 +27,14 @@ std::string Record(int weight, const std::string& word) {
     return std::string(1, static_cast<char>(weight)) + word + std::string(1, '\0');
 }
 
+// Shows the frame and makes its window the active one, so focus moves reach it.
+bool ShowActive(DeviceFrame& frame) {
+    frame.Initialize();
+    frame.show();
+    frame.activateWindow();
+    return QTest::qWaitForWindowActive(&frame);
+}
+
 }  // namespace
 
 class EditorsEndToEndTest : public QObject {
@@ -39,10 +47,7 @@ private slots:
                           Record(40, "apple") + Record(90, "cherry") + Record(5, "kiwi"));
         CompletionEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
-        frame.Initialize();
-        frame.show();
-        frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QVERIFY(ShowActive(frame));
         auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(CompletionEditorDialog::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(CompletionEditorDialog::kWordField));
         auto* slider = qobject_cast<QSlider*>(frame.WidgetFor(CompletionEditorDialog::kSlider));
@@ -126,10 +131,7 @@ private slots:
         device.WriteBytes("\\Windows\\autocorrect.txt", Utf16Le(u"\ufeffteh\tthe\r\n"));
         AutoCorrectEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
-        frame.Initialize();
-        frame.show();
-        frame.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QVERIFY(ShowActive(frame));
         auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(AutoCorrectEditorDialog::kList));
         auto* original =
             qobject_cast<QLineEdit*>(frame.WidgetFor(AutoCorrectEditorDialog::kOriginalField));
