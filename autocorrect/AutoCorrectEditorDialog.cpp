@@ -17,7 +17,7 @@ constexpr char16_t kSoftResetQuestion[] = u"Do you want to soft reset now to app
 
 AutoCorrectEditorDialog::AutoCorrectEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
-                          ControlIds{kList, kAdd, kEdit, kDelete}, BufferAfterFill::kept) {}
+                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
 
 DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
     DialogTemplate t;

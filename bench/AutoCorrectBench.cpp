@@ -9,9 +9,9 @@
 #include <string>
 
 #include "autocorrect/DictionaryFiles.h"
-#include "host/DeviceRoot.h"
-#include "host/HostFileSystem.h"
 #include "host/ScriptedPrompter.h"
+
+#include "bench/BenchDevice.h"
 
 namespace wordtools {
 namespace {
@@ -33,31 +33,6 @@ PairBuffer MakePairs(std::size_t count) {
         pairs.Append(word(), word());
     return pairs;
 }
-
-// A device root in a fresh temporary folder, removed again at the end.
-class BenchDevice {
-public:
-    BenchDevice()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("wordtools-autocorrect-bench-" + std::to_string(std::random_device()()))),
-          root_(folder_),
-          files_(root_) {
-        std::filesystem::create_directories(folder_ / "Windows");
-        std::filesystem::create_directories(folder_ / "Temp");
-    }
-    ~BenchDevice() { std::filesystem::remove_all(folder_); }
-    BenchDevice(const BenchDevice&) = delete;
-    BenchDevice& operator=(const BenchDevice&) = delete;
-
-    FileSystem& files() { return files_; }
-    // A host path outside the device folders, as a file dialog returns it.
-    Text ExchangeFile() const { return FromUtf8((folder_ / "autocorrect.rtn").string()); }
-
-private:
-    std::filesystem::path folder_;
-    DeviceRoot root_;
-    HostFileSystem files_;
-};
 
 void Count(benchmark::State& state, std::size_t bytes) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -121,7 +96,7 @@ void BM_SaveDictionary(benchmark::State& state) {
 // Export: the pairs formatted and written to the chosen file.
 void BM_Export(benchmark::State& state) {
     BenchDevice device;
-    const Text target = device.ExchangeFile();
+    const Text target = device.HostFile("autocorrect.rtn");
     const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         if (!device.files().WriteFile(target, FormatCorrectionFile(pairs)).ok()) {
@@ -136,7 +111,7 @@ void BM_Export(benchmark::State& state) {
 void BM_Import(benchmark::State& state) {
     BenchDevice device;
     const DictionaryPaths paths;
-    const Text source = device.ExchangeFile();
+    const Text source = device.HostFile("autocorrect.rtn");
     const std::string bytes =
         FormatCorrectionFile(MakePairs(static_cast<std::size_t>(state.range(0))));
     if (!device.files().WriteFile(source, bytes).ok()) {

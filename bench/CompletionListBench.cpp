@@ -11,8 +11,8 @@
 
 #include "completion/CompletionList.h"
 #include "core/exchange/ExchangeFile.h"
-#include "host/HostPlatform.h"
-#include "host/ScriptedPrompter.h"
+
+#include "bench/BenchDevice.h"
 
 namespace wordtools {
 namespace {
@@ -33,33 +33,6 @@ PairBuffer MakeList(std::size_t count) {
     }
     return list;
 }
-
-// A device root in a fresh temporary folder with the whole host platform, removed at the end.
-class BenchDevice {
-public:
-    BenchDevice()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("wordtools-completion-bench-" + std::to_string(std::random_device()()))) {
-        std::filesystem::create_directories(folder_ / "Windows");
-        HostOptions options;
-        options.deviceRoot = folder_;
-        const Status status = HostPlatform::Open(options, prompter_, &host_);
-        if (!status.ok())
-            std::abort();
-    }
-    ~BenchDevice() { std::filesystem::remove_all(folder_); }
-    BenchDevice(const BenchDevice&) = delete;
-    BenchDevice& operator=(const BenchDevice&) = delete;
-
-    Platform& platform() { return host_->platform(); }
-    ScriptedPrompter& prompter() { return prompter_; }
-    Text HostFile(const char* name) const { return FromUtf8((folder_ / name).string()); }
-
-private:
-    std::filesystem::path folder_;
-    ScriptedPrompter prompter_;
-    std::unique_ptr<HostPlatform> host_;
-};
 
 void BM_LoadCompletionList(benchmark::State& state) {
     BenchDevice device;

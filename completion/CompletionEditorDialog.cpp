@@ -30,7 +30,7 @@ Text WithReason(const char16_t* sentence, const Status& status) {
 
 CompletionEditorDialog::CompletionEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
-                          ControlIds{kList, kAdd, kEdit, kDelete}, BufferAfterFill::emptied) {}
+                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
 
 DialogTemplate CompletionEditorDialog::MakeTemplate() {
     DialogTemplate t;
@@ -204,7 +204,6 @@ void CompletionEditorDialog::ResetEntryFields() {
 }
 
 void CompletionEditorDialog::AfterFill() {
-    mutableBuffer().Clear();
     ResetEntryFields();
 }
 

@@ -8,11 +8,8 @@ constexpr char16_t kDeleteQuestion[] = u"Are you sure you want to delete the wor
 }  // namespace
 
 TwoColumnListEditor::TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate,
-                                         MenuBar menuBar, ControlIds ids,
-                                         BufferAfterFill bufferAfterFill)
-    : Dialog(platform, std::move(dialogTemplate), std::move(menuBar)),
-      ids_(ids),
-      bufferAfterFill_(bufferAfterFill) {}
+                                         MenuBar menuBar, ControlIds ids)
+    : Dialog(platform, std::move(dialogTemplate), std::move(menuBar)), ids_(ids) {}
 
 int TwoColumnListEditor::SelectedRow() const {
     const ListView& rows = list();
@@ -88,16 +85,7 @@ void TwoColumnListEditor::CollectRowsToBuffer() {
 }
 
 void TwoColumnListEditor::FillRowsFromBuffer() {
-    std::vector<ListView::Cells> cells;
-    if (bufferAfterFill_ == BufferAfterFill::emptied) {
-        cells = buffer_.TakePairs();
-    } else {
-        cells.reserve(buffer_.size());
-        for (std::size_t i = 0; i < buffer_.size(); ++i) {
-            cells.push_back({buffer_.first()[i], buffer_.second()[i]});
-        }
-    }
-    list().ReplaceAllItems(std::move(cells));
+    list().ReplaceAllItems(buffer_.TakePairs());
     AfterFill();
 }
 

@@ -28,9 +28,6 @@ public:
         int del = 0;
     };
 
-    // What the tool's after-fill step does with the buffer: Complora empties it, so a fill
-    // may take the buffer's texts instead of copying them; Rectina keeps it.
-    enum class BufferAfterFill { emptied, kept };
     enum class EntryMode { add, edit };
     enum class Verdict { accepted, refused };
 
@@ -48,13 +45,13 @@ public:
     void Delete();
     // Rows to buffer, in row order.
     void CollectRowsToBuffer();
-    // Replaces every row by the buffer's pairs, each row with its own pair's value; then the
-    // tool's after-fill step.
+    // Replaces every row by the buffer's pairs, each row with its own pair's value, and leaves
+    // the buffer empty (the rows take its texts); then the tool's after-fill step.
     void FillRowsFromBuffer();
 
 protected:
     TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                        ControlIds ids, BufferAfterFill bufferAfterFill);
+                        ControlIds ids);
 
     // --- tool hooks ---
     // Reads and checks the entry fields, shows the tool's messages, runs FindDuplicateKey and
@@ -85,7 +82,6 @@ private:
     void SelectRow(int row);
 
     ControlIds ids_;
-    BufferAfterFill bufferAfterFill_;
     PairBuffer buffer_;
     bool modified_ = false;
 };

@@ -18,16 +18,6 @@ int CompareIgnoreCase(TextView a, TextView b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool EqualsIgnoreCase(TextView a, TextView b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
-}
-
 bool StartsWithIgnoreCase(TextView text, TextView prefix) {
     return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }

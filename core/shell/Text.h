@@ -25,8 +25,15 @@ constexpr char16_t FoldCase(char16_t c) {
 // Returns <0, 0 or >0 as a sorts before, with or after b, letter case ignored.
 int CompareIgnoreCase(TextView a, TextView b);
 
-// True iff a and b are equal with letter case ignored.
-bool EqualsIgnoreCase(TextView a, TextView b);
+// True iff a and b are equal with letter case ignored. Inline: the finds of the sorted controls
+// call it once per row.
+inline bool EqualsIgnoreCase(TextView a, TextView b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+}
 
 // True iff text begins with prefix, letter case ignored.
 bool StartsWithIgnoreCase(TextView text, TextView prefix);

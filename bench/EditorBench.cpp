@@ -1,14 +1,13 @@
-// Complora's editor on large lists: start-up (load and fill the rows) and the commands that
+// The editors on large lists: start-up (load and fill the rows) and the commands that
 // touch one row (Add, Edit, Delete), on real files in a temporary device folder.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 
+#include "autocorrect/AutoCorrectEditorDialog.h"
+#include "autocorrect/DictionaryFiles.h"
+#include "bench/BenchDevice.h"
 #include "completion/CompletionEditorDialog.h"
-#include "host/HostPlatform.h"
-#include "host/ScriptedPrompter.h"
 
 namespace wordtools {
 namespace {
@@ -22,12 +21,10 @@ std::string MakeWord(std::mt19937& rng, int index) {
     return word + std::to_string(index);  // unique
 }
 
-class BenchDevice {
+// A device whose completion list holds `words` generated words with their weights.
+class ListDevice : public BenchDevice {
 public:
-    explicit BenchDevice(int words) {
-        root_ = std::filesystem::temp_directory_path() /
-                ("wordtools-bench-" + std::to_string(::getpid()) + "-" + std::to_string(words));
-        std::filesystem::create_directories(root_ / "Windows");
+    explicit ListDevice(int words) {
         std::mt19937 rng(words);
         std::string bytes;
         for (int i = 0; i < words; ++i) {
@@ -35,30 +32,19 @@ public:
             bytes += MakeWord(rng, i);
             bytes.push_back('\0');
         }
-        std::ofstream(root_ / "Windows" / "dyncompdict.dat", std::ios::binary) << bytes;
-        HostOptions options;
-        options.deviceRoot = root_;
-        options.moduleFileName = u"\\Program Files\\Complora\\Complora.exe";
-        if (!HostPlatform::Open(options, prompter, &host).ok())
+        if (!files().WriteFile(u"\\Windows\\dyncompdict.dat", bytes).ok())
             std::abort();
     }
-    ~BenchDevice() { std::filesystem::remove_all(root_); }
 
     std::unique_ptr<CompletionEditorDialog> Start() {
-        auto dialog = std::make_unique<CompletionEditorDialog>(host->platform());
+        auto dialog = std::make_unique<CompletionEditorDialog>(platform());
         dialog->Initialize();
         return dialog;
     }
-
-    ScriptedPrompter prompter;
-    std::unique_ptr<HostPlatform> host;
-
-private:
-    std::filesystem::path root_;
 };
 
 void BM_StartUp(benchmark::State& state) {
-    BenchDevice device(static_cast<int>(state.range(0)));
+    ListDevice device(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto dialog = device.Start();
         benchmark::DoNotOptimize(dialog->list().ItemCount());
@@ -98,7 +84,7 @@ BENCHMARK(BM_FillListView)
 using Dlg = CompletionEditorDialog;
 
 void BM_AddOnAMillionRows(benchmark::State& state) {
-    BenchDevice device(1'000'000);
+    ListDevice device(1'000'000);
     auto dialog = device.Start();
     int n = 0;
     for (auto _ : state) {
@@ -111,7 +97,7 @@ void BM_AddOnAMillionRows(benchmark::State& state) {
 BENCHMARK(BM_AddOnAMillionRows)->Unit(benchmark::kMillisecond);
 
 void BM_EditOnAMillionRows(benchmark::State& state) {
-    BenchDevice device(1'000'000);
+    ListDevice device(1'000'000);
     auto dialog = device.Start();
     int n = 0;
     for (auto _ : state) {
@@ -119,21 +105,48 @@ void BM_EditOnAMillionRows(benchmark::State& state) {
         dialog->FindControl(Dlg::kWordField)->SetText(u"edited" + DecimalText(n++));
         dialog->Command(Dlg::kEdit);
     }
-    if (!device.prompter.messages().empty())
+    if (!device.prompter().messages().empty())
         state.SkipWithError("Edit refused");
 }
 BENCHMARK(BM_EditOnAMillionRows)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteOnAMillionRows(benchmark::State& state) {
-    BenchDevice device(1'000'000);
+    ListDevice device(1'000'000);
     auto dialog = device.Start();
     for (auto _ : state) {
         dialog->list().TapRow(500'000);
-        device.prompter.QueueAnswer(Answer::yes);
+        device.prompter().QueueAnswer(Answer::yes);
         dialog->Command(Dlg::kDelete);
     }
 }
 BENCHMARK(BM_DeleteOnAMillionRows)->Unit(benchmark::kMillisecond);
+
+// Rectina's start-up: load the dictionary through its working copy and fill the rows, which
+// keep a copy of the pairs in the buffer.
+void BM_RectinaStartUp(benchmark::State& state) {
+    BenchDevice device;
+    std::mt19937 rng(7);
+    PairBuffer pairs;
+    for (int i = 0; i < state.range(0); ++i) {
+        const std::string original = MakeWord(rng, i);
+        const std::string correct = MakeWord(rng, i);
+        pairs.Append(Text(original.begin(), original.end()), Text(correct.begin(), correct.end()));
+    }
+    if (!device.files()
+             .WriteFile(DictionaryPaths().dictionaryPath, FormatCorrectionFile(pairs))
+             .ok())
+        std::abort();
+    for (auto _ : state) {
+        AutoCorrectEditorDialog dialog(device.platform());
+        dialog.Initialize();
+        benchmark::DoNotOptimize(dialog.list().ItemCount());
+        state.PauseTiming();
+        dialog.Destroy();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RectinaStartUp)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wordtools
