@@ -6,6 +6,7 @@ namespace wordtools {
 
 const char16_t kCreditLine[] = u"Written by the Pocket Word Tools developers";
 const char16_t kWebAddressLine[] = u"http://pocketwordtools.example.org";
+const char16_t kTouchPalWebAddressLine[] = u"http://touchpal.example.com";
 
 double ScreenScaleFactor(ScreenSize screen) {
     if (screen.width >= 480 && screen.height >= 480)
@@ -63,13 +64,22 @@ Text ProgramFolder(SystemInfo& system) {
     return ProgramFolderOf(system.ModuleFileName());
 }
 
-Text EditorAboutText(TextView version) {
+Text AboutText(TextView version, AboutLineBreak lineBreak) {
+    const TextView lineEnd = lineBreak == AboutLineBreak::crLf ? u"\r\n" : u"\n";
     Text text = u"Version " + Text(version);
-    text += u"\r\n";
+    text += lineEnd;
     text += kCreditLine;
-    text += u"\r\n";
+    text += lineEnd;
     text += kWebAddressLine;
     return text;
+}
+
+Text EditorAboutText(TextView version) {
+    return AboutText(version, AboutLineBreak::crLf);
+}
+
+Text TouchPalEditorAboutText(TextView version) {
+    return EditorAboutText(version) + u"\r\n\r\nCooTek TouchPal:\r\n" + kTouchPalWebAddressLine;
 }
 
 void ShowAboutBox(Platform& platform, const Text& caption, TextView version) {
