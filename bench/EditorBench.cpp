@@ -137,11 +137,12 @@ void BM_RectinaStartUp(benchmark::State& state) {
              .ok())
         std::abort();
     for (auto _ : state) {
-        AutoCorrectEditorDialog dialog(device.platform());
-        dialog.Initialize();
-        benchmark::DoNotOptimize(dialog.list().ItemCount());
+        auto dialog = std::make_unique<AutoCorrectEditorDialog>(device.platform());
+        dialog->Initialize();
+        benchmark::DoNotOptimize(dialog->list().ItemCount());
         state.PauseTiming();
-        dialog.Destroy();
+        dialog->Destroy();
+        dialog.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
