@@ -9,6 +9,8 @@ namespace {
 constexpr char16_t kFillBoth[] = u"Please fill in both fields before proceeding";
 constexpr char16_t kNoSpaces[] = u"Spaces are not allowed in the original word";
 constexpr char16_t kDuplicate[] = u"Duplicate word is not allowed in the list";
+// A TAB or a line break would split the entry in the dictionary file.
+constexpr char16_t kNoTabsOrLineBreaks[] = u"Tabs and line breaks are not allowed in the words";
 constexpr char16_t kSaveQuestion[] =
     u"Are you sure you want to overwrite the auto-correction dictionary?";
 constexpr char16_t kSoftResetQuestion[] = u"Do you want to soft reset now to apply the changes?";
@@ -123,6 +125,11 @@ TwoColumnListEditor::Verdict AutoCorrectEditorDialog::ValidateEntry(EntryMode mo
         MessageBox(kNoSpaces, MessageStyle::ok);
         return Verdict::refused;
     }
+    if (original.text().find_first_of(u"\t\r\n") != Text::npos ||
+        correct.text().find_first_of(u"\t\r\n") != Text::npos) {
+        MessageBox(kNoTabsOrLineBreaks, MessageStyle::ok);
+        return Verdict::refused;
+    }
     if (FindDuplicateKey(original.text(), mode)) {
         ResetEntryFields();
         SetFocus(kOriginalField);
@@ -183,18 +190,21 @@ void AutoCorrectEditorDialog::Import() {
     if (!path || path->empty())
         return;
 
-    // Whatever its name, the chosen file is read as auto-correction text through the working copy.
-    (void)platform_.files.CopyFile(*path, paths_.workingCopyPath, false);
+    // Whatever its name, the chosen file is read as auto-correction text through the working
+    // copy. A copy keeps its source's attributes, so an earlier import's copy may be read-only:
+    // clear it away first, so this copy replaces it.
+    DeleteWorkingCopy(platform_.files, paths_);
+    const Status copied = platform_.files.CopyFile(*path, paths_.workingCopyPath, false);
+    if (!copied.ok()) {
+        MessageBox(u"The file could not be imported.\r\n" + FromUtf8(copied.message()),
+                   MessageStyle::ok);
+        return;
+    }
     PairBuffer imported;
     if (!ReadCorrectionFile(platform_.files, paths_, imported)) {
-        // Nothing to show: keep the rows and the flag as they are rather than fall back to the
-        // pairs last read, which would drop the user's edits.
-        std::string bytes;
-        const Status read = platform_.files.ReadFile(*path, &bytes);
-        const Text message =
-            read.ok() ? Text(u"The file holds no auto-correction entry.")
-                      : u"The file could not be imported.\r\n" + FromUtf8(read.message());
-        MessageBox(message, MessageStyle::ok);
+        // Keep the rows and the flag as they are rather than fall back to the pairs last read,
+        // which would drop the user's edits.
+        MessageBox(u"The file holds no auto-correction entry.", MessageStyle::ok);
         return;
     }
     mutableBuffer() = std::move(imported);

@@ -143,7 +143,10 @@ std::string FormatCorrectionFile(const PairBuffer& pairs) {
 WriteResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
                             const PairBuffer& pairs) {
     if (pairs.empty()) {
-        DeleteFileQuietly(files, paths.dictionaryPath);
+        // A missing dictionary is already the empty list; one that stays is a failed save.
+        Status deleted = files.DeleteFile(paths.dictionaryPath);
+        if (!deleted.ok() && FileExists(files, paths.dictionaryPath))
+            return {SaveOutcome::failed, std::move(deleted)};
         return {SaveOutcome::deleted, Status::Ok()};
     }
     Status status = files.WriteFile(paths.dictionaryPath, FormatCorrectionFile(pairs));
@@ -159,9 +162,9 @@ SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, cons
         return first.outcome;
 
     // A dictionary that cannot be replaced in place (read-only, or held by the system) can
-    // still be renamed; a fresh file then takes its name. With nothing to move aside, the
-    // write's own error is the one to report.
-    if (!FileExists(files, paths.dictionaryPath)) {
+    // still be renamed; a fresh file then takes its name. With nothing to move aside, or with
+    // an empty list that could not be deleted, the first error is the one to report.
+    if (pairs.empty() || !FileExists(files, paths.dictionaryPath)) {
         ReportFileError(prompter, caption, first.status);
         return SaveOutcome::failed;
     }

@@ -83,8 +83,9 @@ struct WriteResult {
     Status status;
 };
 
-// Writes the dictionary from pairs as one atomic whole-file write, or deletes it (failures
-// ignored) when pairs is empty. A failed write leaves the old dictionary whole.
+// Writes the dictionary from pairs as one atomic whole-file write, or deletes it when pairs is
+// empty (a missing dictionary counts as deleted; one that cannot be deleted is failed). A
+// failed write leaves the old dictionary whole.
 WriteResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
                             const PairBuffer& pairs);
 
@@ -92,7 +93,8 @@ WriteResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
 // is renamed to backupPath and the write is tried once more; when that fails too, the
 // dictionary is left as it was (renamed back if needed) and the file error's own message is
 // shown in an OK box captioned caption. An empty list deletes the dictionary: deleted, no
-// message. The backup stays until the next LoadDictionary deletes it.
+// message; a dictionary that cannot be deleted is reported and failed, with no move-aside.
+// The backup stays until the next LoadDictionary deletes it.
 SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
                            Prompter& prompter, const Text& caption);
 

@@ -1,5 +1,7 @@
 #include "completion/CompletionEditorDialog.h"
 
+#include <algorithm>
+
 #include "completion/CompletionList.h"
 #include "core/controls/SimpleControls.h"
 #include "core/exchange/ExchangeFile.h"
@@ -51,6 +53,8 @@ DialogTemplate CompletionEditorDialog::MakeTemplate() {
         TemplateControl(kWeightLabel, K::label, u"255", {120, 13, 14, 8}, TextAlignment::right,
                         u"Weight value"),
     };
+    t.controls[6].verticallyCentered = true;  // "Word:"
+
     return t;
 }
 
@@ -194,7 +198,9 @@ void CompletionEditorDialog::ShowRowInFields(int row) {
     Field(kWeightLabel).SetText(weight);
     // A weight text outside 3..127 (possible after Import) puts the slider at its nearest end;
     // the label still shows the text as the row holds it.
-    ControlAs<Slider>(kSlider).SetPosition(static_cast<int>(ReadLeadingInteger(weight) - 3));
+    const long long read =
+        std::clamp<long long>(ReadLeadingInteger(weight), kMinWeight, kMaxWeight);
+    ControlAs<Slider>(kSlider).SetPosition(static_cast<int>(read) - 3);
 }
 
 void CompletionEditorDialog::ResetEntryFields() {

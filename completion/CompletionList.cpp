@@ -87,7 +87,10 @@ Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const Pai
     // A list with no record is stored as the absence of the file, never as an empty file.
     std::string bytes = FormatCompletionList(buffer, codePage);
     if (bytes.empty()) {
-        DeleteFileQuietly(files, CompletionListPath);
+        // A missing file is already the empty list; one that stays is a failed save.
+        Status deleted = files.DeleteFile(CompletionListPath);
+        if (!deleted.ok() && FileExists(files, CompletionListPath))
+            return deleted;
         return Status::Ok();
     }
     return files.WriteFile(CompletionListPath, bytes);

@@ -50,8 +50,9 @@ std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codeP
 bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer);
 
 // Writes the buffer to CompletionListPath as a whole. A buffer with no record to write (empty,
-// or empty words only) deletes the file instead (a missing file or a failed delete is ignored)
-// and returns Ok. A failed write leaves the old file unchanged and returns the Status.
+// or empty words only) deletes the file instead and returns Ok, also when there was no file; a
+// file that cannot be deleted returns the Status. A failed write leaves the old file unchanged
+// and returns the Status.
 Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer);
 
 }  // namespace wordtools

@@ -161,7 +161,8 @@ public:
         : ControlBinding(frame, control, new QLabel(parent)) {
         auto* label = static_cast<QLabel*>(widget_);
         label->setTextFormat(Qt::PlainText);
-        label->setAlignment(HorizontalAlignment(control.alignment()) | Qt::AlignVCenter);
+        label->setAlignment(HorizontalAlignment(control.alignment()) |
+                            (control.verticallyCentered() ? Qt::AlignVCenter : Qt::AlignTop));
         label->setText(ToQString(control.text()));
     }
 

@@ -59,6 +59,10 @@ public:
     void SetZoom(double zoom);
     double zoom() const { return zoom_; }
 
+    // Gives the Qt focus to the control the model has focused. Runs after every input, and
+    // before a box is shown, so a focus the dialog moves before its message is there already.
+    void SyncFocus();
+
     // Ends the run without the dialog's close steps: the program is gone (a soft reset).
     void Abandon();
     bool runFinished() const { return runFinished_; }
@@ -103,7 +107,6 @@ private:
     void BuildControls();
     void ApplyGeometry();
     void ApplyFonts();
-    void SyncFocus();
     void RefreshMenuBar();
     void RebuildPopup(SoftKey& key, const MenuPopup& popup);
     void ShowPopup(int index);

@@ -70,6 +70,8 @@ Answer QtPrompter::ShowMessage(const MessageRequest& request) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     }
+    if (frame_ != nullptr)
+        frame_->SyncFocus();
     const int result = box.exec();
     ReturnToOwner();
     if (!question)

@@ -80,6 +80,9 @@ public:
 
     TextAlignment alignment() const { return alignment_; }
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    // Labels: the text centred between the top and the bottom (SS_CENTERIMAGE); else at the top.
+    bool verticallyCentered() const { return verticallyCentered_; }
+    void SetVerticallyCentered(bool centered) { verticallyCentered_ = centered; }
 
     // The name the accessibility interface reports: the template text, or a name of its own.
     const Text& accessibleName() const { return accessibleName_.empty() ? text_ : accessibleName_; }
@@ -98,6 +101,7 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     TextAlignment alignment_ = TextAlignment::left;
+    bool verticallyCentered_ = false;
     Text accessibleName_;
     ControlObserver* observer_ = nullptr;
 };

@@ -39,6 +39,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t) {
             break;
     }
     control->SetAlignment(t.alignment);
+    control->SetVerticallyCentered(t.verticallyCentered);
     if (!t.accessibleName.empty())
         control->SetAccessibleName(t.accessibleName);
     return control;
@@ -58,9 +59,11 @@ DialogMetrics DialogMetrics::ForScreen(ScreenSize screen) {
 }
 
 Rect DialogMetrics::ToPixels(const DluRect& r) const {
-    return Rect{MulDivRound(r.x, baseUnitX, 4), MulDivRound(r.y, baseUnitY, 8),
-                MulDivRound(r.x + r.width, baseUnitX, 4),
-                MulDivRound(r.y + r.height, baseUnitY, 8)};
+    // Position and size are converted each on its own, as the dialog manager makes controls.
+    const int left = MulDivRound(r.x, baseUnitX, 4);
+    const int top = MulDivRound(r.y, baseUnitY, 8);
+    return Rect{left, top, left + MulDivRound(r.width, baseUnitX, 4),
+                top + MulDivRound(r.height, baseUnitY, 8)};
 }
 
 Dialog::Dialog(Platform& platform, DialogTemplate dialogTemplate, std::optional<MenuBar> menuBar)

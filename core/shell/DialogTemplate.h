@@ -27,7 +27,8 @@ struct ControlTemplate {
     Text text;
     DluRect rect;
     TextAlignment alignment = TextAlignment::left;
-    int iconId = 0;  // icon controls
+    bool verticallyCentered = false;  // labels
+    int iconId = 0;                   // icon controls
     Text accessibleName;
 };
 

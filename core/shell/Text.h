@@ -28,9 +28,11 @@ int CompareIgnoreCase(TextView a, TextView b);
 // True iff a and b are equal with letter case ignored. Inline: the finds of the sorted controls
 // call it once per row.
 inline bool EqualsIgnoreCase(TextView a, TextView b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return false;
+        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i]))
+            return false;
     }
     return true;
 }

@@ -99,16 +99,16 @@ TEST_F(AutoCorrectEditor, RelayoutLinesTheButtonsUpWithTheListsRightEdge) {
     Start();
     // The list's height takes the original field's top (2) four times: 268 - 8 - 62.
     EXPECT_EQ(List().rect(), (Rect{7, 62, 233, 260}));
-    EXPECT_EQ(Field(Dlg::kDelete).rect(), (Rect{171, 44, 233, 60}));
-    EXPECT_EQ(Field(Dlg::kEdit).rect(), (Rect{106, 44, 167, 60}));
-    EXPECT_EQ(Field(Dlg::kAdd).rect().left, 41);
-    EXPECT_EQ(Field(Dlg::kOriginalField).rect(), (Rect{61, 2, 233, 21}));
-    EXPECT_EQ(Field(Dlg::kCorrectField).rect(), (Rect{61, 23, 233, 42}));
+    EXPECT_EQ(Field(Dlg::kDelete).rect(), (Rect{172, 44, 233, 60}));
+    EXPECT_EQ(Field(Dlg::kEdit).rect(), (Rect{108, 44, 169, 60}));
+    EXPECT_EQ(Field(Dlg::kAdd).rect().left, 44);
+    EXPECT_EQ(Field(Dlg::kOriginalField).rect(), (Rect{61, 2, 233, 22}));
+    EXPECT_EQ(Field(Dlg::kCorrectField).rect(), (Rect{61, 23, 233, 43}));
 
     device_.SetScreen({320, 240});
     dialog_->Size();
     EXPECT_EQ(List().rect(), (Rect{7, 62, 313, 180}));
-    EXPECT_EQ(Field(Dlg::kDelete).rect().left, 251);
+    EXPECT_EQ(Field(Dlg::kDelete).rect().left, 252);
     EXPECT_EQ(Field(Dlg::kOriginalField).rect().width(), 252);
 }
 
@@ -141,6 +141,8 @@ TEST_F(AutoCorrectEditor, EntryChecksTrimTheFieldsAndSayWhatIsWrong) {
         {u"  ", u"the", u"Please fill in both fields before proceeding"},
         {u"teh", u"\t ", u"Please fill in both fields before proceeding"},
         {u"new yrok", u"New York", u"Spaces are not allowed in the original word"},
+        {u"ab\tcd", u"x", u"Tabs and line breaks are not allowed in the words"},
+        {u"yz", u"y\nz", u"Tabs and line breaks are not allowed in the words"},
         {u"  nyc ", u"  New York City ", nullptr},
     };
     Start();
@@ -242,6 +244,22 @@ TEST_F(AutoCorrectEditor, AFailedSaveShowsTheFileErrorAndKeepsTheChangesUnsaved)
     EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}}));
 }
 
+TEST_F(AutoCorrectEditor, ADictionaryThatCannotBeDeletedIsAFailedSave) {
+    device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}}));
+    std::filesystem::permissions(device_.HostPath(kDictionary), std::filesystem::perms::owner_read);
+    Start();
+    Tap(0);
+    device_.prompter().QueueAnswer(Answer::yes);  // delete the row
+    dialog_->Command(Dlg::kDelete);
+    device_.prompter().QueueAnswer(Answer::yes);  // save
+    dialog_->Command(Dlg::kSave);
+    ASSERT_EQ(Shown().size(), 3u);
+    EXPECT_NE(Shown()[2], kResetQuestion);
+    EXPECT_TRUE(dialog_->modified());
+    EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}}));
+    EXPECT_FALSE(device_.Exists("\\Windows\\autocorrect2.txt"));
+}
+
 TEST_F(AutoCorrectEditor, ClosingWithChangesAsksAndNoLeavesTheDictionaryButRemovesTheWorkingCopy) {
     device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}}));
     const Text file = OutsidePath("more.rtn");
@@ -272,6 +290,21 @@ TEST_F(AutoCorrectEditor, ImportReplacesTheRowsWithTheFilesPairs) {
     EXPECT_TRUE(open.hideReadOnly);
     EXPECT_EQ(ListRows(), (Rows{{u"adn", u"and"}, {u"wiht", u"with"}}));
     EXPECT_TRUE(dialog_->modified());
+}
+
+TEST_F(AutoCorrectEditor, ASecondImportReadsItsOwnFileAfterAReadOnlyOne) {
+    Start();
+    std::ofstream(device_.outside() / "a.rtn", std::ios::binary)
+        << CorrectionFile({{u"aaa", u"A"}});
+    std::ofstream(device_.outside() / "b.rtn", std::ios::binary)
+        << CorrectionFile({{u"bbb", u"B"}});
+    std::filesystem::permissions(device_.outside() / "a.rtn", std::filesystem::perms::owner_read);
+    device_.prompter().QueueFileChoice(OutsidePath("a.rtn"));
+    dialog_->Command(Dlg::kImport);
+    device_.prompter().QueueFileChoice(OutsidePath("b.rtn"));
+    dialog_->Command(Dlg::kImport);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(ListRows(), (Rows{{u"bbb", u"B"}}));
 }
 
 TEST_F(AutoCorrectEditor, ImportOfAFileWithoutEntriesSaysSoAndKeepsTheEdits) {

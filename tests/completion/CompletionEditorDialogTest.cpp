@@ -109,10 +109,10 @@ TEST_F(CompletionEditor, RelayoutPlacesControlsAndFollowsATurnOfBothSides) {
     Start();
     EXPECT_EQ(List().rect(), (Rect{7, 57, 233, 266}));
     EXPECT_EQ(Field(Dlg::kDelete).rect(), (Rect{173, 39, 233, 55}));
-    EXPECT_EQ(Field(Dlg::kEdit).rect(), (Rect{111, 39, 170, 55}));
-    EXPECT_EQ(Field(Dlg::kAdd).rect(), (Rect{49, 39, 108, 55}));
+    EXPECT_EQ(Field(Dlg::kEdit).rect(), (Rect{112, 39, 172, 55}));
+    EXPECT_EQ(Field(Dlg::kAdd).rect(), (Rect{51, 39, 111, 55}));
     EXPECT_EQ(Field(Dlg::kWeightLabel).rect(), (Rect{208, 21, 233, 34}));
-    EXPECT_EQ(Field(Dlg::kSlider).rect(), (Rect{53, 18, 208, 37}));
+    EXPECT_EQ(Field(Dlg::kSlider).rect(), (Rect{53, 18, 209, 38}));
     EXPECT_EQ(Field(Dlg::kWordField).rect(), (Rect{53, 2, 233, 18}));
     EXPECT_EQ(Field(Dlg::kWordLabel).rect(), (Rect{9, 3, 46, 16}));
 
@@ -120,10 +120,10 @@ TEST_F(CompletionEditor, RelayoutPlacesControlsAndFollowsATurnOfBothSides) {
     dialog_->Size();
     EXPECT_EQ(List().rect(), (Rect{7, 57, 313, 186}));
     EXPECT_EQ(Field(Dlg::kDelete).rect().left, 253);
-    EXPECT_EQ(Field(Dlg::kEdit).rect().left, 191);
-    EXPECT_EQ(Field(Dlg::kAdd).rect().left, 129);
+    EXPECT_EQ(Field(Dlg::kEdit).rect().left, 192);
+    EXPECT_EQ(Field(Dlg::kAdd).rect().left, 131);
     EXPECT_EQ(Field(Dlg::kWeightLabel).rect().left, 288);
-    EXPECT_EQ(Field(Dlg::kSlider).rect().width(), 157 + 78);
+    EXPECT_EQ(Field(Dlg::kSlider).rect().width(), 158 + 78);
     EXPECT_EQ(Field(Dlg::kWordField).rect().width(), 260);
 
     // A change of one side only does not relay out.
@@ -407,6 +407,44 @@ TEST_F(CompletionEditor, AFailedSaveSaysSoAndKeepsTheChangesUnsaved) {
     EXPECT_EQ(Shown()[1].rfind(u"The word completion list could not be saved.", 0), 0u);
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
+}
+
+TEST_F(CompletionEditor, AListThatCannotBeDeletedIsAFailedSave) {
+    device_.WriteBytes(kListFile, Record(50, "hello"));
+    std::filesystem::permissions(device_.HostPath(kListFile), std::filesystem::perms::owner_read);
+    Start();
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(Dlg::kClear);
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(Dlg::kSave);
+    ASSERT_EQ(Shown().size(), 3u);
+    EXPECT_EQ(Shown()[2].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_TRUE(dialog_->modified());
+    EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
+}
+
+TEST_F(CompletionEditor, ImportedWeightsOutsideTheRangePutTheSliderAtItsNearestEnd) {
+    const auto file = device_.outside() / "odd.cpx";
+    std::ofstream(file, std::ios::binary)
+        << "huge (99999999999999999999)\r\nless (-99999999999999999999)\r\n"
+           "wrap (4294967296)\r\nword (abc)\r\n";
+    Start();
+    device_.prompter().QueueFileChoice(FromUtf8(file.string()));
+    dialog_->Command(Dlg::kImport);
+    struct Case {
+        const char16_t* word;
+        const char16_t* label;
+        int slider;
+    } cases[] = {{u"huge", u"99999999999999999999", 124},
+                 {u"less", u"-99999999999999999999", 0},
+                 {u"wrap", u"4294967296", 124},
+                 {u"word", u"abc", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.word));
+        Tap(List().FindItem(c.word));
+        EXPECT_EQ(Field(Dlg::kWeightLabel).text(), c.label);
+        EXPECT_EQ(WeightSlider().position(), c.slider);
+    }
 }
 
 TEST_F(CompletionEditor, ExportAndImportRoundTripThroughACpxFile) {
