@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestDevice.h"
 
@@ -203,6 +205,124 @@ TEST_F(HostFileSystemTest, ExistsAndLengthTellFilesFromFoldersAndMissingPaths) {
     EXPECT_EQ(files().Length(u"\\Windows"), std::nullopt);
     EXPECT_EQ(files().Length(u"\\Windows\\missing.txt"), std::nullopt);
     EXPECT_EQ(files().ResetAttributes(u"\\Windows\\missing.txt").kind(), Status::Kind::notFound);
+}
+
+TEST_F(HostFileSystemTest, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
+    // Nothing here opens the pipe: with no writer, opening it to read would wait for ever.
+    const fs::path pipe = device.root() / "Windows" / "pipe.dat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    device.WriteBytes("\\Windows\\source.dat", "source");
+    const auto stillAPipe = [&] { return fs::is_fifo(fs::symlink_status(pipe)); };
+
+    const Status written = files().WriteFile(u"\\Windows\\PIPE.dat", "new");
+    EXPECT_EQ(written.kind(), Status::Kind::ioError);
+    EXPECT_NE(written.message().find("not a file"), std::string::npos) << written.message();
+    EXPECT_TRUE(stillAPipe());
+    EXPECT_EQ(files().CopyFile(u"\\Windows\\source.dat", u"\\Windows\\pipe.dat", false).kind(),
+              Status::Kind::ioError);
+    EXPECT_TRUE(stillAPipe());
+    EXPECT_EQ(Listing(device.root() / "Windows"),
+              (std::set<std::string>{"pipe.dat", "source.dat"}));
+
+    // A device node first: were non-regular files opened and read, the pipe below would hang.
+    std::string bytes = "kept";
+    const Status device = files().ReadFile(u"/dev/null", &bytes);
+    ASSERT_EQ(device.kind(), Status::Kind::ioError) << device.message();
+    EXPECT_NE(device.message().find("\"/dev/null\": it is not a file."), std::string::npos)
+        << device.message();
+    EXPECT_EQ(files().Length(u"/dev/null"), std::nullopt);
+
+    const Status read = files().ReadFile(u"\\Windows\\pipe.dat", &bytes);
+    EXPECT_EQ(read.kind(), Status::Kind::ioError);
+    EXPECT_NE(read.message().find("\"\\Windows\\pipe.dat\": it is not a file."), std::string::npos)
+        << read.message();
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_EQ(files().Length(u"\\Windows\\pipe.dat"), std::nullopt);
+    EXPECT_EQ(files().CopyFile(u"\\Windows\\pipe.dat", u"\\Windows\\copy.dat", false).kind(),
+              Status::Kind::ioError);
+    EXPECT_FALSE(device.Exists("\\Windows\\copy.dat"));
+}
+
+TEST_F(HostFileSystemTest, DevicePathsThatLinksLeadOutOfTheRootAreRefused) {
+    const fs::path elsewhere = device.outside() / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "secret.dat") << "outside";
+    fs::create_directory_symlink(elsewhere, device.root() / "Linked");
+    fs::create_symlink(elsewhere / "secret.dat", device.root() / "Windows" / "escape.dat");
+    device.WriteBytes("\\Windows\\inside.dat", "inside");
+
+    const char16_t* const outsidePaths[] = {
+        u"\\Linked\\secret.dat",
+        u"\\LINKED\\new.dat",
+        u"\\Linked",
+        u"\\Windows\\escape.dat",
+    };
+    for (const char16_t* path : outsidePaths) {
+        SCOPED_TRACE(ToUtf8(path));
+        std::string bytes = "kept";
+        const Status read = files().ReadFile(path, &bytes);
+        EXPECT_EQ(read.kind(), Status::Kind::ioError);
+        EXPECT_NE(read.message().find("\"" + ToUtf8(path) +
+                                      "\": it lies outside the device folder."),
+                  std::string::npos)
+            << read.message();
+        EXPECT_EQ(bytes, "kept");
+        const std::vector<Status> refused = {
+            files().WriteFile(path, "new"),
+            files().CopyFile(u"\\Windows\\inside.dat", path, false),
+            files().CopyFile(path, u"\\Windows\\copy.dat", false),
+            files().RenameFile(path, u"\\Windows\\renamed.dat"),
+            files().RenameFile(u"\\Windows\\inside.dat", Text(path) + u"\\x"),
+            files().DeleteFile(path),
+            files().ResetAttributes(path),
+        };
+        for (const Status& status : refused) {
+            EXPECT_EQ(status.kind(), Status::Kind::ioError);
+            EXPECT_NE(status.message().find("lies outside the device folder"), std::string::npos)
+                << status.message();
+        }
+        EXPECT_FALSE(files().Exists(path));
+        EXPECT_EQ(files().Length(path), std::nullopt);
+    }
+    EXPECT_EQ(Listing(elsewhere), std::set<std::string>{"secret.dat"});
+    std::ifstream secret(elsewhere / "secret.dat");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "outside");
+    EXPECT_EQ(Listing(device.root() / "Windows"),
+              (std::set<std::string>{"escape.dat", "inside.dat"}));
+    EXPECT_TRUE(fs::is_symlink(device.root() / "Linked"));
+
+    // Host paths, as a file dialog gives them, go where they point.
+    std::string bytes;
+    ASSERT_TRUE(
+        files().ReadFile(FromUtf8((device.root() / "Linked" / "secret.dat").string()), &bytes).ok());
+    EXPECT_EQ(bytes, "outside");
+}
+
+TEST_F(HostFileSystemTest, LinksThatStayInsideTheRootAreFollowed) {
+    fs::create_directory_symlink(device.root() / "Windows", device.root() / "Alias");
+    device.WriteBytes("\\Windows\\a.dat", "old");
+    fs::create_symlink("a.dat", device.root() / "Windows" / "link.dat");
+
+    ASSERT_TRUE(files().WriteFile(u"\\alias\\A.dat", "via the folder link").ok());
+    EXPECT_EQ(device.ReadBytes("\\Windows\\a.dat"), "via the folder link");
+    ASSERT_TRUE(files().WriteFile(u"\\Windows\\link.dat", "via the file link").ok());
+    EXPECT_TRUE(fs::is_symlink(device.root() / "Windows" / "link.dat"));
+    EXPECT_EQ(device.ReadBytes("\\Windows\\a.dat"), "via the file link");
+    std::string bytes;
+    ASSERT_TRUE(files().ReadFile(u"\\Alias\\link.dat", &bytes).ok());
+    EXPECT_EQ(bytes, "via the file link");
+    EXPECT_TRUE(files().Exists(u"\\Alias\\link.dat"));
+    EXPECT_EQ(files().Length(u"\\Alias\\link.dat"), 17u);
+}
+
+TEST_F(HostFileSystemTest, AHostPathLinkIsWrittenThrough) {
+    const fs::path real = device.outside() / "real.cpx";
+    std::ofstream(real) << "old";
+    fs::create_symlink(real, device.outside() / "link.cpx");
+    ASSERT_TRUE(files().WriteFile(FromUtf8((device.outside() / "link.cpx").string()), "new").ok());
+    EXPECT_TRUE(fs::is_symlink(device.outside() / "link.cpx"));
+    std::ifstream in(real);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
 }
 
 }  // namespace
