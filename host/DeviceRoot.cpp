@@ -87,6 +87,24 @@ std::filesystem::path DeviceRoot::Map(TextView path) const {
     return host;
 }
 
+bool DeviceRoot::Contains(const std::filesystem::path& hostPath) const {
+    bool failed = false;
+    // Links followed; a trailing separator, which a path that does not exist keeps, dropped.
+    const auto real = [&failed](const std::filesystem::path& path) {
+        std::error_code error;
+        std::filesystem::path resolved = std::filesystem::absolute(path, error);
+        if (!error)
+            resolved = std::filesystem::weakly_canonical(resolved, error);
+        failed = failed || error;
+        if (!resolved.has_filename())
+            resolved = resolved.parent_path();
+        return resolved;
+    };
+    const std::filesystem::path root = real(folder_);
+    const std::filesystem::path relative = real(hostPath).lexically_relative(root);
+    return !failed && !relative.empty() && *relative.begin() != "..";
+}
+
 Text DeviceRoot::DevicePathOf(const std::filesystem::path& hostPath) const {
     std::error_code error;
     std::filesystem::path root = std::filesystem::absolute(folder_, error).lexically_normal();

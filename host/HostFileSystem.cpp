@@ -135,6 +135,9 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
         if (S_ISDIR(targetInfo.st_mode)) {
             return Status::IoError("Cannot write " + Quoted(path) + ": it is a folder.");
         }
+        if (!S_ISREG(targetInfo.st_mode)) {
+            return Status::IoError("Cannot write " + Quoted(path) + ": it is not a file.");
+        }
         if (IsReadOnly(targetInfo)) {
             return Status::IoError("Cannot write " + Quoted(path) + ": the file is read-only.");
         }
@@ -172,23 +175,36 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
     return Status::Ok();
 }
 
-}  // namespace
+// IoError unless info is a regular file's: a folder, pipe, device or socket is never read
+// or replaced (a pipe would block, a device might never end).
+Status RequireFile(const char* what, const Text& path, const struct stat& info) {
+    if (S_ISDIR(info.st_mode))
+        return Status::IoError(std::string(what) + " " + Quoted(path) + ": it is a folder.");
+    if (!S_ISREG(info.st_mode))
+        return Status::IoError(std::string(what) + " " + Quoted(path) + ": it is not a file.");
+    return Status::Ok();
+}
 
-Status HostFileSystem::ReadFile(const Text& path, std::string* bytes) {
-    const std::filesystem::path host = root_.Map(path);
-    FileDescriptor fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::string* bytes) {
+    // The type is looked at before opening, since merely opening a pipe or device can block
+    // or act; O_NONBLOCK covers a file swapped for a pipe in between, and fstat sees it.
+    struct stat info;
+    if (::stat(host.c_str(), &info) != 0)
+        return ErrorFor("Cannot read", path, errno);
+    Status status = RequireFile("Cannot read", path, info);
+    if (!status.ok())
+        return status;
+    FileDescriptor fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         return ErrorFor("Cannot read", path, errno);
-    struct stat info;
     if (::fstat(fd.get(), &info) != 0)
         return ErrorFor("Cannot read", path, errno);
-    if (S_ISDIR(info.st_mode)) {
-        return Status::IoError("Cannot read " + Quoted(path) + ": it is a folder.");
-    }
+    status = RequireFile("Cannot read", path, info);
+    if (!status.ok())
+        return status;
     std::string data;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    if (info.st_size > 0)
         data.reserve(static_cast<std::size_t>(info.st_size));
-    }
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -205,28 +221,65 @@ Status HostFileSystem::ReadFile(const Text& path, std::string* bytes) {
     return Status::Ok();
 }
 
+}  // namespace
+
+Status HostFileSystem::Locate(const char* what, const Text& path,
+                              std::filesystem::path* host) const {
+    std::filesystem::path mapped = root_.Map(path);
+    if (DeviceRoot::IsDevicePath(path) && !root_.Contains(mapped)) {
+        return Status::IoError(std::string(what) + " " + Quoted(path) +
+                               ": it lies outside the device folder.");
+    }
+    *host = std::move(mapped);
+    return Status::Ok();
+}
+
+Status HostFileSystem::ReadFile(const Text& path, std::string* bytes) {
+    std::filesystem::path host;
+    Status status = Locate("Cannot read", path, &host);
+    if (!status.ok())
+        return status;
+    return ReadHostFile(path, host, bytes);
+}
+
 Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
-    return WriteAtomically(path, root_.Map(path), bytes, std::nullopt, Existing::replace);
+    std::filesystem::path host;
+    Status status = Locate("Cannot write", path, &host);
+    if (!status.ok())
+        return status;
+    return WriteAtomically(path, host, bytes, std::nullopt, Existing::replace);
 }
 
 Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {
+    std::filesystem::path source;
+    std::filesystem::path target;
+    Status status = Locate("Cannot read", from, &source);
+    if (status.ok())
+        status = Locate("Cannot write", to, &target);
+    if (!status.ok())
+        return status;
     std::string bytes;
-    Status read = ReadFile(from, &bytes);
-    if (!read.ok())
-        return read;
+    status = ReadHostFile(from, source, &bytes);
+    if (!status.ok())
+        return status;
     // The copy carries the source's read-only bit, as a copy on the device carries its
     // attributes.
     struct stat info;
     std::optional<mode_t> mode;
-    if (::stat(root_.Map(from).c_str(), &info) == 0)
+    if (::stat(source.c_str(), &info) == 0)
         mode = info.st_mode & 07777;
-    return WriteAtomically(to, root_.Map(to), bytes, mode,
+    return WriteAtomically(to, target, bytes, mode,
                            failIfExists ? Existing::keep : Existing::replace);
 }
 
 Status HostFileSystem::RenameFile(const Text& from, const Text& to) {
-    const std::filesystem::path source = root_.Map(from);
-    const std::filesystem::path target = root_.Map(to);
+    std::filesystem::path source;
+    std::filesystem::path target;
+    Status status = Locate("Cannot rename", from, &source);
+    if (status.ok())
+        status = Locate("Cannot rename", to, &target);
+    if (!status.ok())
+        return status;
     struct stat info;
     if (::lstat(source.c_str(), &info) != 0)
         return ErrorFor("Cannot rename", from, errno);
@@ -244,7 +297,10 @@ Status HostFileSystem::RenameFile(const Text& from, const Text& to) {
 }
 
 Status HostFileSystem::DeleteFile(const Text& path) {
-    const std::filesystem::path host = root_.Map(path);
+    std::filesystem::path host;
+    Status status = Locate("Cannot delete", path, &host);
+    if (!status.ok())
+        return status;
     struct stat info;
     if (::lstat(host.c_str(), &info) != 0)
         return ErrorFor("Cannot delete", path, errno);
@@ -260,22 +316,26 @@ Status HostFileSystem::DeleteFile(const Text& path) {
 }
 
 bool HostFileSystem::Exists(const Text& path) {
+    std::filesystem::path host;
     struct stat info;
-    return ::stat(root_.Map(path).c_str(), &info) == 0;
+    return Locate("", path, &host).ok() && ::stat(host.c_str(), &info) == 0;
 }
 
 std::optional<std::uint64_t> HostFileSystem::Length(const Text& path) {
-    FileDescriptor fd(::open(root_.Map(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return std::nullopt;
+    std::filesystem::path host;
     struct stat info;
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!Locate("", path, &host).ok() || ::stat(host.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode)) {
         return std::nullopt;
+    }
     return static_cast<std::uint64_t>(info.st_size);
 }
 
 Status HostFileSystem::ResetAttributes(const Text& path) {
-    const std::filesystem::path host = root_.Map(path);
+    std::filesystem::path host;
+    Status status = Locate("Cannot change the attributes of", path, &host);
+    if (!status.ok())
+        return status;
     struct stat info;
     if (::stat(host.c_str(), &info) != 0)
         return ErrorFor("Cannot change the attributes of", path, errno);

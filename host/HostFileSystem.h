@@ -2,6 +2,9 @@
 // The device file system on the host: device paths through a DeviceRoot, other paths as host
 // paths. Whole-file writes are atomic: the bytes go to a temporary file in the same folder,
 // which is flushed and renamed over the target, so a failed write leaves the old file whole.
+// A device path must stay inside the device root once symbolic links are followed; one that a
+// link leads out of is refused by every operation. Only regular files are read or replaced:
+// a pipe, device or socket is never opened.
 
 #include "core/shell/FileSystem.h"
 #include "host/DeviceRoot.h"
@@ -22,6 +25,10 @@ public:
     Status ResetAttributes(const Text& path) override;
 
 private:
+    // The host path of path into *host. IoError, its message starting with what, when path is
+    // a device path that leads outside the root.
+    Status Locate(const char* what, const Text& path, std::filesystem::path* host) const;
+
     const DeviceRoot& root_;
 };
 

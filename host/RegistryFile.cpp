@@ -247,12 +247,16 @@ private:
                                ".");
     }
 
+    // The key name ends at the first ']' that only blanks or a ';' comment follow, so a
+    // comment may hold brackets of its own.
     Status ParseSection(std::size_t index, TextView line) {
-        const std::size_t close = line.rfind(u']');
+        std::size_t close = line.find(u']');
         if (close == TextView::npos)
             return Fail(index, "the key name lacks its closing ']'");
-        if (!OnlyCommentFollows(line.substr(close + 1))) {
-            return Fail(index, "unexpected text after the key name");
+        while (!OnlyCommentFollows(line.substr(close + 1))) {
+            close = line.find(u']', close + 1);
+            if (close == TextView::npos)
+                return Fail(index, "unexpected text after the key name");
         }
         TextView name = line.substr(1, close - 1);
         const bool deleting = !name.empty() && name.front() == u'-';

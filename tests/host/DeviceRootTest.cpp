@@ -111,5 +111,28 @@ TEST(DeviceRoot, DevicePathOfUndoesTheMapping) {
     EXPECT_EQ(root.DevicePathOf(sibling), FromUtf8(sibling.string()));
 }
 
+TEST(DeviceRoot, ContainsFollowsLinksAndComparesWholeComponents) {
+    TestDevice device;
+    const DeviceRoot root(device.root());
+    fs::create_directory_symlink(device.outside(), device.root() / "Out");
+    fs::create_directory_symlink(device.root() / "Windows", device.root() / "In");
+    struct Case {
+        fs::path hostPath;
+        bool inside;
+    } cases[] = {
+        {device.root(), true},
+        {device.root() / "Windows" / "new" / "x.dat", true},
+        {device.root() / "In" / "x.dat", true},
+        {device.root() / "Out", false},
+        {device.root() / "Out" / "x.dat", false},
+        {device.root().string() + "-other/x", false},
+        {device.outside(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostPath.string());
+        EXPECT_EQ(root.Contains(c.hostPath), c.inside);
+    }
+}
+
 }  // namespace
 }  // namespace wordtools

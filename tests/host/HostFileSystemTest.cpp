@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -226,10 +227,10 @@ TEST_F(HostFileSystemTest, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
 
     // A device node first: were non-regular files opened and read, the pipe below would hang.
     std::string bytes = "kept";
-    const Status device = files().ReadFile(u"/dev/null", &bytes);
-    ASSERT_EQ(device.kind(), Status::Kind::ioError) << device.message();
-    EXPECT_NE(device.message().find("\"/dev/null\": it is not a file."), std::string::npos)
-        << device.message();
+    const Status node = files().ReadFile(u"/dev/null", &bytes);
+    ASSERT_EQ(node.kind(), Status::Kind::ioError) << node.message();
+    EXPECT_NE(node.message().find("\"/dev/null\": it is not a file."), std::string::npos)
+        << node.message();
     EXPECT_EQ(files().Length(u"/dev/null"), std::nullopt);
 
     const Status read = files().ReadFile(u"\\Windows\\pipe.dat", &bytes);
@@ -262,9 +263,9 @@ TEST_F(HostFileSystemTest, DevicePathsThatLinksLeadOutOfTheRootAreRefused) {
         std::string bytes = "kept";
         const Status read = files().ReadFile(path, &bytes);
         EXPECT_EQ(read.kind(), Status::Kind::ioError);
-        EXPECT_NE(read.message().find("\"" + ToUtf8(path) +
-                                      "\": it lies outside the device folder."),
-                  std::string::npos)
+        EXPECT_NE(
+            read.message().find("\"" + ToUtf8(path) + "\": it lies outside the device folder."),
+            std::string::npos)
             << read.message();
         EXPECT_EQ(bytes, "kept");
         const std::vector<Status> refused = {
@@ -293,8 +294,9 @@ TEST_F(HostFileSystemTest, DevicePathsThatLinksLeadOutOfTheRootAreRefused) {
 
     // Host paths, as a file dialog gives them, go where they point.
     std::string bytes;
-    ASSERT_TRUE(
-        files().ReadFile(FromUtf8((device.root() / "Linked" / "secret.dat").string()), &bytes).ok());
+    ASSERT_TRUE(files()
+                    .ReadFile(FromUtf8((device.root() / "Linked" / "secret.dat").string()), &bytes)
+                    .ok());
     EXPECT_EQ(bytes, "outside");
 }
 

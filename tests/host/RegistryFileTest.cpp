@@ -97,6 +97,10 @@ TEST(RegistryFile, ReadsEveryKindOfValue) {
              "[HKEY_LOCAL_MACHINE\\Software\\B]\r\n\"w\"=\"x\"\r\n"
              "[HKEY_LOCAL_MACHINE\\Software\\A] ; again\r\n\"v\"=\"second\"\r\n",
          u"Software\\A", u"v", Type::string, Stored(u"second")},
+        {"a comment after the key that holds brackets",
+         std::string(kHeader5) + "[HKEY_LOCAL_MACHINE\\Software\\X]\t; see [notes]\r\n"
+                                 "\"v\"=\"x\"\r\n",
+         u"Software\\X", u"v", Type::string, Stored(u"x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +210,9 @@ TEST(RegistryFile, MalformedFilesNameTheFileAndTheLine) {
         {"key without ]", std::string(kHeader5) + "[HKEY_LOCAL_MACHINE\\Software\\A\r\n", 3},
         {"unknown root key", std::string(kHeader5) + "[HKEY_LOCAL_MOCHINE\\Software]\r\n", 3},
         {"empty key", std::string(kHeader5) + "[]\r\n", 3},
+        {"text after the key", std::string(kHeader5) + "[HKLM\\A] x\r\n", 3},
+        {"text after a bracket in the comment",
+         std::string(kHeader5) + "[HKLM\\A] ; see [notes] x\r\n\"v\"=\r\n", 4},
         {"stray text", std::string(kHeader5) + key + "InstallDir=x\r\n", 4},
         {"UTF-16 file", Bytes({0xFF, 0xFE}) + Utf16Le(u"REGEDIT4\r\n\r\n[HKLM\\A]\r\n\"v\"=\r\n"),
          4},
