@@ -25,6 +25,10 @@ inline Status ReadWholeHostFile(const std::filesystem::path& file, std::string* 
     if (std::filesystem::is_directory(status)) {
         return Status::IoError("Cannot read " + file.string() + ": it is a folder.");
     }
+    // A pipe or device would block or never end.
+    if (!std::filesystem::is_regular_file(status)) {
+        return Status::IoError("Cannot read " + file.string() + ": it is not a file.");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return Status::IoError("Cannot read " + file.string() + ": " + std::strerror(errno) + ".");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,14 @@ TEST(HostPlatform, MalformedFilesAndAMissingFolderAreErrors) {
     status = HostPlatform::Open(options, prompter, &host);
     EXPECT_EQ(status.kind(), Status::Kind::corrupt);
     EXPECT_EQ(status.message().rfind("device.profile, line 1: ", 0), 0u) << status.message();
+
+    // A pipe in place of the registry file is refused, not waited on.
+    fs::remove(folder.outside() / "device.profile");
+    fs::remove(folder.outside() / "registry.reg");
+    ASSERT_EQ(::mkfifo((folder.outside() / "registry.reg").c_str(), 0600), 0);
+    status = HostPlatform::Open(options, prompter, &host);
+    EXPECT_EQ(status.kind(), Status::Kind::ioError);
+    EXPECT_NE(status.message().find("not a file"), std::string::npos) << status.message();
 
     options.deviceRoot = folder.outside() / "missing";
     status = HostPlatform::Open(options, prompter, &host);
