@@ -7,7 +7,7 @@ packages=(
     build-essential g++ cmake ninja-build pkg-config
     clang libclang-rt-dev clang-format
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-dejavu-core
 )
 
