@@ -22,6 +22,7 @@ namespace wordtools {
 
 namespace {
 
+using testing::ShowActive;
 using testing::TestDevice;
 
 // Copies every file of the demo device into the test device.
@@ -35,13 +36,6 @@ void CopyDemoDevice(const TestDevice& device) {
         std::ifstream in(entry.path(), std::ios::binary);
         device.WriteBytes(devicePath, std::string(std::istreambuf_iterator<char>(in), {}));
     }
-}
-
-bool ShowActive(DeviceFrame& frame) {
-    frame.Initialize();
-    frame.show();
-    frame.activateWindow();
-    return QTest::qWaitForWindowActive(&frame);
 }
 
 void Pick(DeviceFrame& frame, int popup, const QString& item) {

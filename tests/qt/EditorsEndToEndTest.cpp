@@ -20,19 +20,12 @@ namespace wordtools {
 
 namespace {
 
+using testing::ShowActive;
 using testing::TestDevice;
 using testing::Utf16Le;
 
 std::string Record(int weight, const std::string& word) {
     return std::string(1, static_cast<char>(weight)) + word + std::string(1, '\0');
-}
-
-// Shows the frame and makes its window the active one, so focus moves reach it.
-bool ShowActive(DeviceFrame& frame) {
-    frame.Initialize();
-    frame.show();
-    frame.activateWindow();
-    return QTest::qWaitForWindowActive(&frame);
 }
 
 }  // namespace

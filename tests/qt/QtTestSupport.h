@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <functional>
 
+#include "qt/DeviceFrame.h"
+
 namespace wordtools::testing {
 
 // Calls answer with the active modal widget (or pop-up) of type T as soon as one is shown,
@@ -36,6 +38,15 @@ void WhenShown(std::function<void(T*)> answer) {
         }
     });
     timer->start();
+}
+
+// Starts the frame's dialog, shows the frame and makes its window the active one, so focus
+// moves reach its widgets (the offscreen platform activates no window by itself).
+inline bool ShowActive(DeviceFrame& frame) {
+    frame.Initialize();
+    frame.show();
+    frame.activateWindow();
+    return QTest::qWaitForWindowActive(&frame);
 }
 
 }  // namespace wordtools::testing
