@@ -140,24 +140,16 @@ std::string FormatCorrectionFile(const PairBuffer& pairs) {
     return bytes;
 }
 
-WriteResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
-                            const PairBuffer& pairs) {
-    if (pairs.empty()) {
-        // A missing dictionary is already the empty list; one that stays is a failed save.
-        Status deleted = files.DeleteFile(paths.dictionaryPath);
-        if (!deleted.ok() && FileExists(files, paths.dictionaryPath))
-            return {SaveOutcome::failed, std::move(deleted)};
-        return {SaveOutcome::deleted, Status::Ok()};
-    }
-    Status status = files.WriteFile(paths.dictionaryPath, FormatCorrectionFile(pairs));
-    if (!status.ok())
-        return {SaveOutcome::failed, std::move(status)};
-    return {SaveOutcome::written, Status::Ok()};
+SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
+                           const PairBuffer& pairs) {
+    return WriteOrDeleteDeviceFile(files, paths.dictionaryPath,
+                                   pairs.empty() ? std::string() : FormatCorrectionFile(pairs),
+                                   pairs.empty() ? ListContent::empty : ListContent::entries);
 }
 
 SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
                            Prompter& prompter, const Text& caption) {
-    const WriteResult first = WriteDictionary(files, paths, pairs);
+    const SaveResult first = WriteDictionary(files, paths, pairs);
     if (first.outcome != SaveOutcome::failed)
         return first.outcome;
 
@@ -173,7 +165,7 @@ SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, cons
         ReportFileError(prompter, caption, moved);
         return SaveOutcome::failed;
     }
-    const WriteResult second = WriteDictionary(files, paths, pairs);
+    const SaveResult second = WriteDictionary(files, paths, pairs);
     if (second.outcome == SaveOutcome::written)
         return SaveOutcome::written;
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/pairlist/PairBuffer.h"
+#include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Prompter.h"
 #include "core/shell/Status.h"
@@ -70,24 +71,11 @@ bool ParseCorrectionText(TextView text, PairBuffer& pairs);
 // original TAB correct CR LF in UTF-16LE. The byte-order mark alone for no pair.
 std::string FormatCorrectionFile(const PairBuffer& pairs);
 
-// What became of the device dictionary in a write or save.
-enum class SaveOutcome {
-    written,  // the dictionary holds the pairs
-    deleted,  // there was no pair, so the dictionary was deleted instead
-    failed,   // the dictionary is as it was before
-};
-
-struct WriteResult {
-    SaveOutcome outcome = SaveOutcome::failed;
-    // The file error when outcome is failed; Ok otherwise.
-    Status status;
-};
-
 // Writes the dictionary from pairs as one atomic whole-file write, or deletes it when pairs is
 // empty (a missing dictionary counts as deleted; one that cannot be deleted is failed). A
 // failed write leaves the old dictionary whole.
-WriteResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
-                            const PairBuffer& pairs);
+SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
+                           const PairBuffer& pairs);
 
 // Saves the pairs to the device dictionary. When the dictionary cannot be replaced, the old one
 // is renamed to backupPath and the write is tried once more; when that fails too, the

@@ -148,6 +148,10 @@ Answer Dialog::MessageBox(const Text& text, MessageStyle style) {
     return platform_.prompter.ShowMessage({template_.caption, text, style});
 }
 
+Answer Dialog::MessageBox(const Text& text, MessageStyle style, const Text& caption) {
+    return platform_.prompter.ShowMessage({caption, text, style});
+}
+
 ScreenSize Dialog::CurrentScreen() const {
     return platform_.system.GetScreenSize();
 }

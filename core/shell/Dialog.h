@@ -92,6 +92,8 @@ protected:
 
     void EndDialog(int result);
     Answer MessageBox(const Text& text, MessageStyle style);
+    // A box with a caption of its own instead of the program's name.
+    Answer MessageBox(const Text& text, MessageStyle style, const Text& caption);
     void SetFocus(int controlId) { focusedControlId_ = controlId; }
 
     // Geometry helpers, in pixels.

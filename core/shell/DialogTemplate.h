@@ -55,6 +55,8 @@ struct MenuPopup {
     int buttonCommandId;  // the bar button's own command
     int labelStringId;
     std::vector<MenuItem> items;
+    // A soft key without items is a plain command: pressing it sends buttonCommandId.
+    bool IsPlainCommand() const { return items.empty(); }
 };
 
 struct MenuBar {
