@@ -13,13 +13,15 @@ constexpr char16_t kDuplicate[] = u"Duplicate word is not allowed in the list";
 constexpr char16_t kNoTabsOrLineBreaks[] = u"Tabs and line breaks are not allowed in the words";
 constexpr char16_t kSaveQuestion[] =
     u"Are you sure you want to overwrite the auto-correction dictionary?";
-constexpr char16_t kSoftResetQuestion[] = u"Do you want to soft reset now to apply the changes?";
 
 }  // namespace
 
 AutoCorrectEditorDialog::AutoCorrectEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
-                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
+                          ControlIds{kList, kAdd, kEdit, kDelete},
+                          EditorCommands{kSave, kImport, kExport, kAbout},
+                          EditorTexts{kSaveQuestion, u"The auto-correction dictionary", kVersion}) {
+}
 
 DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
     DialogTemplate t;
@@ -72,25 +74,6 @@ void AutoCorrectEditorDialog::OnInitDialog() {
         design_ = DesignRects{ScreenRectOf(kList), ScreenRectOf(kDelete), ScreenRectOf(kEdit),
                               ScreenRectOf(kCorrectField), ScreenRectOf(kOriginalField)};
         Relayout();
-    }
-}
-
-bool AutoCorrectEditorDialog::OnCommand(int commandId) {
-    switch (commandId) {
-        case kSave:
-            SaveCommand();
-            return true;
-        case kImport:
-            Import();
-            return true;
-        case kExport:
-            Export();
-            return true;
-        case kAbout:
-            ShowAboutBox(platform_, caption(), kVersion);
-            return true;
-        default:
-            return TwoColumnListEditor::OnCommand(commandId);
     }
 }
 
@@ -159,25 +142,12 @@ void AutoCorrectEditorDialog::AfterFill() {
     ResetEntryFields();
 }
 
-void AutoCorrectEditorDialog::SaveCommand() {
-    if (MessageBox(kSaveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
-        return;
-    CollectRowsToBuffer();
-    SaveOutcome outcome;
-    {
-        WaitCursor wait(platform_.prompter);
-        outcome = SaveDictionary(platform_.files, paths_, buffer(), platform_.prompter, caption());
-    }
-    // An empty list deletes the dictionary; that is a save like any other.
-    if (outcome == SaveOutcome::failed)
-        return;
-    SetModified(false);
-    if (MessageBox(kSoftResetQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
-        return;
-    DeleteWorkingCopy(platform_.files, paths_);
-    mutableBuffer().Clear();
-    EndDialog(kIdOk);
-    SoftReset(platform_.system);
+SaveResult AutoCorrectEditorDialog::SaveDeviceFile() {
+    return SaveDictionary(platform_.files, paths_, buffer());
+}
+
+void AutoCorrectEditorDialog::AfterSave() {
+    OfferSoftReset();
 }
 
 void AutoCorrectEditorDialog::Import() {
@@ -196,8 +166,7 @@ void AutoCorrectEditorDialog::Import() {
     DeleteWorkingCopy(platform_.files, paths_);
     const Status copied = platform_.files.CopyFile(*path, paths_.workingCopyPath, false);
     if (!copied.ok()) {
-        MessageBox(u"The file could not be imported.\r\n" + FromUtf8(copied.message()),
-                   MessageStyle::ok);
+        ReportFailure(kImportFailed, copied);
         return;
     }
     PairBuffer imported;
@@ -226,13 +195,14 @@ void AutoCorrectEditorDialog::Export() {
         return;
     const Status written = platform_.files.WriteFile(*path, FormatCorrectionFile(buffer()));
     if (!written.ok()) {
-        MessageBox(u"The list could not be exported.\r\n" + FromUtf8(written.message()),
-                   MessageStyle::ok);
+        ReportFailure(kExportFailed, written);
     }
 }
 
-void AutoCorrectEditorDialog::AfterClose() {
+// The working copy goes at the end of the run, however it ends.
+void AutoCorrectEditorDialog::ReleaseData() {
     DeleteWorkingCopy(platform_.files, paths_);
+    TwoColumnListEditor::ReleaseData();
 }
 
 }  // namespace wordtools

@@ -22,10 +22,6 @@ bool ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& pairs) 
     return ParseCorrectionText(DecodeCorrectionText(bytes), pairs);
 }
 
-void ReportFileError(Prompter& prompter, const Text& caption, const Status& status) {
-    prompter.ShowMessage({caption, FromUtf8(status.message()), MessageStyle::ok});
-}
-
 }  // namespace
 
 DictionaryPaths VariantDictionaryPaths() {
@@ -147,38 +143,30 @@ SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
                                    pairs.empty() ? ListContent::empty : ListContent::entries);
 }
 
-SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
-                           Prompter& prompter, const Text& caption) {
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
+                          const PairBuffer& pairs) {
     const SaveResult first = WriteDictionary(files, paths, pairs);
     if (first.outcome != SaveOutcome::failed)
-        return first.outcome;
+        return first;
 
     // A dictionary that cannot be replaced in place (read-only, or held by the system) can
     // still be renamed; a fresh file then takes its name. With nothing to move aside, or with
     // an empty list that could not be deleted, the first error is the one to report.
-    if (pairs.empty() || !FileExists(files, paths.dictionaryPath)) {
-        ReportFileError(prompter, caption, first.status);
-        return SaveOutcome::failed;
-    }
-    const Status moved = files.RenameFile(paths.dictionaryPath, paths.backupPath);
-    if (!moved.ok()) {
-        ReportFileError(prompter, caption, moved);
-        return SaveOutcome::failed;
-    }
-    const SaveResult second = WriteDictionary(files, paths, pairs);
+    if (pairs.empty() || !FileExists(files, paths.dictionaryPath))
+        return first;
+    Status moved = files.RenameFile(paths.dictionaryPath, paths.backupPath);
+    if (!moved.ok())
+        return {SaveOutcome::failed, std::move(moved)};
+    SaveResult second = WriteDictionary(files, paths, pairs);
     if (second.outcome == SaveOutcome::written)
-        return SaveOutcome::written;
+        return second;
 
     // Put the old dictionary back under its name, so a failed save changes nothing.
-    if (files.RenameFile(paths.backupPath, paths.dictionaryPath).ok()) {
-        ReportFileError(prompter, caption, second.status);
-    } else {
-        ReportFileError(
-            prompter, caption,
+    if (files.RenameFile(paths.backupPath, paths.dictionaryPath).ok())
+        return second;
+    return {SaveOutcome::failed,
             Status::IoError(second.status.message() + " The old dictionary is kept as " +
-                            ToUtf8(paths.backupPath) + "."));
-    }
-    return SaveOutcome::failed;
+                            ToUtf8(paths.backupPath) + ".")};
 }
 
 void DeleteWorkingCopy(FileSystem& files, const DictionaryPaths& paths) {

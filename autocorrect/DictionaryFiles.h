@@ -5,7 +5,7 @@
 // (doc/formats/auto-correction-text.md) and the load, save and delete operations. The same
 // format is Rectina's ".rtn" exchange file, so Import and Export use the reader and the
 // formatter here. This file does not hold the list the user edits (the dialog's list control
-// does), asks no question and shows nothing, except the file error of a failed save.
+// does), asks no question and shows nothing: outcomes carry the file error for the dialog.
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,6 @@
 #include "core/pairlist/PairBuffer.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
-#include "core/shell/Prompter.h"
 #include "core/shell/Status.h"
 #include "core/shell/SystemInfo.h"
 #include "core/shell/Text.h"
@@ -79,12 +78,10 @@ SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
 
 // Saves the pairs to the device dictionary. When the dictionary cannot be replaced, the old one
 // is renamed to backupPath and the write is tried once more; when that fails too, the
-// dictionary is left as it was (renamed back if needed) and the file error's own message is
-// shown in an OK box captioned caption. An empty list deletes the dictionary: deleted, no
-// message; a dictionary that cannot be deleted is reported and failed, with no move-aside.
-// The backup stays until the next LoadDictionary deletes it.
-SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
-                           Prompter& prompter, const Text& caption);
+// dictionary is left as it was (renamed back if needed) and the result is failed with the file
+// error. An empty list deletes the dictionary: deleted; a dictionary that cannot be deleted is
+// failed, with no move-aside. The backup stays until the next LoadDictionary deletes it.
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs);
 
 // Resets the working copy's attributes to normal and deletes it; every failure, a missing file
 // included, is ignored.

@@ -18,8 +18,6 @@ using testing::Bytes;
 using testing::TestDevice;
 using testing::Utf16Le;
 
-const Text kCaption = u"Rectina";
-
 PairBuffer Pairs(std::initializer_list<std::pair<Text, Text>> pairs) {
     PairBuffer buffer;
     for (const auto& [original, correct] : pairs)
@@ -266,22 +264,18 @@ TEST_F(DictionaryFilesTest, DeleteWorkingCopyRemovesAReadOnlyCopyAndIgnoresAMiss
 
 TEST_F(DictionaryFilesTest, SaveWritesThePairsByteForByte) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
-    EXPECT_TRUE(device.prompter().messages().empty());
 }
 
 TEST_F(DictionaryFilesTest, SaveMovesAReadOnlyDictionaryAsideAndWritesANewOne) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
     MakeReadOnly("\\Windows\\autocorrect.txt");
 
-    EXPECT_EQ(SaveDictionary(files(), paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
-    EXPECT_TRUE(device.prompter().messages().empty());
 
     PairBuffer pairs;
     EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
@@ -310,16 +304,10 @@ TEST_F(DictionaryFilesTest, SaveThatCannotMoveTheDictionaryAsideShowsTheErrorAnd
                                      std::filesystem::perms::owner_read);
         block(fresh);
 
-        EXPECT_EQ(
-            SaveDictionary(fresh.platform().files, paths, newPairs, fresh.prompter(), kCaption),
-            SaveOutcome::failed)
-            << name;
+        const SaveResult saved = SaveDictionary(fresh.platform().files, paths, newPairs);
+        EXPECT_EQ(saved.outcome, SaveOutcome::failed) << name;
         EXPECT_EQ(fresh.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes) << name;
-        ASSERT_EQ(fresh.prompter().messages().size(), 1u) << name;
-        const MessageRequest& shown = fresh.prompter().messages()[0];
-        EXPECT_EQ(shown.caption, kCaption) << name;
-        EXPECT_EQ(shown.style, MessageStyle::ok) << name;
-        EXPECT_FALSE(shown.text.empty()) << name;
+        EXPECT_FALSE(saved.status.message().empty()) << name;
     }
 }
 
@@ -356,43 +344,37 @@ TEST_F(DictionaryFilesTest, SaveWhoseSecondWriteFailsPutsTheOldDictionaryBack) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
     RefusingWrites refusing(files());
 
-    EXPECT_EQ(SaveDictionary(refusing, paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::failed);
+    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    EXPECT_EQ(saved.outcome, SaveOutcome::failed);
     EXPECT_EQ(refusing.writes, 2);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
-    EXPECT_EQ(device.prompter().MessageTexts(),
-              std::vector<Text>{u"Cannot write \\Windows\\autocorrect.txt: the disk is full."});
+    EXPECT_EQ(saved.status.message(), "Cannot write \\Windows\\autocorrect.txt: the disk is full.");
 }
 
 TEST_F(DictionaryFilesTest, SaveWithNoDictionaryToMoveAsideReportsTheWriteError) {
     RefusingWrites refusing(files());
-    EXPECT_EQ(SaveDictionary(refusing, paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::failed);
+    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    EXPECT_EQ(saved.outcome, SaveOutcome::failed);
     EXPECT_EQ(refusing.writes, 1);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
-    EXPECT_EQ(device.prompter().MessageTexts(),
-              std::vector<Text>{u"Cannot write \\Windows\\autocorrect.txt: the disk is full."});
+    EXPECT_EQ(saved.status.message(), "Cannot write \\Windows\\autocorrect.txt: the disk is full.");
 }
 
 TEST_F(DictionaryFilesTest, SavingAnEmptyListDeletesTheDictionaryAndReportsDeleted) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer(), device.prompter(), kCaption),
-              SaveOutcome::deleted);
+    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer()).outcome, SaveOutcome::deleted);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
-    EXPECT_TRUE(device.prompter().messages().empty());
 
     // Nothing to delete is a deletion all the same.
-    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer(), device.prompter(), kCaption),
-              SaveOutcome::deleted);
+    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer()).outcome, SaveOutcome::deleted);
 }
 
 TEST_F(DictionaryFilesTest, SaveUsesTheVariantNamesWhenTheyAreInForce) {
     const DictionaryPaths variants = VariantDictionaryPaths();
     device.WriteBytes("\\Windows\\autocorrect.0409.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), variants, newPairs, device.prompter(), kCaption),
-              SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), variants, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.0409.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
 }
