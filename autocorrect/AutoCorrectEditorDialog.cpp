@@ -65,16 +65,18 @@ void AutoCorrectEditorDialog::OnInitDialog() {
     const double factor = ScreenScaleFactor(recordedScreen());
     list().InsertColumn(0, u"Original Word", ScaledColumnWidth(100, factor));
     list().InsertColumn(1, u"Correct Word", ScaledColumnWidth(110, factor));
+    LoadResult load;
     {
         WaitCursor wait(platform_.prompter);
         paths_ = ChooseDictionaryPaths(platform_.system, platform_.files);
-        LoadDictionary(platform_.files, paths_, mutableBuffer());
+        load = LoadDictionary(platform_.files, paths_, mutableBuffer());
         if (!buffer().empty())
             FillRowsFromBuffer();
         design_ = DesignRects{ScreenRectOf(kList), ScreenRectOf(kDelete), ScreenRectOf(kEdit),
                               ScreenRectOf(kCorrectField), ScreenRectOf(kOriginalField)};
         Relayout();
     }
+    ReportDeviceFileLoad(load);
 }
 
 void AutoCorrectEditorDialog::Relayout() {

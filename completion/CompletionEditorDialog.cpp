@@ -95,14 +95,15 @@ void CompletionEditorDialog::OnInitDialog() {
         EndDialog(kIdCancel);
         return;
     }
-    PairBuffer& buffer = mutableBuffer();
+    LoadResult load;
     {
         WaitCursor wait(platform_.prompter);
-        LoadCompletionList(platform_.files, platform_.codePage, buffer);
-        if (!buffer.empty())
+        load = LoadCompletionList(platform_.files, platform_.codePage, mutableBuffer());
+        if (!buffer().empty())
             FillRowsFromBuffer();
     }
     SetFocus(kList);
+    ReportDeviceFileLoad(load);
 }
 
 bool CompletionEditorDialog::OnCommand(int commandId) {
@@ -209,10 +210,7 @@ void CompletionEditorDialog::Clear() {
 }
 
 SaveResult CompletionEditorDialog::SaveDeviceFile() {
-    const Status saved = SaveCompletionList(platform_.files, platform_.codePage, buffer());
-    if (!saved.ok())
-        return {SaveOutcome::failed, saved};
-    return {buffer().empty() ? SaveOutcome::deleted : SaveOutcome::written, Status::Ok()};
+    return SaveCompletionList(platform_.files, platform_.codePage, buffer());
 }
 
 void CompletionEditorDialog::AfterSave() {

@@ -75,25 +75,20 @@ std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codeP
     return bytes;
 }
 
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
+LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
     std::string bytes;
-    if (!files.ReadFile(CompletionListPath, &bytes).ok())
-        return false;
-    ParseCompletionRecords(bytes, codePage, buffer);
-    return true;
+    const LoadResult load = ReadDeviceFile(files, CompletionListPath, &bytes);
+    if (load.outcome == LoadOutcome::found)
+        ParseCompletionRecords(bytes, codePage, buffer);
+    return load;
 }
 
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer) {
+SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage,
+                              const PairBuffer& buffer) {
     // A list with no record is stored as the absence of the file, never as an empty file.
-    std::string bytes = FormatCompletionList(buffer, codePage);
-    if (bytes.empty()) {
-        // A missing file is already the empty list; one that stays is a failed save.
-        Status deleted = files.DeleteFile(CompletionListPath);
-        if (!deleted.ok() && FileExists(files, CompletionListPath))
-            return deleted;
-        return Status::Ok();
-    }
-    return files.WriteFile(CompletionListPath, bytes);
+    const std::string bytes = FormatCompletionList(buffer, codePage);
+    return WriteOrDeleteDeviceFile(files, CompletionListPath, bytes,
+                                   bytes.empty() ? ListContent::empty : ListContent::entries);
 }
 
 }  // namespace wordtools
