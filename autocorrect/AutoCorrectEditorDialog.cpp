@@ -1,5 +1,6 @@
 #include "autocorrect/AutoCorrectEditorDialog.h"
 
+#include "core/exchange/ExchangeCommands.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -9,6 +10,9 @@ namespace {
 constexpr char16_t kFillBoth[] = u"Please fill in both fields before proceeding";
 constexpr char16_t kNoSpaces[] = u"Spaces are not allowed in the original word";
 constexpr char16_t kDuplicate[] = u"Duplicate word is not allowed in the list";
+// Rectina's own exchange file, the .rtn, in the dictionary's format whatever name it is given.
+const ExchangeDialogs kExchangeDialogs{AutoCorrectEditorDialog::kFilter, u"*.rtn", u"autocorrect",
+                                       u"*.cpx"};
 // A TAB or a line break would split the entry in the dictionary file.
 constexpr char16_t kNoTabsOrLineBreaks[] = u"Tabs and line breaks are not allowed in the words";
 constexpr char16_t kSaveQuestion[] =
@@ -153,13 +157,9 @@ void AutoCorrectEditorDialog::AfterSave() {
 }
 
 void AutoCorrectEditorDialog::Import() {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::open;
-    request.filter = kFilter;
-    request.defaultExtension = u"*.cpx";
-    request.hideReadOnly = true;
-    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
-    if (!path || path->empty())
+    const std::optional<Text> path =
+        AskForPath(platform_.prompter, ImportDialogRequest(kExchangeDialogs));
+    if (!path)
         return;
 
     // Whatever its name, the chosen file is read as auto-correction text through the working
@@ -186,19 +186,11 @@ void AutoCorrectEditorDialog::Import() {
 
 void AutoCorrectEditorDialog::Export() {
     CollectRowsToBuffer();
-    FileDialogRequest request;
-    request.kind = FileDialogKind::save;
-    request.filter = kFilter;
-    request.defaultExtension = u"*.rtn";
-    request.defaultFileName = u"autocorrect";
-    request.overwritePrompt = true;
-    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
-    if (!path || path->empty())
-        return;
-    const Status written = platform_.files.WriteFile(*path, FormatCorrectionFile(buffer()));
-    if (!written.ok()) {
-        ReportFailure(kExportFailed, written);
-    }
+    const ExportResult result =
+        ExportToChosenFile(platform_, ExportDialogRequest(kExchangeDialogs),
+                           [this](const Text&) { return FormatCorrectionFile(buffer()); });
+    if (result.outcome == ExportOutcome::failed)
+        ReportFailure(kExportFailed, result.status);
 }
 
 // The working copy goes at the end of the run, however it ends.

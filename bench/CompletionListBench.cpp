@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
-#include "core/exchange/ExchangeFile.h"
 
 #include "bench/BenchDevice.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
 #include "core/controls/SimpleControls.h"
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {

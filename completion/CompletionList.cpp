@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -20,7 +19,10 @@ unsigned char WeightByteFromText(TextView weight) {
 }
 
 bool IsValidCompletionWord(TextView word) {
-    return IsPrintableAsciiWord(word);
+    if (word.empty())
+        return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char16_t c) { return c >= 0x0021 && c <= 0x007F; });
 }
 
 void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out) {
