@@ -48,20 +48,12 @@ DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
 }
 
 MenuBar AutoCorrectEditorDialog::MakeMenuBar() {
-    MenuBar bar;
-    bar.resourceId = kMenuBar;
-    bar.popups = {
-        {u"Tools",
-         32771,
-         32773,
-         {MenuCommand(u"Save", kSave), MenuSeparator(), MenuCommand(u"Import", kImport),
-          MenuCommand(u"Export", kExport)}},
-        {u"Menu",
-         32774,
-         32776,
-         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
-    };
-    return bar;
+    MenuPopup tools{u"Tools",
+                    32771,
+                    32773,
+                    {MenuCommand(u"Save", kSave), MenuSeparator(), MenuCommand(u"Import", kImport),
+                     MenuCommand(u"Export", kExport)}};
+    return EditorMenuBar(kMenuBar, std::move(tools), 32774, 32776, kAbout);
 }
 
 void AutoCorrectEditorDialog::OnInitDialog() {

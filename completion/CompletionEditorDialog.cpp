@@ -55,22 +55,14 @@ DialogTemplate CompletionEditorDialog::MakeTemplate() {
 }
 
 MenuBar CompletionEditorDialog::MakeMenuBar() {
-    MenuBar bar;
-    bar.resourceId = kMenuBar;
-    bar.popups = {
-        {u"Tools",
-         32797,
-         32799,
-         {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
-          // An item with empty text and the OK command: drawn as a divider.
-          MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
-          MenuCommand(u"Export", kExport)}},
-        {u"Menu",
-         32801,
-         32803,
-         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
-    };
-    return bar;
+    MenuPopup tools{u"Tools",
+                    32797,
+                    32799,
+                    {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
+                     // An item with empty text and the OK command: drawn as a divider.
+                     MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
+                     MenuCommand(u"Export", kExport)}};
+    return EditorMenuBar(kMenuBar, std::move(tools), 32801, 32803, kAbout);
 }
 
 void CompletionEditorDialog::OnInitDialog() {

@@ -123,6 +123,11 @@ private:
     std::optional<Status> unreadable_;
 };
 
+// The soft-key bar of an editor: the tool's "Tools" pop-up on the left, and on the right "Menu"
+// with About (aboutCommand), a separator and Exit (the cancel command).
+MenuBar EditorMenuBar(int resourceId, MenuPopup tools, int menuButtonCommand, int menuLabelString,
+                      int aboutCommand);
+
 // sentence, a line break (CR LF) and the status's reason.
 Text WithReason(TextView sentence, const Status& status);
 
