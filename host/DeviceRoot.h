@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 
