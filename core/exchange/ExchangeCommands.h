@@ -11,7 +11,7 @@
 
 #include "core/shell/Platform.h"
 #include "core/shell/Status.h"
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

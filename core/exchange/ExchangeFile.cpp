@@ -1,6 +1,6 @@
 #include "core/exchange/ExchangeFile.h"
 
-#include "core/shell/Utf16Le.h"
+#include "core/text/Utf16Le.h"
 
 #include <algorithm>
 #include <functional>

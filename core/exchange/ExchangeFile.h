@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/shell/CodePage.h"
-#include "core/shell/Text.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 
