@@ -266,9 +266,7 @@ TEST_F(AutoCorrectEditor, ADictionaryThatCannotBeReadAtStartIsReportedAndNeverSa
     device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}, {u"adn", u"and"}}));
     testing::FaultyFileSystem files(device_.platform().files);
     files.RefuseReadsOf(FromUtf8(kDictionary));
-    Platform platform = device_.platform();
-    Platform faulty{files, platform.registry, platform.system, platform.prompter,
-                    platform.codePage};
+    Platform faulty = device_.PlatformWithFiles(files);
     Start(faulty);
     EXPECT_EQ(Shown(), (std::vector<Text>{
                            u"The auto-correction dictionary could not be read, so the list starts "

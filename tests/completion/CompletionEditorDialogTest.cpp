@@ -429,9 +429,7 @@ TEST_F(CompletionEditor, AListThatCannotBeReadAtStartIsReportedAndNeverSavedOver
     device_.WriteBytes(kListFile, Record(50, "hello") + Record(60, "world"));
     testing::FaultyFileSystem files(device_.platform().files);
     files.RefuseReadsOf(FromUtf8(kListFile));
-    Platform platform = device_.platform();
-    Platform faulty{files, platform.registry, platform.system, platform.prompter,
-                    platform.codePage};
+    Platform faulty = device_.PlatformWithFiles(files);
     Start(faulty);
     EXPECT_EQ(Shown(), (std::vector<Text>{
                            u"The word completion list could not be read, so the list starts "
