@@ -52,9 +52,9 @@ LoadResult LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairB
         load = ReadCorrectionPath(files, paths.dictionaryPath, pairs, &parsed);
     }
     DeleteWorkingCopy(files, paths);
-    // A backup without a dictionary beside it is the only copy left by a save whose undo
-    // failed; it stays.
-    if (FileExists(files, paths.dictionaryPath)) {
+    // A backup without a readable dictionary beside it may be the only copy left (of a save
+    // whose undo failed, or beside a dictionary that cannot be read); it stays.
+    if (load.outcome == LoadOutcome::found) {
         // A backup moved aside from a read-only dictionary is read-only too; left in place it
         // would block the next move-aside for good.
         (void)files.ResetAttributes(paths.backupPath);

@@ -45,8 +45,8 @@ DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files);
 // The start-up load: copies the dictionary to the working copy, reads it into pairs, then
 // deletes the working copy (its attributes reset first) and the backup. When the copy cannot be
 // made, the dictionary itself is read, so a later save cannot drop entries that were never
-// shown. A backup with no dictionary beside it is kept: it is then the only copy of the old
-// dictionary. found: the dictionary was read, and pairs hold its entries when it had any
+// shown. A backup with no readable dictionary beside it is kept: it may then be the only copy
+// of the old dictionary. found: the dictionary was read, and pairs hold its entries when it had any
 // (otherwise they are unchanged); notFound, or unreadable with the file error: pairs unchanged.
 LoadResult LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
 

@@ -225,6 +225,13 @@ TEST_F(DictionaryFilesTest, LoadKeepsABackupThatHasNoDictionaryBesideIt) {
     PairBuffer pairs;
     LoadDictionary(files(), paths, pairs);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
+
+    // Nor beside a dictionary that cannot be read, which is reported with its reason.
+    std::filesystem::create_directories(device.HostPath("\\Windows\\autocorrect.txt"));
+    const LoadResult unreadable = LoadDictionary(files(), paths, pairs);
+    EXPECT_EQ(unreadable.outcome, LoadOutcome::unreadable);
+    EXPECT_FALSE(unreadable.status.message().empty());
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
 }
 
 TEST_F(DictionaryFilesTest, ImportedFileIsReadThroughTheWorkingCopyWhateverItsName) {
