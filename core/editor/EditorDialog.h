@@ -17,7 +17,11 @@
 //     returns the SaveResult, AfterSave is the tool's step after a save (OfferSoftReset, or
 //     nothing), ReleaseData empties the carrier before a soft reset and at close;
 //   - Import, Export and ShowAbout are the tool's commands (ShowAbout defaults to the editors'
-//     About box with EditorTexts::version); ReportFailure shows a failure with its reason.
+//     About box with EditorTexts::version); ReportFailure shows a failure with its reason;
+//   - Edit, Delete and Clear ask through RequireSelectedRow, ConfirmDelete and ConfirmClear;
+//     the menu bar comes from EditorMenuBar; Relayout places the buttons with AlignButtonRow;
+//   - a tool that ends itself at start (a refused system, a failed install check) leaves the
+//     flag clear and calls EndDialog: destruction then asks nothing.
 
 #include "core/shell/DeviceFile.h"
 #include "core/shell/Dialog.h"
