@@ -24,8 +24,8 @@ AutoCorrectEditorDialog::AutoCorrectEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
                           ControlIds{kList, kAdd, kEdit, kDelete},
                           EditorCommands{kSave, kImport, kExport, kAbout},
-                          EditorTexts{kSaveQuestion, u"The auto-correction dictionary", kVersion}) {
-}
+                          EditorTexts{kSaveQuestion, u"The auto-correction dictionary", kVersion},
+                          AfterSaveStep::offerSoftReset) {}
 
 DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
     DialogTemplate t;
@@ -142,10 +142,6 @@ void AutoCorrectEditorDialog::AfterFill() {
 
 SaveResult AutoCorrectEditorDialog::SaveDeviceFile() {
     return SaveDictionary(platform_.files, paths_, buffer());
-}
-
-void AutoCorrectEditorDialog::AfterSave() {
-    OfferSoftReset();
 }
 
 void AutoCorrectEditorDialog::Import() {

@@ -28,7 +28,8 @@ CompletionEditorDialog::CompletionEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
                           ControlIds{kList, kAdd, kEdit, kDelete},
                           EditorCommands{kSave, kImport, kExport, kAbout},
-                          EditorTexts{kSaveQuestion, u"The word completion list", kVersion}) {}
+                          EditorTexts{kSaveQuestion, u"The word completion list", kVersion},
+                          AfterSaveStep::offerSoftReset) {}
 
 DialogTemplate CompletionEditorDialog::MakeTemplate() {
     DialogTemplate t;
@@ -203,10 +204,6 @@ void CompletionEditorDialog::Clear() {
 
 SaveResult CompletionEditorDialog::SaveDeviceFile() {
     return SaveCompletionList(platform_.files, platform_.codePage, buffer());
-}
-
-void CompletionEditorDialog::AfterSave() {
-    OfferSoftReset();
 }
 
 void CompletionEditorDialog::Import() {

@@ -22,10 +22,11 @@ MenuBar EditorMenuBar(int resourceId, MenuPopup tools, int menuButtonCommand, in
 }
 
 EditorDialog::EditorDialog(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                           EditorCommands commands, EditorTexts texts)
+                           EditorCommands commands, EditorTexts texts, AfterSaveStep afterSave)
     : Dialog(platform, std::move(dialogTemplate), std::move(menuBar)),
       commands_(commands),
-      texts_(std::move(texts)) {}
+      texts_(std::move(texts)),
+      afterSave_(afterSave) {}
 
 SaveVerdict EditorDialog::SaveCommand() {
     if (MessageBox(texts_.saveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
@@ -51,6 +52,11 @@ SaveVerdict EditorDialog::SaveCommand() {
     SetModified(false);
     AfterSave();
     return SaveVerdict::saved;
+}
+
+void EditorDialog::AfterSave() {
+    if (afterSave_ == AfterSaveStep::offerSoftReset)
+        OfferSoftReset();
 }
 
 void EditorDialog::ShowAbout() {

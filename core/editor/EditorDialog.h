@@ -14,8 +14,9 @@
 //   - at start, hand the device file's LoadResult to ReportDeviceFileLoad;
 //   - CollectForSave copies the list control into the tool's carrier (buffer or word list),
 //     SaveDeviceFile writes (or, for an empty list, deletes) the device file from it and
-//     returns the SaveResult, AfterSave is the tool's step after a save (OfferSoftReset, or
-//     nothing), ReleaseData empties the carrier before a soft reset and at close;
+//     returns the SaveResult, AfterSave is the tool's step after a save (by default the
+//     AfterSaveStep given: OfferSoftReset, or nothing), ReleaseData empties the carrier before a
+//     soft reset and at close;
 //   - Import, Export and ShowAbout are the tool's commands (ShowAbout defaults to the editors'
 //     About box with EditorTexts::version); ReportFailure shows a failure with its reason;
 //   - Edit, Delete and Clear ask through RequireSelectedRow, ConfirmDelete and ConfirmClear;
@@ -44,6 +45,12 @@ struct EditorTexts {
     Text deviceFileName;
     // The version the About box shows.
     Text version;
+};
+
+// What a confirmed save is followed by, when the tool does not override AfterSave.
+enum class AfterSaveStep {
+    none,            // nothing: the dialog stays
+    offerSoftReset,  // OfferSoftReset, so that the device takes the new file up
 };
 
 // What became of a Save command.
@@ -75,12 +82,14 @@ public:
 
 protected:
     EditorDialog(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                 EditorCommands commands, EditorTexts texts);
+                 EditorCommands commands, EditorTexts texts,
+                 AfterSaveStep afterSave = AfterSaveStep::none);
 
     // --- tool hooks ---
     virtual void CollectForSave() = 0;
     virtual SaveResult SaveDeviceFile() = 0;
-    virtual void AfterSave() {}
+    // Runs the AfterSaveStep given at construction.
+    virtual void AfterSave();
     virtual void ReleaseData() {}
     virtual void Import() {}
     virtual void Export() {}
@@ -120,6 +129,7 @@ private:
 
     EditorCommands commands_;
     EditorTexts texts_;
+    AfterSaveStep afterSave_;
     bool modified_ = false;
     // Set once Close has run the Save command, so destruction does not ask again.
     bool closeSaveDone_ = false;
