@@ -18,10 +18,18 @@ HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& prof
                            RegistryFile registry, Prompter& prompter)
     : root_(options.deviceRoot, options.programFolder),
       profile_(profile),
-      files_(root_),
+      files_(root_, ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))),
       registry_(std::move(registry)),
       system_(root_, profile_, options.moduleFileName),
-      platform_{files_, registry_, system_, prompter, CodePageOf(profile_)} {}
+      platform_{files_, registry_, system_, prompter, CodePageOf(profile_)},
+      programName_(ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))) {}
+
+InstanceLock::Outcome HostPlatform::BeginRun(std::string* error) {
+    const InstanceLock::Outcome outcome = lock_.Acquire(root_.folder(), programName_, error);
+    if (outcome == InstanceLock::Outcome::locked)
+        files_.RemoveStaleTemporaries();
+    return outcome;
+}
 
 Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
                           std::unique_ptr<HostPlatform>* out) {

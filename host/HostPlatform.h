@@ -15,6 +15,7 @@
 #include "host/DeviceRoot.h"
 #include "host/HostFileSystem.h"
 #include "host/HostSystem.h"
+#include "host/InstanceLock.h"
 #include "host/RegistryFile.h"
 
 namespace wordtools {
@@ -42,7 +43,13 @@ public:
     // The host folder of the running executable; empty when the host does not tell.
     static std::filesystem::path ExecutableFolder();
 
+    // Begins the program's run on the device: takes its instance lock (alreadyOpen when another
+    // run of the program holds the device, and nothing is touched), then removes the temporary
+    // files an earlier run left when it died. The lock is held while this object lives.
+    InstanceLock::Outcome BeginRun(std::string* error);
+
     Platform& platform() { return platform_; }
+    HostFileSystem& files() { return files_; }
     HostSystem& system() { return system_; }
     const DeviceRoot& root() const { return root_; }
     const DeviceProfile& profile() const { return profile_; }
@@ -57,6 +64,8 @@ private:
     RegistryFile registry_;
     HostSystem system_;
     Platform platform_;
+    std::string programName_;
+    InstanceLock lock_;
 };
 
 }  // namespace wordtools

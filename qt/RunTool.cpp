@@ -75,11 +75,18 @@ bool ParseScreen(const QString& text, ScreenSize* screen) {
     return screen->width > 0 && screen->height > 0;
 }
 
-int Fail(bool unattended, const QString& caption, const QString& message) {
+enum class Icon { none, critical };
+
+// Tells the user why the program ends (on the standard error when unattended) and gives the
+// exit code 1.
+int Fail(bool unattended, const QString& caption, const QString& message,
+         Icon icon = Icon::critical) {
     if (unattended) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(message));
     } else {
-        QMessageBox::critical(nullptr, caption, message);
+        QMessageBox box(icon == Icon::critical ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        caption, message, QMessageBox::Ok);
+        box.exec();
     }
     return 1;
 }
@@ -144,6 +151,17 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     const Status status = HostPlatform::Open(options, prompter, &host);
     if (!status.ok()) {
         return Fail(unattended, caption, QString::fromStdString(status.message()));
+    }
+    // Before the dialog: a second run on the device must not read or write its lists.
+    std::string lockError;
+    switch (host->BeginRun(&lockError)) {
+        case InstanceLock::Outcome::locked:
+            break;
+        case InstanceLock::Outcome::alreadyOpen:
+            return Fail(unattended, caption,
+                        caption + QStringLiteral(" is already open on this device."), Icon::none);
+        case InstanceLock::Outcome::failed:
+            return Fail(unattended, caption, QString::fromStdString(lockError));
     }
     if (screenGiven)
         host->system().SetScreenSize(screen);

@@ -22,8 +22,8 @@ namespace wordtools {
 
 using DialogFactory = std::function<std::unique_ptr<Dialog>(Platform&)>;
 
-// Runs the program; returns the process exit code (0, or 1 when the device cannot be opened
-// or the screenshot cannot be written).
+// Runs the program; returns the process exit code (0, or 1 when the device cannot be opened,
+// the program is already open on the device, or the screenshot cannot be written).
 int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog);
 
 }  // namespace wordtools
