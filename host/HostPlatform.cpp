@@ -15,11 +15,12 @@ const CodePage& CodePageOf(const DeviceProfile& profile) {
 }  // namespace
 
 HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& profile,
-                           RegistryFile registry, Prompter& prompter)
+                           Prompter& prompter)
     : root_(options.deviceRoot, options.programFolder),
       profile_(profile),
       files_(root_, ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))),
-      registry_(std::move(registry)),
+      registry_(options.deviceRoot / kRegistryFileName, prompter,
+                DeviceRoot::ProgramNameOf(options.moduleFileName)),
       system_(root_, profile_, options.moduleFileName),
       platform_{files_, registry_, system_, prompter, CodePageOf(profile_)},
       programName_(ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))) {}
@@ -50,6 +51,11 @@ Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
     const std::filesystem::path profileFile = options.profileFile.empty()
                                                   ? resolved.deviceRoot / DeviceProfile::kFileName
                                                   : options.profileFile;
+    // A profile named on purpose must be there: the defaults would pass for it unnoticed.
+    if (!options.profileFile.empty() && !std::filesystem::exists(options.profileFile, error)) {
+        return Status::NotFound("The device profile " + options.profileFile.string() +
+                                " does not exist.");
+    }
     DeviceProfile profile;
     Status status = DeviceProfile::Load(profileFile, &profile);
     if (!status.ok())
@@ -60,15 +66,7 @@ Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
                                        ", which this host does not have.");
     }
 
-    RegistryFile registry;
-    status = RegistryFile::Load(resolved.deviceRoot / kRegistryFileName, &registry);
-    if (status.kind() == Status::Kind::notFound) {
-        registry = RegistryFile();
-    } else if (!status.ok()) {
-        return status;
-    }
-
-    out->reset(new HostPlatform(resolved, profile, std::move(registry), prompter));
+    out->reset(new HostPlatform(resolved, profile, prompter));
     return Status::Ok();
 }
 

@@ -16,7 +16,7 @@
 #include "host/HostFileSystem.h"
 #include "host/HostSystem.h"
 #include "host/InstanceLock.h"
-#include "host/RegistryFile.h"
+#include "host/LazyRegistryFile.h"
 
 namespace wordtools {
 
@@ -34,8 +34,9 @@ public:
     static constexpr const char* kProfileVariable = "WORDTOOLS_DEVICE_PROFILE";
     static constexpr const char* kRegistryFileName = "registry.reg";
 
-    // Reads the profile and the registry file of the device root. A missing registry file is
-    // an empty registry; a malformed profile or registry file is an error naming file and line.
+    // Reads the profile of the device root. A missing profile gives the defaults, unless the
+    // options name it; a malformed one is an error naming file and line. The registry file is
+    // read when first queried (LazyRegistryFile).
     static Status Open(const HostOptions& options, Prompter& prompter,
                        std::unique_ptr<HostPlatform>* out);
     // The options from the environment variables, for programName ("Complora").
@@ -55,13 +56,12 @@ public:
     const DeviceProfile& profile() const { return profile_; }
 
 private:
-    HostPlatform(const HostOptions& options, const DeviceProfile& profile, RegistryFile registry,
-                 Prompter& prompter);
+    HostPlatform(const HostOptions& options, const DeviceProfile& profile, Prompter& prompter);
 
     DeviceRoot root_;
     DeviceProfile profile_;
     HostFileSystem files_;
-    RegistryFile registry_;
+    LazyRegistryFile registry_;
     HostSystem system_;
     Platform platform_;
     std::string programName_;

@@ -58,7 +58,8 @@ std::string LastLine(std::string text) {
 class Child {
 public:
     Child(const fs::path& program, const std::vector<std::string>& arguments,
-          const fs::path& deviceRoot, const fs::path& output) {
+          const fs::path& deviceRoot, const fs::path& output,
+          const std::vector<std::string>& moreEnvironment = {}) {
         std::vector<std::string> environment;
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string entry = *variable;
@@ -67,6 +68,7 @@ public:
         }
         environment.push_back(std::string(HostPlatform::kRootVariable) + "=" + deviceRoot.string());
         environment.push_back("QT_QPA_PLATFORM=offscreen");
+        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
         std::vector<std::string> argv{program.string()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
 
@@ -275,6 +277,56 @@ TEST(ProgramRun, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewListAndTheNextStartSw
     const std::string bytes = ReadHostFile(list);
     EXPECT_TRUE(bytes == oldList || bytes == newList);
 }
+
+#ifdef WORDTOOLS_WITH_PROGRAMS
+// Host options out of their ranges end the program with a message that quotes them (cut when
+// huge), before it draws anything.
+TEST(ProgramRun, HostOptionsOutsideTheirRangesEndTheProgramWithAMessage) {
+    TestDevice device;
+    const fs::path picture = device.outside() / "screen.png";
+    const fs::path output = device.outside() / "output.txt";
+    const std::string missing = (device.outside() / "missing.profile").string();
+    const std::string missingMessage = "The device profile " + missing + " does not exist.";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string message;
+    } cases[] = {
+        {{"--zoom", "nan"}, {}, "The zoom must be a number from 1 to 6, not \"nan\"."},
+        {{"--zoom", "inf"}, {}, "The zoom must be a number from 1 to 6, not \"inf\"."},
+        {{"--zoom", std::string(100000, '7')},
+         {},
+         "The zoom must be a number from 1 to 6, not \"" + std::string(200, '7') +
+             "\xE2\x80\xA6\"."},
+        {{"--screen", "99999x99999"},
+         {},
+         "The screen must be given as WIDTHxHEIGHT, each side from 100 to 4000 pixels, not "
+         "\"99999x99999\"."},
+        {{"--screen", "240x99"},
+         {},
+         "The screen must be given as WIDTHxHEIGHT, each side from 100 to 4000 pixels, not "
+         "\"240x99\"."},
+        {{"--profile", missing}, {}, missingMessage},
+        {{}, {std::string(HostPlatform::kProfileVariable) + "=" + missing}, missingMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 80));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--screenshot", picture.string()});
+        Child program(Executables() / "Complora", arguments, device.root(), output, c.environment);
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.Wait(), 1);
+        EXPECT_EQ(LastLine(ReadHostFile(output)), "Complora: " + c.message);
+        EXPECT_FALSE(fs::exists(picture));
+    }
+    // The edges of the ranges are fine.
+    Child program(Executables() / "Complora",
+                  {"--zoom", "6", "--screen", "100x4000", "--screenshot", picture.string()},
+                  device.root(), output);
+    EXPECT_EQ(program.Wait(), 0) << ReadHostFile(output);
+    EXPECT_TRUE(fs::exists(picture));
+}
+#endif
 
 }  // namespace
 }  // namespace wordtools
