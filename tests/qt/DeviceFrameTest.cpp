@@ -3,6 +3,7 @@
 // ok, the soft keys and their pop-ups, list taps and keys, typing, and the item-model adapters.
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,7 +213,8 @@ void VerifyPlacement(const Rig& rig, ScreenSize screen) {
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->geometry(), QRectOf(control->rect()));
         QVERIFY(widget->isVisible());
-        QVERIFY2(!widget->accessibleName().isEmpty(),
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
                  qPrintable(widget->metaObject()->className()));
     }
 }
