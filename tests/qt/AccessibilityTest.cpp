@@ -71,6 +71,10 @@ void Type(const QString& text) {
     }
 }
 
+QString ActiveItem(QMenu* menu) {
+    return menu->activeAction() != nullptr ? menu->activeAction()->text() : QString();
+}
+
 // Complora on a device holding apple (40) and cherry (90), started and shown.
 struct ComploraRig {
     ComploraRig() : dialog(device.platform()), frame(dialog, device.host().system()) {
@@ -244,9 +248,9 @@ private slots:
         Press(Qt::Key_F1);
         QMenu* tools = frame.popupMenu(0);
         QTRY_VERIFY(tools->isVisible());
-        QCOMPARE(tools->activeAction()->text(), QStringLiteral("Clear"));
+        QCOMPARE(ActiveItem(tools), QStringLiteral("Clear"));
         Press(Qt::Key_Down);
-        QCOMPARE(tools->activeAction()->text(), QStringLiteral("Save"));
+        QCOMPARE(ActiveItem(tools), QStringLiteral("Save"));
         QStringList questions;
         testing::WhenShown<QMessageBox>([&](QMessageBox* overwrite) {
             questions.append(overwrite->text());
@@ -268,9 +272,9 @@ private slots:
         Press(Qt::Key_F2);
         QMenu* menu = frame.popupMenu(1);
         QTRY_VERIFY(menu->isVisible());
-        QCOMPARE(menu->activeAction()->text(), QStringLiteral("About"));
+        QCOMPARE(ActiveItem(menu), QStringLiteral("About"));
         Press(Qt::Key_Down);
-        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Exit"));
+        QCOMPARE(ActiveItem(menu), QStringLiteral("Exit"));
         Press(Qt::Key_Return);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), kIdCancel);
