@@ -193,7 +193,6 @@ protected:
 
 private:
     void ShowText() {
-        ShowAccessibleName();
         static_cast<QLabel*>(widget_)->setText(DrawnText(ToQString(control_.text())));
     }
 };

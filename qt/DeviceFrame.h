@@ -4,9 +4,9 @@
 // soft-key menu bar whose two buttons open the dialog's two pop-ups (a soft key without items is
 // a plain button that sends its own command). The keyboard reaches what the pen does: F1 is the
 // left soft key and F2 the right one, as on the devices, and Ctrl+Return presses the caption's
-// ok; each button's tooltip names its key. Input becomes the calls
-// the device would make on the dialog model; after each input the frame reads the model back
-// (focus, menu bar, end of the dialog). It holds no state of the dialog's own.
+// ok; each button's tooltip names its key. Input becomes the calls the device would make on the
+// dialog model; after each input the frame reads the model back (focus, menu bar, end of the
+// dialog). It holds no state of the dialog's own.
 //
 // Geometry is that of the device in device pixels; a zoom factor enlarges the whole frame for
 // a desktop monitor (every rectangle and the font are multiplied by it) without changing the
