@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/shell/DeviceFile.h"
-#include "core/shell/WhiteSpaceWords.h"
+#include "core/text/WhiteSpaceWords.h"
 #include "core/wordlist/WordList.h"
 
 #include "bench/BenchDevice.h"
