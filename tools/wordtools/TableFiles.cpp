@@ -1,0 +1,365 @@
+#include "TableFiles.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "TextTables.h"
+#include "autocorrect/DictionaryFiles.h"
+#include "completion/CompletionExchange.h"
+#include "completion/CompletionList.h"
+#include "core/controls/SortOrder.h"
+#include "core/exchange/ExchangeFile.h"
+#include "core/exchange/PlainWordFile.h"
+#include "phonepad/PhonePadDictionary.h"
+#include "spellcheck/CustomDictionary.h"
+#include "touchpal/TouchPalDictionary.h"
+
+namespace wordtools {
+
+namespace {
+
+// The words an importing program takes from an exchange list: the widest of their rules.
+bool IsExchangeWord(TextView word) {
+    return !word.empty() &&
+           std::none_of(word.begin(), word.end(), [](char16_t c) { return c <= 0x20; });
+}
+
+WordTable FromWords(const WordList& words) {
+    WordTable table;
+    table.shape = Shape::words;
+    table.Reserve(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        table.Append(words[i], Text(), static_cast<std::uint32_t>(i + 1));
+    return table;
+}
+
+WordTable FromPairs(PairBuffer& pairs, Shape shape) {
+    WordTable table;
+    table.shape = shape;
+    table.first = pairs.first();
+    table.second = pairs.second();
+    table.lines.resize(table.first.size());
+    for (std::size_t i = 0; i < table.lines.size(); ++i)
+        table.lines[i] = static_cast<std::uint32_t>(i + 1);
+    return table;
+}
+
+WordList WordsOf(const WordTable& table) {
+    return table.first;
+}
+
+PairBuffer PairsOf(const WordTable& table) {
+    PairBuffer pairs;
+    pairs.Reserve(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        pairs.Append(table.first[i], table.second[i]);
+    return pairs;
+}
+
+// The line of each entry of an auto-correction text: the lines that hold a TAB, in order.
+void NumberCorrectionLines(TextView text, WordTable& table) {
+    std::uint32_t line = 0;
+    std::size_t entry = 0;
+    std::size_t start = 0;
+    while (start < text.size() && entry < table.size()) {
+        ++line;
+        std::size_t end = text.find(u'\n', start);
+        if (end == TextView::npos)
+            end = text.size();
+        if (text.substr(start, end - start).find(u'\t') != TextView::npos)
+            table.lines[entry++] = line;
+        start = end + 1;
+    }
+}
+
+std::optional<Refusal> Dropped(std::string rule) {
+    return Refusal{Refusal::Effect::dropped, std::move(rule)};
+}
+
+// The first unit of text that codePage has no byte for (U+0000 included), or nothing.
+std::optional<char16_t> UnitWithoutByte(TextView text, const CodePage& codePage) {
+    for (char16_t c : text) {
+        if (c == 0 || !codePage.CanRepresent(TextView(&c, 1)))
+            return c;
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> CodePageRefusal(TextView text, const CodePage& codePage) {
+    if (const std::optional<char16_t> c = UnitWithoutByte(text, codePage)) {
+        return Refusal{Refusal::Effect::changed,
+                       Quote(TextView(&*c, 1)) + " has no byte in code page " +
+                           std::to_string(codePage.number()) + "; it would be written as ?"};
+    }
+    return std::nullopt;
+}
+
+bool HasUnit(TextView text, std::u16string_view units) {
+    return text.find_first_of(units) != TextView::npos;
+}
+
+}  // namespace
+
+std::string Quote(TextView text) {
+    std::string out = "\"";
+    for (char16_t c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[(c >> 4) & 0xF];
+            out += hex[c & 0xF];
+        } else {
+            out += ToUtf8(TextView(&c, 1));
+        }
+    }
+    return out + "\"";
+}
+
+Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage,
+                 WordTable* table) {
+    switch (kind) {
+        case FileKind::completion: {
+            PairBuffer pairs;
+            ParseCompletionRecords(bytes, codePage, pairs);
+            *table = FromPairs(pairs, Shape::weighted);
+            return Status::Ok();
+        }
+        case FileKind::autocorrect: {
+            const Text text = DecodeCorrectionText(bytes);
+            PairBuffer pairs;
+            ParseCorrectionText(text, pairs);
+            *table = FromPairs(pairs, Shape::pairs);
+            NumberCorrectionLines(text, *table);
+            return Status::Ok();
+        }
+        case FileKind::cpx:
+        case FileKind::pdl: {
+            const Text text = DecodeExchangeText(bytes, codePage);
+            const LineKind lineKind = kind == FileKind::cpx ? LineKind::weighted : LineKind::plain;
+            const std::vector<ExchangeEntry> entries =
+                ReadExchangeEntries(text, lineKind, IsExchangeWord);
+            *table = WordTable();
+            table->shape = kind == FileKind::cpx ? Shape::weighted : Shape::words;
+            table->Reserve(entries.size());
+            std::uint32_t line = 1;
+            std::size_t counted = 0;
+            for (const ExchangeEntry& entry : entries) {
+                const auto offset = static_cast<std::size_t>(entry.word.data() - text.data());
+                line += static_cast<std::uint32_t>(
+                    std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                               text.begin() + static_cast<std::ptrdiff_t>(offset), u'\n'));
+                counted = offset;
+                Text weight;
+                if (kind == FileKind::cpx)
+                    weight = entry.hasWeight ? Text(entry.weight) : Text(kImportDefaultWeight);
+                table->Append(Text(entry.word), std::move(weight), line);
+            }
+            return Status::Ok();
+        }
+        case FileKind::touchpal: {
+            WordList words;
+            const ByteOrderMark mark = ParseUnicodeWeightedWords(bytes, words);
+            *table = FromWords(words);
+            table->mark = mark;
+            return Status::Ok();
+        }
+        case FileKind::phonepad: {
+            WordList words;
+            const ByteOrderMark mark = ParsePhonePadDictionary(bytes, words);
+            *table = FromWords(words);
+            table->mark = mark;
+            return Status::Ok();
+        }
+        case FileKind::touchpalPlain:
+        case FileKind::custom: {
+            WordList words;
+            ParsePlainWordFile(bytes, codePage, words);
+            *table = FromWords(words);
+            return Status::Ok();
+        }
+        case FileKind::acronyms:
+            return Status::InvalidArgument("acronym files cannot be read by this build.");
+        case FileKind::text:
+        case FileKind::tsv:
+        case FileKind::csv: {
+            Text text;
+            Status status = DecodeUtf8Text(bytes, &text);
+            if (!status.ok())
+                return status;
+            *table = WordTable();
+            return ReadTextTable(text, kind, table);
+        }
+    }
+    return Status::InvalidArgument("unknown kind");
+}
+
+std::string FormatTable(const WordTable& table, FileKind kind, const CodePage& codePage) {
+    switch (kind) {
+        case FileKind::completion:
+            return FormatCompletionList(PairsOf(table), codePage);
+        case FileKind::autocorrect:
+            return FormatCorrectionFile(PairsOf(table));
+        case FileKind::cpx:
+            return FormatWeightedLines(table.first, table.second, codePage);
+        case FileKind::pdl:
+            return FormatPlainLines(table.first, codePage);
+        case FileKind::touchpal:
+            return FormatUnicodeWeightedWords(WordsOf(table), table.mark);
+        case FileKind::phonepad:
+            return FormatPhonePadDictionary(WordsOf(table), table.mark);
+        case FileKind::touchpalPlain:
+            return FormatPlainWords(WordsOf(table), codePage);
+        case FileKind::custom:
+            return FormatCustomDictionary(WordsOf(table), codePage);
+        case FileKind::acronyms:
+            return {};
+        case FileKind::text:
+        case FileKind::tsv:
+        case FileKind::csv:
+            return FormatTextTable(table, kind);
+    }
+    return {};
+}
+
+Status FitToShape(WordTable& table, FileKind target, bool* dropped) {
+    *dropped = false;
+    const Shape want = InfoOf(target).shape;
+    if (target == FileKind::tsv || target == FileKind::csv || table.shape == want)
+        return Status::Ok();
+    const auto anySecond = [&] {
+        return std::any_of(table.second.begin(), table.second.end(),
+                           [](const Text& t) { return !t.empty(); });
+    };
+    const std::string name = InfoOf(target).name;
+    switch (want) {
+        case Shape::words:
+            if (table.shape == Shape::pairs) {
+                return Status::InvalidArgument("a " + name +
+                                               " file holds words only: the second words would be "
+                                               "lost (convert to tsv or csv to keep both).");
+            }
+            *dropped = anySecond() && table.shape == Shape::columns;
+            std::fill(table.second.begin(), table.second.end(), Text());
+            break;
+        case Shape::weighted:
+            if (table.shape == Shape::pairs) {
+                return Status::InvalidArgument(
+                    "a " + name + " file holds words and weights, not pairs of words.");
+            }
+            for (Text& weight : table.second) {
+                if (weight.empty())
+                    weight.append(kImportDefaultWeight);
+            }
+            break;
+        case Shape::pairs:
+            if (table.shape != Shape::columns) {
+                return Status::InvalidArgument("a " + name +
+                                               " file holds pairs of words: give a second column "
+                                               "(tsv or csv) with the correct words.");
+            }
+            break;
+        case Shape::columns:
+            break;
+    }
+    table.shape = want;
+    return Status::Ok();
+}
+
+std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView second,
+                                 const CodePage& codePage) {
+    switch (target) {
+        case FileKind::completion: {
+            if (!IsValidCompletionWord(first))
+                return Dropped("a completion word is not empty and every letter is U+0021..U+007F");
+            const long long weight = ReadLeadingInteger(second);
+            if (DecimalText(weight) != second || weight < kMinWeight || weight > kMaxWeight) {
+                return Refusal{Refusal::Effect::changed,
+                               "the weight " + Quote(second) + " is stored as " +
+                                   std::to_string(WeightByteFromText(second)) + " (3..127)"};
+            }
+            return std::nullopt;
+        }
+        case FileKind::autocorrect:
+            if (HasUnit(first, std::u16string_view(u"\t\n\0", 3)))
+                return Dropped("an original word cannot hold a TAB, a line feed or U+0000");
+            if (HasUnit(second, std::u16string_view(u"\t\r\n\0", 4))) {
+                return Refusal{Refusal::Effect::changed,
+                               "a correct word loses its TABs and CRs and cannot hold a line feed "
+                               "or U+0000"};
+            }
+            return std::nullopt;
+        case FileKind::cpx:
+        case FileKind::pdl:
+            if (!IsExchangeWord(first))
+                return Dropped(
+                    "an exchange word is not empty and holds no space or control "
+                    "character");
+            if (auto refusal = CodePageRefusal(first, codePage))
+                return refusal;
+            if (target == FileKind::cpx && HasUnit(second, u")\r\n"))
+                return Refusal{Refusal::Effect::changed, "a weight cannot hold ')' or a line end"};
+            return std::nullopt;
+        case FileKind::touchpal:
+            if (!AcceptsTouchPalWord(first))
+                return Dropped("a TouchPal word is not empty and every letter is U+0021..U+007F");
+            return std::nullopt;
+        case FileKind::phonepad:
+            if (!AcceptsPhonePadWord(first))
+                return Dropped("a Phone Pad word has 2 letters or more, each U+0021..U+00FF");
+            return std::nullopt;
+        case FileKind::touchpalPlain:
+        case FileKind::custom:
+            if (first.empty() || HasUnit(first, std::u16string_view(u"\t\n\v\f\r \0", 7)))
+                return Dropped("a word of this file is not empty and holds no white space");
+            return CodePageRefusal(first, codePage);
+        case FileKind::acronyms:
+            return Dropped("acronym files are read only");
+        case FileKind::text:
+            if (first.empty())
+                return Dropped("an empty line is skipped");
+            if (HasUnit(first, u"\r\n"))
+                return Dropped("a line cannot hold a line end");
+            return std::nullopt;
+        case FileKind::tsv:
+            if (first.empty() && second.empty())
+                return Dropped("an empty line is skipped");
+            if (HasUnit(first, u"\t\r\n") || HasUnit(second, u"\t\r\n"))
+                return Dropped("a TSV column cannot hold a TAB or a line end (use --csv)");
+            return std::nullopt;
+        case FileKind::csv:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void SortTable(WordTable& table) {
+    const std::vector<std::uint32_t> order =
+        SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return TextView(table.first[i]); });
+    WordTable sorted;
+    sorted.shape = table.shape;
+    sorted.mark = table.mark;
+    sorted.Reserve(table.size());
+    for (const std::uint32_t i : order) {
+        sorted.Append(std::move(table.first[i]), std::move(table.second[i]), table.lines[i]);
+    }
+    table = std::move(sorted);
+}
+
+void DropExactRepeats(WordTable& table) {
+    std::unordered_set<TextView> seen;
+    seen.reserve(table.size() * 2);
+    std::vector<bool> keep(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        keep[i] = seen.insert(table.first[i]).second;
+    seen.clear();
+    WordTable kept;
+    kept.shape = table.shape;
+    kept.mark = table.mark;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (keep[i])
+            kept.Append(std::move(table.first[i]), std::move(table.second[i]), table.lines[i]);
+    }
+    table = std::move(kept);
+}
+
+}  // namespace wordtools
