@@ -62,8 +62,9 @@ void CheckCompletion(std::string_view bytes, std::vector<Finding>& out) {
 }
 
 // The first line of a UTF-16 text that holds U+0000, and an odd last byte.
-void CheckUtf16Ends(std::string_view bytes, TextView text, std::uint64_t lines,
-                    std::vector<Finding>& out) {
+void CheckUtf16Ends(std::string_view bytes, TextView text, std::vector<Finding>& out) {
+    // The line the zero stands in: the one after the text's last LF.
+    const auto lines = 1 + static_cast<std::uint64_t>(std::count(text.begin(), text.end(), u'\n'));
     const std::size_t start = bytes.starts_with("\xFF\xFE") ? 2 : 0;
     const std::size_t units = (bytes.size() - start) / 2;
     if (text.size() < units) {
@@ -123,7 +124,7 @@ void CheckAutoCorrect(std::string_view bytes, std::vector<Finding>& out) {
     else if (!body.empty())
         out.push_back({Effect::note, "line", 1, "no byte-order mark",
                        "the file is written with FF FE at its start"});
-    const std::uint64_t lines = ForEachLine(body, [&](TextView line, std::uint64_t number) {
+    ForEachLine(body, [&](TextView line, std::uint64_t number) {
         const std::size_t tab = line.find(u'\t');
         if (tab == TextView::npos) {
             out.push_back({Effect::dropped, "line", number, Quote(line), "a line without a TAB"});
@@ -134,7 +135,7 @@ void CheckAutoCorrect(std::string_view bytes, std::vector<Finding>& out) {
                            "TABs and CRs of a correct word are removed"});
         }
     });
-    CheckUtf16Ends(bytes, DecodeUtf16Le(bytes).text, lines, out);
+    CheckUtf16Ends(bytes, DecodeUtf16Le(bytes).text, out);
 }
 
 void CheckExchange(std::string_view bytes, FileKind kind, const CodePage& codePage,
@@ -147,8 +148,8 @@ void CheckExchange(std::string_view bytes, FileKind kind, const CodePage& codePa
         [&](TextView line, std::uint64_t number, std::string* rule) {
             const std::size_t s = weighted ? line.find(u" (") : TextView::npos;
             const TextView word = s != TextView::npos ? line.substr(0, s) : line;
-            if (!IsValidCompletionWord(word)) {
-                *rule = "not a completion word (no space, every letter U+0021..U+007F)";
+            if (!ExchangeRuleOf(kind).accepts(word)) {
+                *rule = ExchangeRuleOf(kind).rule;
             } else if (weighted && s != TextView::npos) {
                 const std::size_t p = line.find(u')');
                 const TextView weight =
@@ -196,7 +197,7 @@ void CheckUtf16Words(std::string_view bytes, FileKind kind, std::vector<Finding>
             return word;
         },
         out, &last);
-    CheckUtf16Ends(bytes, decoded.text, last, out);
+    CheckUtf16Ends(bytes, decoded.text, out);
 }
 
 void CheckPlainWords(std::string_view bytes, std::vector<Finding>& out) {

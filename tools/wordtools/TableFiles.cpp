@@ -18,12 +18,6 @@ namespace wordtools {
 
 namespace {
 
-// The words an importing program takes from an exchange list: the widest of their rules.
-bool IsExchangeWord(TextView word) {
-    return !word.empty() &&
-           std::none_of(word.begin(), word.end(), [](char16_t c) { return c <= 0x20; });
-}
-
 WordTable FromWords(const WordList& words) {
     WordTable table;
     table.shape = Shape::words;
@@ -100,6 +94,20 @@ bool HasUnit(TextView text, std::u16string_view units) {
 
 }  // namespace
 
+bool IsExchangeWord(TextView word) {
+    return !word.empty() &&
+           std::none_of(word.begin(), word.end(), [](char16_t c) { return c <= 0x20; });
+}
+
+ExchangeWordRule ExchangeRuleOf(FileKind kind) {
+    if (kind == FileKind::cpx)
+        return {IsValidCompletionWord,
+                "a completion word is not empty and every letter is U+0021..U+007F"};
+    return {IsExchangeWord,
+            "an exchange word is not empty and holds no space or control "
+            "character"};
+}
+
 std::string Quote(TextView text) {
     std::string out = "\"";
     for (char16_t c : text) {
@@ -137,7 +145,7 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
             const Text text = DecodeExchangeText(bytes, codePage);
             const LineKind lineKind = kind == FileKind::cpx ? LineKind::weighted : LineKind::plain;
             const std::vector<ExchangeEntry> entries =
-                ReadExchangeEntries(text, lineKind, IsExchangeWord);
+                ReadExchangeEntries(text, lineKind, ExchangeRuleOf(kind).accepts);
             *table = WordTable();
             table->shape = kind == FileKind::cpx ? Shape::weighted : Shape::words;
             table->Reserve(entries.size());

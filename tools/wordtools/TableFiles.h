@@ -14,8 +14,17 @@
 
 namespace wordtools {
 
+// The word rule an exchange list is read under: a weighted list's is Complora's, the only
+// program that reads weights; a plain list's is the widest of the importing programs' (not
+// empty, no unit up to U+0020).
+struct ExchangeWordRule {
+    bool (*accepts)(TextView word);
+    const char* rule;
+};
+ExchangeWordRule ExchangeRuleOf(FileKind kind);
+
 // The entries of a file's bytes, read as the program that owns the kind reads them (exchange
-// lists: every word an importing program takes, i.e. not empty and no unit up to U+0020).
+// lists under ExchangeRuleOf).
 // Corrupt, naming the line, only for the desktop text kinds.
 Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage, WordTable* table);
 

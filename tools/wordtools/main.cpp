@@ -185,11 +185,13 @@ int main(int argc, char** argv) {
     check->add_option("FILE", checkFiles, "the device files")->required();
     check->add_option("--kind", options.kind, "the kind of every FILE when the names do not tell");
     AddCommonOptions(*check, options);
-    check->footer(
-        Wrapped(std::string("Exits with 1 when a save would lose or change something (or a "
-                            "file cannot be read), 0 otherwise; notes lose nothing. Exchange "
-                            "lists are judged as Complora imports them. ") +
-                kFileNameRule));
+    check->footer(Wrapped(
+        std::string("Exits with 1 when a save would lose or change something (or a "
+                    "file cannot be read), 0 otherwise; notes lose nothing. Exchange "
+                    "lists are read under the word rule of their importers: a weighted list's is "
+                    "Complora's, a plain list's the widest (no space or control "
+                    "character). ") +
+        kFileNameRule));
 
     try {
         app.parse(argc, argv);
