@@ -13,9 +13,11 @@
 // The frame does not own the dialog or the system; both must outlive it.
 
 #include <QAction>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -76,6 +78,11 @@ public:
 
     Dialog& dialog() const { return dialog_; }
 
+    // The program's icon resources by number, as its icon controls name them. Set them before
+    // Initialize; an icon control whose number has no image shows the number.
+    void SetIconResource(int iconId, const QIcon& icon) { iconResources_[iconId] = icon; }
+    QIcon IconResource(int iconId) const;
+
     // The host's actions: turn (Ctrl+R), zoom in (Ctrl++), zoom out (Ctrl+-).
     QAction* turnAction() const { return turnAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
@@ -112,6 +119,8 @@ private:
     void ShowPopup(int index);
     void AfterInput();
     void FinishRun();
+    // Stacks the controls' widgets as the dialog's drawing order says.
+    void ApplyDrawingOrder();
 
     Dialog& dialog_;
     HostSystem& system_;
@@ -127,6 +136,8 @@ private:
     QWidget* softKeyBar_ = nullptr;
     std::vector<SoftKey> softKeys_;
     std::vector<std::unique_ptr<ControlBinding>> bindings_;
+    std::vector<Control*> stackedOrder_;
+    std::map<int, QIcon> iconResources_;
 
     QAction* turnAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;

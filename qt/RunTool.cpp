@@ -13,11 +13,15 @@
 
 #include "host/HostPlatform.h"
 #include "qt/DeviceFrame.h"
+#include "qt/ProgramIcons.h"
 #include "qt/QtPrompter.h"
 
 namespace wordtools {
 
 namespace {
+
+// Icon group 128 of every program: its own icon.
+constexpr int kProgramIconId = 128;
 
 constexpr const char* kSoftResetNotice =
     "The device restarts now to apply the changes. (Soft reset recorded in softreset.log.)";
@@ -86,10 +90,15 @@ int Fail(bool unattended, const QString& caption, const QString& message) {
 
 }  // namespace
 
-int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog) {
+int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog,
+            const std::vector<IconResourceOf>& iconResources) {
     QApplication app(argc, argv);
     const QString caption = QString::fromStdString(programName);
     QApplication::setApplicationName(caption);
+    const QIcon programIcon = ProgramIcon(caption);
+    QApplication::setWindowIcon(programIcon);
+    // Desktops match the window to its installed entry by this name.
+    QGuiApplication::setDesktopFileName(caption.toLower());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(caption + QStringLiteral(" on a desktop device screen"));
@@ -151,6 +160,10 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     std::unique_ptr<Dialog> dialog = makeDialog(host->platform());
     // Declared after the dialog, so the frame (and its bindings) go first.
     auto* frame = new DeviceFrame(*dialog, host->system(), zoom);
+    frame->SetIconResource(kProgramIconId, programIcon);
+    for (const IconResourceOf& resource : iconResources)
+        frame->SetIconResource(resource.iconId,
+                               ProgramIcon(QString::fromStdString(resource.programName)));
     HostWindow window(frame);
     prompter.SetFrame(frame);
 

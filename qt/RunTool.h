@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/shell/Dialog.h"
 
@@ -22,8 +23,16 @@ namespace wordtools {
 
 using DialogFactory = std::function<std::unique_ptr<Dialog>(Platform&)>;
 
+// An icon resource of the program that shows another program's icon (the launcher's tools).
+struct IconResourceOf {
+    int iconId = 0;
+    std::string programName;
+};
+
 // Runs the program; returns the process exit code (0, or 1 when the device cannot be opened
-// or the screenshot cannot be written).
-int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog);
+// or the screenshot cannot be written). The program's own icon (resource 128) is its window's
+// icon; iconResources name the program's further icon resources.
+int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog,
+            const std::vector<IconResourceOf>& iconResources = {});
 
 }  // namespace wordtools
