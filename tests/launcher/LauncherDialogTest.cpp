@@ -72,10 +72,10 @@ TEST(LauncherButtonRow, SplitsTheWidthBetweenEqualMarginsIntoThreeButtons) {
 class Launcher : public ::testing::Test {
 protected:
     explicit Launcher(ScreenSize screen = {240, 320}) : device_(ProfileWith(screen)) {
-        programFolder_ = device_.HostPath(ToUtf8(ProgramFolder(device_.platform().system)));
+        programFolder_ = device_.programs();
         log_ = device_.outside() / "started.log";
         for (const char* name : kToolNames)
-            PlaceStandIn(programFolder_, std::string(name) + ".exe", log_);
+            PlaceStandIn(programFolder_, name, log_);
         // What the program's start does for the programs it starts.
         ::setenv("WORDTOOLS_DEVICE_ROOT", device_.root().c_str(), 1);
     }
@@ -101,7 +101,7 @@ protected:
     int IconShown() { return dialog_->ControlAs<IconControl>(Dlg::kIcon).iconId(); }
     // The line a stand-in logs when the launcher starts it without arguments on this device.
     std::string StartedLine(const std::string& name) {
-        return name + ".exe 0 " + device_.root().string();
+        return name + " 0 " + device_.root().string();
     }
 
     TestDevice device_;
@@ -150,13 +150,13 @@ TEST_F(Launcher, LaunchStartsTheSelectedTabsToolWhileTheMenuItemsIgnoreTheTab) {
 }
 
 TEST_F(Launcher, MissingAndUnstartableToolsAreReportedAndNothingStarts) {
-    std::filesystem::remove(programFolder_ / "Padlore.exe");
+    std::filesystem::remove(programFolder_ / "Padlore");
     std::filesystem::permissions(
-        programFolder_ / "Rectina.exe",
+        programFolder_ / "Rectina",
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // Anything under the name counts as there: a folder is found, then cannot start.
-    std::filesystem::remove(programFolder_ / "Orthex.exe");
-    std::filesystem::create_directory(programFolder_ / "Orthex.exe");
+    std::filesystem::remove(programFolder_ / "Orthex");
+    std::filesystem::create_directory(programFolder_ / "Orthex");
     Start();
 
     dialog_->Command(1003);  // Padlore

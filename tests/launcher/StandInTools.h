@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the launcher's tools: small executables under a tool's file name that append
-// one line to a log when started ("<file name> <argument count> <WORDTOOLS_DEVICE_ROOT>"), so
-// a test sees which process the launcher started, with what arguments and on which device.
+// Stand-ins for the launcher's tools: small executables under a tool's host file name (the
+// device's "Complora.exe" is the host's "Complora") that append one line to a log when started
+// ("<file name> <argument count> <WORDTOOLS_DEVICE_ROOT>"), so a test sees which process the
+// launcher started, with what arguments and on which device.
 
 #include <chrono>
 #include <filesystem>
@@ -10,12 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "host/DeviceRoot.h"
+
 namespace wordtools::testing {
 
-inline void PlaceStandIn(const std::filesystem::path& folder, const std::string& fileName,
+inline void PlaceStandIn(const std::filesystem::path& folder, const std::string& toolName,
                          const std::filesystem::path& log) {
     std::filesystem::create_directories(folder);
-    const std::filesystem::path program = folder / fileName;
+    const std::filesystem::path program = folder / (toolName + DeviceRoot::kExecutableSuffix);
     {
         std::ofstream out(program, std::ios::trunc);
         out << "#!/bin/sh\nprintf '%s %s %s\\n' \"${0##*/}\" \"$#\" \"$WORDTOOLS_DEVICE_ROOT\" >> '"

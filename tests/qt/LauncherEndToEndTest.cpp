@@ -35,10 +35,10 @@ QImage ImageOf(const QPixmap& pixmap) {
 // The launcher on a device with the six stand-ins, its frame shown with the tools' icons.
 struct Rig {
     Rig() : dialog(device.platform()), frame(dialog, device.host().system()) {
-        programFolder = device.HostPath(ToUtf8(ProgramFolder(device.platform().system)));
+        programFolder = device.programs();
         log = device.outside() / "started.log";
         for (const ToolEntry& tool : BuildToolCatalogue()) {
-            PlaceStandIn(programFolder, ToUtf8(tool.name) + ".exe", log);
+            PlaceStandIn(programFolder, ToUtf8(tool.name), log);
             frame.SetIconResource(tool.iconId, ProgramIcon(QString::fromStdU16String(tool.name)));
         }
         // As the program's start does, for the programs it starts.
@@ -58,7 +58,7 @@ struct Rig {
         return nullptr;
     }
     std::string Started(const std::string& name) const {
-        return name + ".exe 0 " + device.root().string();
+        return name + " 0 " + device.root().string();
     }
 
     TestDevice device;
@@ -127,8 +127,8 @@ private slots:
     void aMissingToolAndOneThatCannotStartAreReported() {
         Rig rig;
         QVERIFY(rig.active);
-        std::filesystem::remove(rig.programFolder / "Padlore.exe");
-        std::filesystem::permissions(rig.programFolder / "Keyweave.exe",
+        std::filesystem::remove(rig.programFolder / "Padlore");
+        std::filesystem::permissions(rig.programFolder / "Keyweave",
                                      std::filesystem::perms::owner_read);
         rig.launchItem(QStringLiteral("Padlore"))->trigger();
         QTabBar* bar = rig.tabs()->tabBar();
