@@ -4,7 +4,8 @@
 // each message box; every program started with the plugin in its environment writes where it
 // runs from and on which device. Everything goes, line by line, to WORDTOOLS_DRIVER_LOG:
 //
-//   started Complora from /prefix/lib/pocket-word-tools on /device with 0 arguments
+//   started Complora from /prefix/lib/pocket-word-tools on /device with 0 arguments and 8 icon
+//   sizes (the window icon's)
 //   message Padlore cannot be found!
 //   done
 
@@ -55,11 +56,12 @@ public:
 private:
     void Start() {
         if (QCoreApplication::applicationName() != QStringLiteral("Lexidock")) {
-            Log(QStringLiteral("started %1 from %2 on %3 with %4 arguments")
+            Log(QStringLiteral("started %1 from %2 on %3 with %4 arguments and %5 icon sizes")
                     .arg(QCoreApplication::applicationName(),
                          QCoreApplication::applicationDirPath(),
                          qEnvironmentVariable("WORDTOOLS_DEVICE_ROOT"))
-                    .arg(QCoreApplication::arguments().size() - 1));
+                    .arg(QCoreApplication::arguments().size() - 1)
+                    .arg(QApplication::windowIcon().availableSizes().size()));
             QCoreApplication::exit(0);
             return;
         }

@@ -58,7 +58,7 @@ expected=$work/expected.log
 for round in menu tabs; do
     for tool in Complora Padlore Rectina Orthex Keyweave Glossly; do
         if [ -x "$programs/$tool" ]; then
-            echo "started $tool from $programs on $device with 0 arguments" >>"$expected"
+            echo "started $tool from $programs on $device with 0 arguments and 8 icon sizes" >>"$expected"
         else
             echo "message $tool cannot be found!" >>"$expected"
         fi
