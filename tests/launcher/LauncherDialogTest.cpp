@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
+
 #include "core/controls/SimpleControls.h"
 #include "core/shell/ShellOperations.h"
 #include "launcher/LauncherDialog.h"
@@ -179,6 +181,22 @@ TEST_F(Launcher, MissingAndUnstartableToolsAreReportedAndNothingStarts) {
     // A start that does happen afterwards is the only one logged.
     dialog_->Command(1001);
     EXPECT_EQ(WaitForLines(log_, 1), std::vector<std::string>{StartedLine("Glossly")});
+}
+
+TEST_F(Launcher, DoesNotWaitForTheStartedTool) {
+    // A Glossly that runs until the test lets it end: the launch returns while it still runs.
+    const std::filesystem::path release = device_.outside() / "release";
+    {
+        std::ofstream out(programFolder_ / "Glossly", std::ios::trunc);
+        out << "#!/bin/sh\necho begin >> '" << log_.string() << "'\n"
+            << "i=0; while [ ! -e '" << release.string() << "' ] && [ $i -lt 1000 ]; do"
+            << " sleep 0.01; i=$((i+1)); done\necho end >> '" << log_.string() << "'\n";
+    }
+    Start();
+    dialog_->Command(1001);
+    EXPECT_EQ(WaitForLines(log_, 1), std::vector<std::string>{"begin"});
+    std::ofstream(release).put('\n');
+    EXPECT_EQ(WaitForLines(log_, 2), (std::vector<std::string>{"begin", "end"}));
 }
 
 TEST_F(Launcher, AnIndexOutsideTheCatalogueStartsNothingAndShowsNothing) {
