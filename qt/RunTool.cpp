@@ -13,6 +13,7 @@
 
 #include "host/Excerpt.h"
 #include "host/HostPlatform.h"
+#include "host/UserDevice.h"
 #include "qt/DeviceFrame.h"
 #include "qt/ProgramIcons.h"
 #include "qt/QtPrompter.h"
@@ -136,7 +137,11 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
         QStringLiteral("screenshot"),
         QStringLiteral("Draw the dialog after its start into a PNG file and exit."),
         QStringLiteral("FILE.png"));
-    parser.addOptions({rootOption, profileOption, zoomOption, screenOption, screenshotOption});
+    const QCommandLineOption userDeviceOption(
+        QStringLiteral("user-device"),
+        QStringLiteral("Where no device folder is named, the user's own (made at its first use)."));
+    parser.addOptions(
+        {rootOption, profileOption, zoomOption, screenOption, screenshotOption, userDeviceOption});
     parser.process(app);
 
     const QString screenshotFile = parser.value(screenshotOption);
@@ -162,8 +167,23 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     }
 
     HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
-    if (parser.isSet(rootOption))
+    if (parser.isSet(rootOption)) {
         options.deviceRoot = AbsolutePath(parser.value(rootOption));
+    } else if (parser.isSet(userDeviceOption) &&
+               qEnvironmentVariableIsEmpty(HostPlatform::kRootVariable)) {
+        // Started from the desktop's menu: the user's own device, not the folder it starts in.
+        const std::filesystem::path folder = UserDeviceFolder();
+        if (folder.empty()) {
+            return Fail(unattended, caption,
+                        QStringLiteral("There is no home folder for a device folder; name one "
+                                       "with --device-root."));
+        }
+        const Status prepared =
+            PrepareUserDevice(folder, InstalledDemoDevice(HostPlatform::ExecutableFolder()));
+        if (!prepared.ok())
+            return Fail(unattended, caption, QString::fromStdString(prepared.message()));
+        options.deviceRoot = folder;
+    }
     if (parser.isSet(profileOption))
         options.profileFile = AbsolutePath(parser.value(profileOption));
     SetEnvironment(HostPlatform::kRootVariable, options.deviceRoot);

@@ -10,6 +10,8 @@
 //   --screen WxH           a screen size other than the profile's (100 to 4000 pixels a side)
 //   --screenshot FILE.png  draw the dialog after its start into FILE.png and exit, without
 //                          its close steps and without showing any box
+//   --user-device          where neither --device-root nor WORDTOOLS_DEVICE_ROOT names a device
+//                          folder, the user's own (host/UserDevice.h), as the desktop entries ask
 // The device root and profile given here are written back into the environment, so programs
 // started later (by the launcher) find the same device.
 

@@ -4,7 +4,8 @@
 # and its icon at every size; then runs the installed Lexidock (through its link in bin) on a
 # copy of the demo device, driven by the launchdriver plugin, and checks that every tool it
 # launches is started from the installed folder, on the same device and without arguments,
-# and that a tool not installed gets its message.
+# and that a tool not installed gets its message; then once more as the desktop entries start
+# it, on the user's own device folder.
 #
 #   installed-tree-test.sh BUILD_DIR SOURCE_DIR PLUGIN_DIR
 set -eu
@@ -34,7 +35,7 @@ for program in Complora Rectina Keyweave Padlore Orthex Glossly Lexidock; do
     entry=$prefix/share/applications/$icon.desktop
     if [ -f "$entry" ]; then
         desktop-file-validate "$entry" || fail "$entry is not valid"
-        grep -qx "Exec=$program" "$entry" || fail "$entry does not start $program"
+        grep -qx "Exec=$program --user-device" "$entry" || fail "$entry does not start $program"
         grep -qx "Icon=$icon" "$entry" || fail "$entry does not name the icon $icon"
     else
         fail "no desktop entry $entry"
@@ -78,6 +79,22 @@ sleep 1
 if ! diff -u "$expected" "$log"; then
     fail "the installed Lexidock did not launch the tools as expected"
 fi
+
+# Started as the desktop entries start it, Lexidock makes the user's device folder from the
+# installed demo device, and the tools it starts work on that one.
+user_device=$work/home/.local/share/pocket-word-tools/device
+: >"$log"
+(
+    cd /
+    env -u XDG_DATA_HOME HOME="$work/home" QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$plugins \
+        QT_QPA_GENERIC_PLUGINS=launchdriver WORDTOOLS_DRIVER_LOG=$log \
+        timeout 120 "$prefix/bin/Lexidock" --user-device >"$work/lexidock.out" 2>&1
+) || fail "Lexidock --user-device ended with status $? ($(cat "$work/lexidock.out"))"
+sleep 1
+cmp -s "$source/demo/device/Windows/dyncompdict.dat" "$user_device/Windows/dyncompdict.dat" ||
+    fail "the user's device folder is not a copy of the demo device"
+grep -qx "started Complora from $programs on $user_device with 0 arguments and 8 icon sizes" "$log" ||
+    fail "Complora was not started on the user's device folder: $(cat "$log")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed tree: all good"
