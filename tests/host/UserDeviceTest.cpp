@@ -46,7 +46,7 @@ TEST(UserDevice, LivesInTheUsersDataFolder) {
     EXPECT_EQ(UserDeviceFolder(), "/data/home/pocket-word-tools/device");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(UserDeviceFolder(), "/home/ann/.local/share/pocket-word-tools/device");
-    ::setenv("XDG_DATA_HOME", "relative", 1);  // not a path the specification allows
+    ::setenv("XDG_DATA_HOME", "relative", 1);  // only an absolute path counts
     EXPECT_EQ(UserDeviceFolder(), "/home/ann/.local/share/pocket-word-tools/device");
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("HOME");
