@@ -112,11 +112,6 @@ protected:
     void ResizeControl(int controlId, int width, int height);
     // SetWindowPos with HWND_TOP: the control is drawn above all others.
     void RaiseControl(int controlId);
-    // The editors' button row: Delete's right edge at the recorded screen width less margin, Edit
-    // and Add to its left, each as wide as Delete's recorded rectangle and apart by the recorded
-    // gap between Edit and Delete, all at the client y of Delete's recorded top.
-    void AlignButtonRow(int deleteId, int editId, int addId, const Rect& deleteDesign,
-                        const Rect& editDesign, int margin);
 
     Platform& platform_;
 
