@@ -38,15 +38,53 @@ WordTable FromPairs(PairBuffer& pairs, Shape shape) {
     return table;
 }
 
-WordList WordsOf(const WordTable& table) {
-    return table.first;
+// The writers' carriers, in the table's order. A sorted table is gathered once, copying each
+// text into fresh memory in the new order, so that the writer then reads memory in order; the
+// texts some entries ahead are fetched early, since a million scattered texts miss the caches.
+// Two stages: the string objects far ahead, their characters (whose address the object holds)
+// nearer, when the object has arrived.
+constexpr std::size_t kObjectsAhead = 32;
+constexpr std::size_t kTextsAhead = 16;
+
+template <class F>
+void GatherInOrder(const WordTable& table, bool pairs, F&& take) {
+    const std::size_t n = table.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kObjectsAhead < n) {
+            const std::size_t ahead = table.order[k + kObjectsAhead];
+            __builtin_prefetch(&table.first[ahead]);
+            if (pairs)
+                __builtin_prefetch(&table.second[ahead]);
+        }
+        if (k + kTextsAhead < n) {
+            const std::size_t ahead = table.order[k + kTextsAhead];
+            __builtin_prefetch(table.first[ahead].data());
+            if (pairs)
+                __builtin_prefetch(table.second[ahead].data());
+        }
+        take(table.order[k]);
+    }
 }
 
-PairBuffer PairsOf(const WordTable& table) {
+WordList TakeWords(WordTable& table) {
+    if (table.order.empty())
+        return std::move(table.first);
+    WordList words;
+    words.reserve(table.size());
+    GatherInOrder(table, false, [&](std::size_t i) { words.push_back(table.first[i]); });
+    return words;
+}
+
+PairBuffer TakePairs(WordTable& table) {
     PairBuffer pairs;
     pairs.Reserve(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i)
-        pairs.Append(table.first[i], table.second[i]);
+    if (table.order.empty()) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            pairs.Append(std::move(table.first[i]), std::move(table.second[i]));
+        return pairs;
+    }
+    GatherInOrder(table, true,
+                  [&](std::size_t i) { pairs.Append(table.first[i], table.second[i]); });
     return pairs;
 }
 
@@ -189,36 +227,34 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
             return Status::InvalidArgument("acronym files cannot be read by this build.");
         case FileKind::text:
         case FileKind::tsv:
-        case FileKind::csv: {
-            Text text;
-            Status status = DecodeUtf8Text(bytes, &text);
-            if (!status.ok())
-                return status;
+        case FileKind::csv:
             *table = WordTable();
-            return ReadTextTable(text, kind, table);
-        }
+            return ReadTextBytes(bytes, kind, table);
     }
     return Status::InvalidArgument("unknown kind");
 }
 
-std::string FormatTable(const WordTable& table, FileKind kind, const CodePage& codePage) {
+std::string FormatTable(WordTable& table, FileKind kind, const CodePage& codePage) {
     switch (kind) {
         case FileKind::completion:
-            return FormatCompletionList(PairsOf(table), codePage);
+            return FormatCompletionList(TakePairs(table), codePage);
         case FileKind::autocorrect:
-            return FormatCorrectionFile(PairsOf(table));
+            return FormatCorrectionFile(TakePairs(table));
         case FileKind::cpx:
-            return FormatWeightedLines(table.first, table.second, codePage);
-        case FileKind::pdl:
-            return FormatPlainLines(table.first, codePage);
+        case FileKind::pdl: {
+            PairBuffer pairs = TakePairs(table);
+            if (kind == FileKind::cpx)
+                return FormatWeightedLines(pairs.first(), pairs.second(), codePage);
+            return FormatPlainLines(pairs.first(), codePage);
+        }
         case FileKind::touchpal:
-            return FormatUnicodeWeightedWords(WordsOf(table), table.mark);
+            return FormatUnicodeWeightedWords(TakeWords(table), table.mark);
         case FileKind::phonepad:
-            return FormatPhonePadDictionary(WordsOf(table), table.mark);
+            return FormatPhonePadDictionary(TakeWords(table), table.mark);
         case FileKind::touchpalPlain:
-            return FormatPlainWords(WordsOf(table), codePage);
+            return FormatPlainWords(TakeWords(table), codePage);
         case FileKind::custom:
-            return FormatCustomDictionary(WordsOf(table), codePage);
+            return FormatCustomDictionary(TakeWords(table), codePage);
         case FileKind::acronyms:
             return {};
         case FileKind::text:
@@ -341,16 +377,8 @@ std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView secon
 }
 
 void SortTable(WordTable& table) {
-    const std::vector<std::uint32_t> order =
+    table.order =
         SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return TextView(table.first[i]); });
-    WordTable sorted;
-    sorted.shape = table.shape;
-    sorted.mark = table.mark;
-    sorted.Reserve(table.size());
-    for (const std::uint32_t i : order) {
-        sorted.Append(std::move(table.first[i]), std::move(table.second[i]), table.lines[i]);
-    }
-    table = std::move(sorted);
 }
 
 void DropExactRepeats(WordTable& table) {

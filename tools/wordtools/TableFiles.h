@@ -28,9 +28,9 @@ ExchangeWordRule ExchangeRuleOf(FileKind kind);
 // Corrupt, naming the line, only for the desktop text kinds.
 Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage, WordTable* table);
 
-// The bytes the owning program writes for these entries, in their order. REQUIRES: the table
-// has the kind's shape (FitToShape).
-std::string FormatTable(const WordTable& table, FileKind kind, const CodePage& codePage);
+// The bytes the owning program writes for these entries, in the table's order. The texts are
+// moved out of the table. REQUIRES: the table has the kind's shape (FitToShape).
+std::string FormatTable(WordTable& table, FileKind kind, const CodePage& codePage);
 
 // Makes table the shape target holds: weights default to "3" or are dropped, a text table's
 // second column becomes the weight or the correct word. InvalidArgument when the target would
@@ -49,7 +49,7 @@ struct Refusal {
 std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView second,
                                  const CodePage& codePage);
 
-// Puts the entries in the suite's one sorted order: first column with letter case folded,
+// Sets the table's order to the suite's one sorted order: first column with letter case folded,
 // equal entries in their order.
 void SortTable(WordTable& table);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/exchange/ExchangeFile.h"
-
 namespace wordtools {
 
 namespace {
@@ -39,21 +37,6 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
     if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return 0;
     return length;
-}
-
-// Calls f(line, lineNumber) for each line as SplitExchangeLines gives them.
-template <class F>
-void ForEachNumberedLine(TextView text, F&& f) {
-    std::uint32_t number = 1;
-    std::size_t counted = 0;  // LFs before this offset are counted in number
-    for (const TextView line : SplitExchangeLines(text)) {
-        const auto offset = static_cast<std::size_t>(line.data() - text.data());
-        number += static_cast<std::uint32_t>(
-            std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
-                       text.begin() + static_cast<std::ptrdiff_t>(offset), u'\n'));
-        counted = offset;
-        f(line, number);
-    }
 }
 
 Status TooManyColumns(std::uint32_t line) {
@@ -185,7 +168,81 @@ bool HasSecondColumn(const WordTable& table) {
                        [](const Text& t) { return !t.empty(); });
 }
 
+Status NotUtf8(std::uint32_t line) {
+    return Status::Corrupt("line " + std::to_string(line) +
+                           ": not UTF-8 text (save it as UTF-8, or read it as a device list with "
+                           "--kind pdl and --code-page).");
+}
+
+// True iff bytes is UTF-8.
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// The text of one UTF-8 line; ASCII, the common case, unit for byte.
+Text LineText(std::string_view bytes) {
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return Text(bytes.begin(), bytes.end());
+    return FromUtf8(bytes);
+}
+
+// The text and tsv kinds straight from the bytes, line by line, under the line rule of
+// SplitExchangeLines: no text of the whole file is made.
+Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table) {
+    table->Reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::uint32_t number = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        ++number;
+        std::size_t end = bytes.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        const std::string_view line = bytes.substr(start, end - start);
+        start = next;
+        if (line.empty())
+            continue;
+        if (!IsUtf8(line))
+            return NotUtf8(number);
+        const std::size_t tab = kind == FileKind::tsv ? line.find('\t') : std::string_view::npos;
+        if (tab == std::string_view::npos) {
+            table->Append(LineText(line), Text(), number);
+            continue;
+        }
+        if (line.find('\t', tab + 1) != std::string_view::npos)
+            return TooManyColumns(number);
+        table->Append(LineText(line.substr(0, tab)), LineText(line.substr(tab + 1)), number);
+    }
+    return Status::Ok();
+}
+
 }  // namespace
+
+Status ReadTextBytes(std::string_view bytes, FileKind kind, WordTable* table) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    table->shape = kind == FileKind::text ? Shape::words : Shape::columns;
+    if (kind != FileKind::csv)
+        return ReadLinesOfBytes(bytes, kind, table);
+    Text text;
+    Status status = DecodeUtf8Text(bytes, &text);
+    if (!status.ok())
+        return status;
+    return ReadCsv(text, table);
+}
 
 Status DecodeUtf8Text(std::string_view bytes, Text* text) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
@@ -193,11 +250,8 @@ Status DecodeUtf8Text(std::string_view bytes, Text* text) {
     std::uint32_t line = 1;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = Utf8SequenceLength(bytes, i);
-        if (length == 0) {
-            return Status::Corrupt("line " + std::to_string(line) +
-                                   ": not UTF-8 text (save it as UTF-8, or read it as a device "
-                                   "list with --kind pdl and --code-page).");
-        }
+        if (length == 0)
+            return NotUtf8(line);
         if (bytes[i] == '\n')
             ++line;
         i += length;
@@ -206,37 +260,12 @@ Status DecodeUtf8Text(std::string_view bytes, Text* text) {
     return Status::Ok();
 }
 
-Status ReadTextTable(TextView text, FileKind kind, WordTable* table) {
-    table->shape = kind == FileKind::text ? Shape::words : Shape::columns;
-    if (kind == FileKind::csv)
-        return ReadCsv(text, table);
-    Status status;
-    ForEachNumberedLine(text, [&](TextView line, std::uint32_t number) {
-        if (!status.ok())
-            return;
-        if (kind == FileKind::text) {
-            table->Append(Text(line), Text(), number);
-            return;
-        }
-        const std::size_t tab = line.find(u'\t');
-        if (tab == TextView::npos) {
-            table->Append(Text(line), Text(), number);
-            return;
-        }
-        if (line.find(u'\t', tab + 1) != TextView::npos) {
-            status = TooManyColumns(number);
-            return;
-        }
-        table->Append(Text(line.substr(0, tab)), Text(line.substr(tab + 1)), number);
-    });
-    return status;
-}
-
 std::string FormatTextTable(const WordTable& table, FileKind kind) {
     const bool two = kind != FileKind::text && HasSecondColumn(table);
     std::string out;
     out.reserve(table.size() * 12);
-    for (std::size_t i = 0; i < table.size(); ++i) {
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const std::size_t i = table.At(k);
         if (kind == FileKind::csv) {
             // An entry of two empty columns is written as "" so it is not an empty line.
             if (table.first[i].empty() && (!two || table.second[i].empty()))
@@ -278,8 +307,9 @@ std::string FormatJson(const WordTable& table, FileKind source) {
             break;
     }
     std::string out = "[";
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        out += i == 0 ? "\n  {\"" : ",\n  {\"";
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const std::size_t i = table.At(k);
+        out += k == 0 ? "\n  {\"" : ",\n  {\"";
         out += firstName;
         out += "\": ";
         AppendJsonString(out, table.first[i]);

@@ -18,9 +18,10 @@ namespace wordtools {
 // characters.
 Status DecodeUtf8Text(std::string_view bytes, Text* text);
 
-// The entries of a text, tsv or csv text, with their lines. Corrupt, naming the line, for a
-// line of more than two columns or an unterminated quote.
-Status ReadTextTable(TextView text, FileKind kind, WordTable* table);
+// The entries of a text, tsv or csv file's UTF-8 bytes (an EF BB BF start dropped), with their
+// lines. Corrupt, naming the line, for bytes that are not UTF-8, a line of more than two
+// columns or an unterminated quote.
+Status ReadTextBytes(std::string_view bytes, FileKind kind, WordTable* table);
 
 // The UTF-8 bytes of table as kind (text, tsv or csv). Text holds the first column only; TSV
 // and CSV hold the second column wherever the shape has one. REQUIRES: every entry passes

@@ -28,6 +28,12 @@ struct WordTable {
     std::vector<std::uint32_t> lines;
     // Whether a UTF-16 file began with FF FE.
     ByteOrderMark mark = ByteOrderMark::absent;
+    // The order to write the entries in, as indexes; empty: as they stand. Set last, by
+    // SortTable: a change of the entries after it leaves it stale.
+    std::vector<std::uint32_t> order;
+
+    // The index of the k-th entry to write.
+    std::size_t At(std::size_t k) const { return order.empty() ? k : order[k]; }
 
     std::size_t size() const { return first.size(); }
     void Append(Text a, Text b, std::uint32_t line) {
