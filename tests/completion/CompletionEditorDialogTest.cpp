@@ -406,7 +406,9 @@ TEST_F(CompletionEditor, AFailedSaveSaysSoAndKeepsTheChangesUnsaved) {
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[1],
+              u"The word completion list could not be saved.\r\nCannot write "
+              u"\"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
 }
@@ -420,7 +422,9 @@ TEST_F(CompletionEditor, AListThatCannotBeDeletedIsAFailedSave) {
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 3u);
-    EXPECT_EQ(Shown()[2].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[2],
+              u"The word completion list could not be saved.\r\nCannot delete "
+              u"\"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
 }
@@ -455,7 +459,10 @@ TEST_F(CompletionEditor, AFolderInPlaceOfTheListIsReportedAtStart) {
     std::filesystem::create_directories(device_.HostPath(kListFile));
     Start();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The word completion list could not be read", 0), 0u);
+    EXPECT_EQ(Shown()[0],
+              u"The word completion list could not be read, so the list starts empty. Save "
+              u"will not replace the file while this program runs.\r\nCannot read "
+              u"\"\\Windows\\dyncompdict.dat\": it is a folder.");
     EXPECT_NE(Shown()[0].find(u"it is a folder"), Text::npos);
 }
 
@@ -472,7 +479,9 @@ TEST_F(CompletionEditor, AnEmptiedListWhoseFileIsALinkOutOfTheDeviceIsAFailedSav
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 3u);
-    EXPECT_EQ(Shown()[2].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[2],
+              u"The word completion list could not be saved.\r\nCannot delete "
+              u"\"\\Windows\\dyncompdict.dat\": it lies outside the device folder.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_FALSE(dialog_->ended());
     EXPECT_TRUE(std::filesystem::is_symlink(device_.HostPath(kListFile)));
@@ -488,7 +497,9 @@ TEST_F(CompletionEditor, AFailedSaveWhileClosingKeepsTheDialogOpenWithItsRows) {
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(kIdOk);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[1],
+              u"The word completion list could not be saved.\r\nCannot write "
+              u"\"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_FALSE(dialog_->ended());
     EXPECT_EQ(List().ItemCount(), 2);
     EXPECT_TRUE(dialog_->modified());
@@ -556,7 +567,9 @@ TEST_F(CompletionEditor, ImportOfAnUnreadableFileSaysSoAndKeepsTheRows) {
     device_.prompter().QueueFileChoice(FromUtf8((device_.outside() / "missing.cpx").string()));
     dialog_->Command(Dlg::kImport);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The file could not be imported.", 0), 0u);
+    EXPECT_EQ(Shown()[0], u"The file could not be imported.\r\nCannot read \"" +
+                              FromUtf8((device_.outside() / "missing.cpx").string()) +
+                              u"\": No such file or directory.");
     EXPECT_EQ(List().ItemCount(), 1);
     EXPECT_FALSE(dialog_->modified());
 
@@ -584,14 +597,19 @@ TEST_F(CompletionEditor, ExportToAnUnwritablePlaceSaysSo) {
         FromUtf8((device_.outside() / "no such folder" / "list.cpx").string()));
     dialog_->Command(Dlg::kExport);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The list could not be exported.", 0), 0u);
+    EXPECT_EQ(Shown()[0],
+              u"The list could not be exported.\r\nCannot write \"" +
+                  FromUtf8((device_.outside() / "no such folder" / "list.cpx").string()) +
+                  u"\": its folder does not exist.");
 }
 
 TEST_F(CompletionEditor, AboutShowsTheVersion) {
     Start();
     dialog_->Command(Dlg::kAbout);
     ASSERT_EQ(device_.prompter().messages().size(), 1u);
-    EXPECT_EQ(device_.prompter().messages()[0].text, EditorAboutText(u"0.8.2.2"));
+    EXPECT_EQ(device_.prompter().messages()[0].text,
+              u"Version 0.8.2.2\r\nWritten by the Pocket Word Tools developers\r\n"
+              u"http://pocketwordtools.example.org");
     EXPECT_EQ(device_.prompter().messages()[0].style, MessageStyle::okInformation);
 }
 
