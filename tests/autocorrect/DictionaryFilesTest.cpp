@@ -4,13 +4,18 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "tests/autocorrect/GeneratedPairs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TestDevice.h"
 
@@ -18,7 +23,10 @@ namespace wordtools {
 namespace {
 
 using testing::Bytes;
+using testing::ChildProcess;
+using testing::Executables;
 using testing::FaultyFileSystem;
+using testing::GeneratedPairs;
 using testing::TestDevice;
 using testing::Utf16Le;
 
@@ -454,6 +462,84 @@ TEST_F(DictionaryFilesTest, SaveUsesTheVariantNamesWhenTheyAreInForce) {
     EXPECT_EQ(SaveDictionary(files(), variants, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.0409.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A save killed at any moment
+
+// The dictionary is read-only, so every save moves it aside; the saving process is killed at a
+// few dozen random moments, most of them in the save itself. Each time the dictionary is the old
+// or the new one, whole; or, between the two renames, it is missing, the backup holds the old
+// one and the staged file the new one, and the next start reads the backup.
+TEST(DictionarySaveKilled, LeavesTheOldOrTheNewDictionaryOrABackupTheNextStartReads) {
+    using Clock = std::chrono::steady_clock;
+    TestDevice device;
+    constexpr std::size_t kEntries = 200000;
+    const DictionaryPaths paths;
+    const PairBuffer oldPairs = GeneratedPairs(kEntries, u"old");
+    const std::string oldBytes = FormatCorrectionFile(oldPairs);
+    const std::string newBytes = FormatCorrectionFile(GeneratedPairs(kEntries, u"new"));
+    const std::string dictionary = "\\Windows\\autocorrect.txt";
+    const std::string backup = "\\Windows\\autocorrect2.txt";
+    const std::filesystem::path output = device.outside() / "output.txt";
+    const auto prepare = [&] {
+        for (const std::string& name :
+             {dictionary, backup, std::string("\\Windows\\autocorrect.txt.new")})
+            std::filesystem::remove(device.HostPath(name));
+        device.WriteBytes(dictionary, oldBytes);
+        std::filesystem::permissions(device.HostPath(dictionary),
+                                     std::filesystem::perms::owner_read);
+    };
+    const auto save = [&](std::chrono::microseconds killAfter) {
+        ChildProcess saving(Executables() / "dictionary_save_helper", {std::to_string(kEntries)},
+                            device.root(), output);
+        ASSERT_TRUE(saving.started());
+        if (killAfter.count() > 0) {
+            std::this_thread::sleep_for(killAfter);
+            saving.Kill();
+        } else {
+            EXPECT_EQ(saving.Wait(), 0);
+        }
+    };
+
+    prepare();
+    const Clock::time_point start = Clock::now();
+    save(std::chrono::microseconds(0));
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    ASSERT_TRUE(device.ReadBytes(dictionary) == newBytes);
+    ASSERT_TRUE(device.ReadBytes(backup) == oldBytes);
+    // The helper said when its save began; the kills fall from shortly before it to its end.
+    std::ifstream said(output);
+    long saveBegan = 0;
+    said >> saveBegan;
+    ASSERT_GT(saveBegan, 0);
+
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<long> moment(saveBegan / 2, saveTime.count());
+    int rounds[3] = {0, 0, 0};  // old, new, missing
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        prepare();
+        save(std::chrono::microseconds(moment(random)));
+        const std::optional<std::string> bytes = device.ReadBytes(dictionary);
+        if (bytes) {
+            ASSERT_TRUE(*bytes == oldBytes || *bytes == newBytes) << bytes->size() << " bytes";
+            ++rounds[*bytes == oldBytes ? 0 : 1];
+            continue;
+        }
+        ++rounds[2];
+        ASSERT_TRUE(device.ReadBytes(backup) == oldBytes);
+        ASSERT_TRUE(device.ReadBytes("\\Windows\\autocorrect.txt.new") == newBytes)
+            << "the new dictionary is not staged whole";
+        PairBuffer read;
+        const DictionaryLoad next = LoadDictionary(device.platform().files, paths, read);
+        ASSERT_EQ(next.outcome, LoadOutcome::found);
+        EXPECT_EQ(next.source, DictionarySource::backup);
+        EXPECT_TRUE(read == oldPairs);
+    }
+    RecordProperty("oldNewMissing", std::to_string(rounds[0]) + " " + std::to_string(rounds[1]) +
+                                        " " + std::to_string(rounds[2]));
 }
 
 }  // namespace
