@@ -145,6 +145,9 @@ TEST_F(AutoCorrectEditor, EntryChecksTrimTheFieldsAndSayWhatIsWrong) {
         {u"  ", u"the", u"Please fill in both fields before proceeding"},
         {u"teh", u"\t ", u"Please fill in both fields before proceeding"},
         {u"new yrok", u"New York", u"Spaces are not allowed in the original word"},
+        // Two faults at once: an empty field is checked before a space, a space before a TAB.
+        {u"new yrok", u" ", u"Please fill in both fields before proceeding"},
+        {u"a b", u"x\ty", u"Spaces are not allowed in the original word"},
         {u"ab\tcd", u"x", u"Tabs and line breaks are not allowed in the words"},
         {u"yz", u"y\nz", u"Tabs and line breaks are not allowed in the words"},
         {u"  nyc ", u"  New York City ", nullptr},
@@ -173,8 +176,17 @@ TEST_F(AutoCorrectEditor, ADuplicateOriginalEmptiesBothFieldsAndFocusesTheOrigin
     device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}}));
     Start();
     Type(u"TEH", u"THE");
+    // The fields are emptied and the focus moved before the message is shown.
+    Rows whileShown;
+    int focusWhileShown = 0;
+    device_.prompter().QueueAnswer(Answer::ok, [&](const MessageRequest&) {
+        whileShown = {{Field(Dlg::kOriginalField).text(), Field(Dlg::kCorrectField).text()}};
+        focusWhileShown = dialog_->focusedControlId();
+    });
     dialog_->Command(Dlg::kAdd);
     EXPECT_EQ(Shown(), (std::vector<Text>{u"Duplicate word is not allowed in the list"}));
+    EXPECT_EQ(whileShown, (Rows{{u"", u""}}));
+    EXPECT_EQ(focusWhileShown, Dlg::kOriginalField);
     EXPECT_EQ(Field(Dlg::kOriginalField).text(), u"");
     EXPECT_EQ(Field(Dlg::kCorrectField).text(), u"");
     EXPECT_EQ(dialog_->focusedControlId(), Dlg::kOriginalField);
@@ -193,9 +205,17 @@ TEST_F(AutoCorrectEditor, EditKeepsTheRowInPlaceAndSaveWritesTheRowsOrder) {
     EXPECT_EQ(Field(Dlg::kOriginalField).text(), u"zz");
 
     device_.prompter().QueueAnswer(Answer::yes);
-    device_.prompter().QueueAnswer(Answer::no);
+    // The dictionary is written and the flag cleared before the soft reset is offered.
+    bool modifiedWhileAsked = true;
+    std::optional<std::string> writtenWhileAsked;
+    device_.prompter().QueueAnswer(Answer::no, [&](const MessageRequest&) {
+        modifiedWhileAsked = dialog_->modified();
+        writtenWhileAsked = device_.ReadBytes(kDictionary);
+    });
     dialog_->Command(Dlg::kSave);
     EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion, kResetQuestion}));
+    EXPECT_FALSE(modifiedWhileAsked);
+    EXPECT_EQ(writtenWhileAsked, CorrectionFile({{u"zz", u"sleep"}, {u"teh", u"the"}}));
     EXPECT_EQ(device_.ReadBytes(kDictionary),
               CorrectionFile({{u"zz", u"sleep"}, {u"teh", u"the"}}));
     EXPECT_FALSE(dialog_->modified());

@@ -190,6 +190,52 @@ TEST_F(CompletionEditor, AddTrimsTheWordStoresTheSliderWeightAndResetsTheFields)
     EXPECT_TRUE(dialog_->modified());
 }
 
+// The rows a list control asked its view to scroll into view.
+class ScrollRecord : public ControlObserver {
+public:
+    void OnControlChanged(Control&, const ControlChange& change) override {
+        if (change.kind == ControlChange::Kind::ensureVisible)
+            rows.push_back(change.first);
+    }
+    std::vector<int> rows;
+};
+
+TEST_F(CompletionEditor, AddAndEditGiveTheListTheFocusAndScrollTheirRowIntoView) {
+    device_.WriteBytes(kListFile, Record(5, "apple") + Record(5, "cherry") + Record(5, "melon"));
+    Start();
+    ScrollRecord scrolled;
+    List().SetObserver(&scrolled);
+    Type(u"banana");
+    dialog_->Command(Dlg::kAdd);
+    EXPECT_EQ(dialog_->focusedControlId(), Dlg::kList);
+    EXPECT_EQ(scrolled.rows, (std::vector<int>{1}));
+
+    Tap(3);  // melon
+    dialog_->FocusFromUser(Dlg::kWordField);
+    Type(u"mango", 9);
+    dialog_->Command(Dlg::kEdit);
+    EXPECT_EQ(dialog_->focusedControlId(), Dlg::kList);
+    EXPECT_EQ(scrolled.rows, (std::vector<int>{1, 3}));
+    EXPECT_EQ(List().SelectionMark(), 3);
+    EXPECT_EQ(List().FocusedItem(), 3);
+    List().SetObserver(nullptr);
+}
+
+TEST_F(CompletionEditor, ASelectionLostByATapBelowTheRowsKeepsItsMarkButSelectsNothing) {
+    device_.WriteBytes(kListFile, Record(5, "apple") + Record(9, "kiwi"));
+    Start();
+    Tap(1);
+    // A tap on the empty area below the rows, as the list control takes it.
+    List().ClearSelection();
+    EXPECT_EQ(List().SelectionMark(), 1);
+    Type(u"grape");
+    dialog_->Command(Dlg::kEdit);
+    dialog_->Command(Dlg::kDelete);
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"No Word Selected!", u"No Word Selected!"}));
+    EXPECT_EQ(Rows(), (std::vector<std::pair<Text, Text>>{{u"apple", u"5"}, {u"kiwi", u"9"}}));
+    EXPECT_FALSE(dialog_->modified());
+}
+
 TEST_F(CompletionEditor, SliderEndsGiveTheWeightRange) {
     Start();
     Type(u"highest", 124);
@@ -218,6 +264,14 @@ TEST_F(CompletionEditor, RefusedEntriesShowTheirMessageAndChangeNothing) {
          u"Spaces, unicode characters, accented characters and invalid symbols "
          u"are not allowed in the word."},
         {u"abc", u"Please use words that are more than 3 characters in length."},
+        {u"  ab ", u"Please use words that are more than 3 characters in length."},
+        // Two faults at once: the characters are checked before the length.
+        {u"ca\u00e9",
+         u"Spaces, unicode characters, accented characters and invalid symbols "
+         u"are not allowed in the word."},
+        {u"a b",
+         u"Spaces, unicode characters, accented characters and invalid symbols "
+         u"are not allowed in the word."},
         {u"HELLO", u"Duplicate Word is not allowed in the list."},
     };
     device_.WriteBytes(kListFile, Record(5, "hello"));
@@ -237,6 +291,24 @@ TEST_F(CompletionEditor, RefusedEntriesShowTheirMessageAndChangeNothing) {
     // The duplicate reaction resets the fields.
     EXPECT_EQ(Field(Dlg::kWordField).text(), u"");
     EXPECT_EQ(WeightSlider().position(), 0);
+}
+
+TEST_F(CompletionEditor, ADuplicateIsShownBeforeTheFieldsAreReset) {
+    device_.WriteBytes(kListFile, Record(5, "hello"));
+    Start();
+    Type(u" HELLO ", 40);
+    Text wordWhileShown;
+    int sliderWhileShown = -1;
+    device_.prompter().QueueAnswer(Answer::ok, [&](const MessageRequest&) {
+        wordWhileShown = Field(Dlg::kWordField).text();
+        sliderWhileShown = WeightSlider().position();
+    });
+    dialog_->Command(Dlg::kAdd);
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"Duplicate Word is not allowed in the list."}));
+    EXPECT_EQ(wordWhileShown, u"HELLO");
+    EXPECT_EQ(sliderWhileShown, 40);
+    EXPECT_EQ(Field(Dlg::kWordField).text(), u"");
+    EXPECT_EQ(dialog_->focusedControlId(), Dlg::kWordField);
 }
 
 TEST_F(CompletionEditor, AcceptsEveryCharacterUpToU007F) {
