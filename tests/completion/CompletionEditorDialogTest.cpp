@@ -535,7 +535,6 @@ TEST_F(CompletionEditor, AFolderInPlaceOfTheListIsReportedAtStart) {
               u"The word completion list could not be read, so the list starts empty. Save "
               u"will not replace the file while this program runs.\r\nCannot read "
               u"\"\\Windows\\dyncompdict.dat\": it is a folder.");
-    EXPECT_NE(Shown()[0].find(u"it is a folder"), Text::npos);
 }
 
 TEST_F(CompletionEditor, AnEmptiedListWhoseFileIsALinkOutOfTheDeviceIsAFailedSave) {
