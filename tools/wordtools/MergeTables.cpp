@@ -1,6 +1,7 @@
 #include "MergeTables.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "completion/CompletionList.h"
 
@@ -8,45 +9,93 @@ namespace wordtools {
 
 namespace {
 
-struct FoldedHash {
-    std::size_t operator()(TextView text) const {
-        std::size_t hash = 1469598103934665603ull;
-        for (char16_t c : text)
-            hash = (hash ^ FoldCase(c)) * 1099511628211ull;
-        return hash;
+std::uint64_t FoldedHash(TextView text) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (char16_t c : text)
+        hash = (hash ^ FoldCase(c)) * 1099511628211ull;
+    return hash ^ (hash >> 29);
+}
+
+std::vector<std::uint64_t> HashesOf(const std::vector<Text>& texts) {
+    std::vector<std::uint64_t> hashes(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        hashes[i] = FoldedHash(texts[i]);
+    return hashes;
+}
+
+// The entries of a table by their first column with letter case folded: open addressing in a
+// table at most half full, whose slots name entries. A million entries make it larger than the
+// caches, so callers prefetch the slot of an entry some entries ahead.
+class FoldedIndex {
+public:
+    FoldedIndex(const std::vector<Text>& texts, std::size_t capacity) : texts_(texts) {
+        std::size_t size = 16;
+        while (size < capacity * 2)
+            size *= 2;
+        slots_.resize(size);
+        mask_ = size - 1;
     }
+
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
+
+    // The entry equal to text, or insert at as its entry and return nothing (kNone).
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t FindOrInsert(TextView text, std::uint64_t hash, std::size_t at) {
+        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+            Slot& slot = slots_[i];
+            if (slot.entry == 0) {
+                slot = {hash, at + 1};
+                return kNone;
+            }
+            if (slot.hash == hash && EqualsIgnoreCase(texts_[slot.entry - 1], text))
+                return slot.entry - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t entry = 0;  // 1 + the entry's index; 0 marks a free slot
+    };
+    const std::vector<Text>& texts_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
 };
 
-struct FoldedEqual {
-    bool operator()(TextView a, TextView b) const { return EqualsIgnoreCase(a, b); }
-};
+constexpr std::size_t kAhead = 16;
 
 }  // namespace
 
 MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer) {
     MergeCounts counts;
-    // Keys are views into the first column; reserving first keeps them valid while it grows.
     target.Reserve(target.size() + input.size());
-    std::unordered_map<TextView, std::size_t, FoldedHash, FoldedEqual> index;
-    index.reserve(target.size() + input.size());
-    for (std::size_t i = 0; i < target.size(); ++i)
-        index.emplace(target.first[i], i);
+    FoldedIndex index(target.first, target.size() + input.size());
+    // The target's own repeats stay as the file holds them; the first of them is the one an
+    // input entry meets.
+    {
+        const std::vector<std::uint64_t> hashes = HashesOf(target.first);
+        for (std::size_t i = 0; i < hashes.size(); ++i) {
+            if (i + kAhead < hashes.size())
+                index.Prefetch(hashes[i + kAhead]);
+            index.FindOrInsert(target.first[i], hashes[i], i);
+        }
+    }
+    const std::vector<std::uint64_t> hashes = HashesOf(input.first);
     for (std::size_t i = 0; i < input.size(); ++i) {
-        const auto found = index.find(input.first[i]);
-        if (found == index.end()) {
+        if (i + kAhead < hashes.size())
+            index.Prefetch(hashes[i + kAhead]);
+        const std::size_t found = index.FindOrInsert(input.first[i], hashes[i], target.size());
+        if (found == FoldedIndex::kNone) {
             target.Append(input.first[i], input.second[i], input.lines[i]);
-            index.emplace(target.first.back(), target.size() - 1);
             ++counts.added;
             continue;
         }
-        Text& value = target.second[found->second];
+        Text& value = target.second[found];
         bool take = false;
         switch (prefer) {
             case Prefer::rule:
-                if (target.shape == Shape::weighted)
-                    take = WeightByteFromText(input.second[i]) > WeightByteFromText(value);
-                else
-                    take = true;
+                take = target.shape != Shape::weighted ||
+                       WeightByteFromText(input.second[i]) > WeightByteFromText(value);
                 break;
             case Prefer::oldEntry:
                 break;
