@@ -391,6 +391,10 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "IntelliPad.udb:line 2: dropped: everything after U+0000: the text ends at its first "
          "zero unit\n"
          "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
+        {"IntelliPad.udb", U16(u"ok\r\n") + "x", 1,
+         "IntelliPad.udb:byte 9: dropped: the odd last byte: a UTF-16 file is read two bytes at "
+         "a time\n"
+         "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
         {"custom.dic", std::string("apple banana\r\npear\0plum\r\n", 24), 0,
          "custom.dic:line 1: note: 2 words: each word is saved on a line of its own\n"
          "custom.dic:line 2: note: a 0x00 byte: it parts two words\n"
