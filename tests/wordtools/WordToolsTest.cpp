@@ -201,10 +201,10 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
          "wordtools: w.txt:1: changed: \"\xD0\x96uk\": \"\xD0\x96\" has no byte in code page "
          "1252; it would be written as ?."},
         {"autocorrect.txt", "\xFF\xFE" + U16(u"teh\tthe\r\n"), "out.pdl", 1,
-         "wordtools: autocorrect.txt: a pdl file holds words only: the second words would be "
+         "wordtools: autocorrect.txt: the kind pdl holds words only: the second words would be "
          "lost (convert to tsv or csv to keep both)."},
         {"w.txt", "teh\n", "autocorrect.txt", 1,
-         "wordtools: w.txt: a autocorrect file holds pairs of words: give a second column (tsv "
+         "wordtools: w.txt: the kind autocorrect holds pairs of words: give a second column (tsv "
          "or csv) with the correct words."},
         {"w.txt", "\n\n", "dyncompdict.dat", 1,
          "wordtools: w.txt: no entries: a device file is never written empty (the programs "

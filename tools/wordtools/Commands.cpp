@@ -152,8 +152,8 @@ bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePag
     if (refused == 0)
         return true;
     if (!force) {
-        Error(CountText(refused) + " cannot be held by a " + InfoOf(target).name +
-              " file as they are; nothing was written (--force writes what it can hold).");
+        Error(CountText(refused) + " cannot be held as they are by the kind " +
+              InfoOf(target).name + "; nothing was written (--force writes what it can hold).");
         return false;
     }
     WordTable kept;
@@ -175,8 +175,8 @@ bool FitForTarget(WordTable& table, FileKind target, const std::string& source) 
         return false;
     }
     if (dropped)
-        Error(NameOf(source) + ": the second column is dropped: a " +
-              std::string(InfoOf(target).name) + " file holds words only.");
+        Error(NameOf(source) + ": the second column is dropped: the kind " +
+              std::string(InfoOf(target).name) + " holds words only.");
     return true;
 }
 
@@ -387,8 +387,8 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
         if (!kind)
             return kExitUsage;
         if (!IsDeviceKind(*kind) || *kind == FileKind::acronyms) {
-            Error(NameOf(path) + ": a " + InfoOf(*kind).name +
-                  " file is not saved by the programs; nothing to check.");
+            Error(NameOf(path) + ": the kind " + InfoOf(*kind).name +
+                  " is not saved by the programs; nothing to check.");
             return kExitUsage;
         }
         kinds.push_back(*kind);

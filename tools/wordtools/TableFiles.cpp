@@ -278,8 +278,8 @@ Status FitToShape(WordTable& table, FileKind target, bool* dropped) {
     switch (want) {
         case Shape::words:
             if (table.shape == Shape::pairs) {
-                return Status::InvalidArgument("a " + name +
-                                               " file holds words only: the second words would be "
+                return Status::InvalidArgument("the kind " + name +
+                                               " holds words only: the second words would be "
                                                "lost (convert to tsv or csv to keep both).");
             }
             *dropped = anySecond() && table.shape == Shape::columns;
@@ -287,8 +287,8 @@ Status FitToShape(WordTable& table, FileKind target, bool* dropped) {
             break;
         case Shape::weighted:
             if (table.shape == Shape::pairs) {
-                return Status::InvalidArgument(
-                    "a " + name + " file holds words and weights, not pairs of words.");
+                return Status::InvalidArgument("the kind " + name +
+                                               " holds words and weights, not pairs of words.");
             }
             for (Text& weight : table.second) {
                 if (weight.empty())
@@ -297,8 +297,8 @@ Status FitToShape(WordTable& table, FileKind target, bool* dropped) {
             break;
         case Shape::pairs:
             if (table.shape != Shape::columns) {
-                return Status::InvalidArgument("a " + name +
-                                               " file holds pairs of words: give a second column "
+                return Status::InvalidArgument("the kind " + name +
+                                               " holds pairs of words: give a second column "
                                                "(tsv or csv) with the correct words.");
             }
             break;
