@@ -301,6 +301,9 @@ TEST_F(WordToolsTest, MergeKeepsTheHigherWeightAndTheNewerCorrection) {
     EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tThe\r\n"));
     ASSERT_EQ(Run("merge --prefer new autocorrect.txt again.csv").code, 0);
     EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tthe\r\n"));
+    Write("none.csv", "adn\n");  // no correction given: the old one stays
+    ASSERT_EQ(Run("merge autocorrect.txt none.csv").code, 0);
+    EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tthe\r\n"));
 }
 
 TEST_F(WordToolsTest, MergeBacksUpOnRequestAndWritesElsewhereOrNowhere) {

@@ -94,8 +94,10 @@ MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer) 
         bool take = false;
         switch (prefer) {
             case Prefer::rule:
-                take = target.shape != Shape::weighted ||
-                       WeightByteFromText(input.second[i]) > WeightByteFromText(value);
+                // A higher weight wins; a correction wins unless the input gives none.
+                take = target.shape == Shape::weighted
+                           ? WeightByteFromText(input.second[i]) > WeightByteFromText(value)
+                           : !input.second[i].empty();
                 break;
             case Prefer::oldEntry:
                 break;

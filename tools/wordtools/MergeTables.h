@@ -11,6 +11,7 @@ namespace wordtools {
 
 enum class Prefer {
     rule,  // a repeated word keeps the higher weight, a repeated original the newer correction
+           // (an input without one keeps the old)
     oldEntry,
     newEntry,
 };
