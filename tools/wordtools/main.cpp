@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
     merge
         ->add_option("--prefer", prefer,
                      "for an entry already in TARGET: old keeps TARGET's, new takes IN's; by "
-                     "default a word keeps the higher weight and an original the newer "
-                     "correction")
+                     "default (rule) a word keeps the higher weight and an original the newer "
+                     "correction, unless the input line gives none")
         ->check(CLI::IsMember({"old", "new", "rule"}));
     merge->add_flag("--backup", backup, "keep the old TARGET as TARGET.bak");
     merge->add_option("-o,--output", options.output,
