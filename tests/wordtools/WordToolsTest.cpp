@@ -160,6 +160,18 @@ TEST_F(WordToolsTest, ShowPrintsCsvWithQuotesAndJsonWithNumbers) {
               "[\n  {\"word\": \"hello\", \"weight\": 50}\n]\n");
 }
 
+TEST_F(WordToolsTest, TextFormatsKeepEveryCharacterThroughARoundTrip) {
+    // A quoted CSV field with a character beyond U+FFFF, a CR and a line feed; a first word that
+    // begins with U+FEFF, which a reader would take for a byte-order mark.
+    const std::string csv = "\"\xF0\xA0\xA0\x98 a\r\nb\",x\n";
+    Write("in.csv", csv);
+    ASSERT_EQ(Run("convert in.csv out.csv").code, 0);
+    EXPECT_EQ(Bytes("out.csv"), csv);
+    Write("in.txt", "\xEF\xBB\xBF\xEF\xBB\xBFword\n");
+    ASSERT_EQ(Run("convert in.txt out.txt").code, 0);
+    EXPECT_EQ(Run("show --json out.txt").out, "[\n  {\"word\": \"\xEF\xBB\xBFword\"}\n]\n");
+}
+
 TEST_F(WordToolsTest, ConvertDefaultsOrDropsWeightsAsTheTargetSays) {
     Write("words.txt", "world\nhello\n");
     ASSERT_EQ(Run("convert words.txt dyncompdict.dat").code, 0);

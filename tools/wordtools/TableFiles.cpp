@@ -148,17 +148,19 @@ ExchangeWordRule ExchangeRuleOf(FileKind kind) {
 
 std::string Quote(TextView text) {
     std::string out = "\"";
-    for (char16_t c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            static const char hex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
-        } else {
-            out += ToUtf8(TextView(&c, 1));
-        }
+    std::size_t run = 0;  // the start of the units not yet converted, whole, so pairs stay pairs
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x20 && c != 0x7F)
+            continue;
+        out += ToUtf8(text.substr(run, i - run));
+        static const char hex[] = "0123456789ABCDEF";
+        out += "\\x";
+        out += hex[(c >> 4) & 0xF];
+        out += hex[c & 0xF];
+        run = i + 1;
     }
-    return out + "\"";
+    return out + ToUtf8(text.substr(run)) + "\"";
 }
 
 Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage,

@@ -120,12 +120,16 @@ void AppendCsvField(std::string& out, TextView field) {
         out += ToUtf8(field);
         return;
     }
-    out += '"';
+    // Converted whole, so that a surrogate pair stays one character.
+    Text quoted;
+    quoted.reserve(field.size() + 2);
     for (char16_t c : field) {
         if (c == u'"')
-            out += '"';
-        out += ToUtf8(TextView(&c, 1));
+            quoted += u'"';
+        quoted += c;
     }
+    out += '"';
+    out += ToUtf8(quoted);
     out += '"';
 }
 
@@ -245,8 +249,6 @@ Status ReadTextBytes(std::string_view bytes, FileKind kind, WordTable* table) {
 }
 
 Status DecodeUtf8Text(std::string_view bytes, Text* text) {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
     std::uint32_t line = 1;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = Utf8SequenceLength(bytes, i);
@@ -264,6 +266,10 @@ std::string FormatTextTable(const WordTable& table, FileKind kind) {
     const bool two = kind != FileKind::text && HasSecondColumn(table);
     std::string out;
     out.reserve(table.size() * 12);
+    // A reader drops one byte-order mark at the start: a first entry that begins with U+FEFF
+    // gets a mark of its own before it, so that it keeps its own.
+    if (table.size() > 0 && table.first[table.At(0)].starts_with(u'\uFEFF'))
+        out += "\xEF\xBB\xBF";
     for (std::size_t k = 0; k < table.size(); ++k) {
         const std::size_t i = table.At(k);
         if (kind == FileKind::csv) {

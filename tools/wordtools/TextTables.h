@@ -13,7 +13,7 @@
 
 namespace wordtools {
 
-// The text of UTF-8 bytes (an EF BB BF start dropped). Corrupt, naming the line, when the bytes
+// The text of UTF-8 bytes, a byte-order mark included. Corrupt, naming the line, when the bytes
 // are not UTF-8: a file in another encoding is refused rather than read with replacement
 // characters.
 Status DecodeUtf8Text(std::string_view bytes, Text* text);
