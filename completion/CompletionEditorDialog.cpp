@@ -99,12 +99,13 @@ void CompletionEditorDialog::OnInitDialog() {
         EndDialog(kIdCancel);
         return;
     }
-    PairBuffer& buffer = mutableBuffer();
     {
+        // Straight from the file into the rows: no buffer of strings on the way.
         WaitCursor wait(platform_.prompter);
-        LoadCompletionList(platform_.files, platform_.codePage, buffer);
-        if (!buffer.empty())
-            FillRowsFromBuffer();
+        RowStore rows;
+        LoadCompletionList(platform_.files, platform_.codePage, rows);
+        if (!rows.empty())
+            FillRows(std::move(rows));
     }
     SetFocus(kList);
 }
@@ -229,11 +230,11 @@ void CompletionEditorDialog::Clear() {
 void CompletionEditorDialog::SaveCommand() {
     if (MessageBox(kSaveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
         return;
-    CollectRowsToBuffer();
     Status saved;
     {
+        // Written from the rows as they stand, in row order.
         WaitCursor wait(platform_.prompter);
-        saved = SaveCompletionList(platform_.files, platform_.codePage, buffer());
+        saved = SaveCompletionList(platform_.files, platform_.codePage, list().rows());
     }
     if (!saved.ok()) {
         // The rows are still unsaved: the flag stays set and no restart is offered.

@@ -1,6 +1,7 @@
 #include "completion/CompletionList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/exchange/ExchangeFile.h"
@@ -23,13 +24,22 @@ bool IsValidCompletionWord(TextView word) {
     return IsPrintableAsciiWord(word);
 }
 
-void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out) {
-    // Each record needs a weight byte, a word byte and a terminator: a bound on the count that
-    // a file of zeros cannot inflate.
-    const std::size_t zeros =
-        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\0'));
-    out.Reserve(out.size() + std::min(zeros, (bytes.size() - zeros) / 2));
+namespace {
 
+// The weight texts of the 256 byte values, made once.
+const std::array<Text, 256>& WeightTexts() {
+    static const std::array<Text, 256> texts = [] {
+        std::array<Text, 256> made;
+        for (int byte = 0; byte < 256; ++byte)
+            made[static_cast<std::size_t>(byte)] = WeightFromByte(static_cast<unsigned char>(byte));
+        return made;
+    }();
+    return texts;
+}
+
+// Calls record(weightByte, wordBytes) for each complete record, in file order.
+template <class Record>
+void ForEachCompletionRecord(std::string_view bytes, Record record) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -49,43 +59,83 @@ void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, Pa
             return;  // the last record has no terminator: dropped
         const std::size_t end =
             static_cast<std::size_t>(static_cast<const char*>(terminator) - data);
-        out.Append(codePage.ToWide(bytes.substr(i, end - i)), WeightFromByte(weightByte));
+        record(weightByte, bytes.substr(i, end - i));
         i = end + 1;
     }
 }
 
-std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codePage) {
-    const std::vector<Text>& words = buffer.first();
-    const std::vector<Text>& weights = buffer.second();
+// The file bytes of count rows whose word and weight texts wordOf(i) and weightOf(i) give.
+template <class WordOf, class WeightOf>
+std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
+                          const CodePage& codePage) {
     std::size_t total = 0;
-    for (const Text& word : words)
-        total += word.size() + 2;
-    std::string bytes;
-    bytes.reserve(total);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i].empty())
+    for (std::size_t i = 0; i < count; ++i)
+        total += TextView(wordOf(i)).size() + 2;
+    std::string bytes(total, '\0');
+    char* out = bytes.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TextView word = wordOf(i);
+        if (word.empty())
             continue;
-        bytes += static_cast<char>(WeightByteFromText(weights[i]));
-        const std::size_t wordStart = bytes.size();
-        bytes += codePage.ToAnsi(words[i]);
-        std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(wordStart), bytes.end(), '\0',
-                     '?');
-        bytes += '\0';
+        *out++ = static_cast<char>(WeightByteFromText(weightOf(i)));
+        for (const char16_t unit : word) {
+            // A unit without a byte, and U+0000, which would end the record, become '?'.
+            const unsigned char byte = codePage.ByteOf(unit);
+            *out++ = byte != 0 ? static_cast<char>(byte) : '?';
+        }
+        *out++ = '\0';
     }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
+}  // namespace
+
+void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
+    // A record takes at least three bytes and gives at most as many units as it has bytes plus
+    // one (a three-digit weight): room reserved, never touched beyond what the rows use.
+    out.Reserve(bytes.size() / 3 + 1, bytes.size() + bytes.size() / 3 + 3);
+    const std::array<Text, 256>& weights = WeightTexts();
+    ForEachCompletionRecord(bytes, [&](unsigned char weightByte, std::string_view word) {
+        const Text& weight = weights[weightByte];
+        char16_t* room = out.RowSpace(word.size() + weight.size());
+        codePage.ToWideUnits(word, room);
+        std::copy(weight.begin(), weight.end(), room + word.size());
+        out.CommitRow(word.size(), weight.size());
+    });
+}
+
+void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out) {
+    ForEachCompletionRecord(bytes, [&](unsigned char weightByte, std::string_view word) {
+        out.Append(codePage.ToWide(word), WeightFromByte(weightByte));
+    });
+}
+
+std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codePage) {
+    return FormatRecords(
+        buffer.size(), [&](std::size_t i) -> TextView { return buffer.first()[i]; },
+        [&](std::size_t i) -> TextView { return buffer.second()[i]; }, codePage);
+}
+
+std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage) {
+    return FormatRecords(
+        rows.size(), [&](std::size_t i) { return rows.View(static_cast<int>(i), 0); },
+        [&](std::size_t i) { return rows.View(static_cast<int>(i), 1); }, codePage);
+}
+
+namespace {
+
+template <class Rows>
+bool LoadRows(FileSystem& files, const CodePage& codePage, Rows& rows) {
     std::string bytes;
     if (!files.ReadFile(CompletionListPath, &bytes).ok())
         return false;
-    ParseCompletionRecords(bytes, codePage, buffer);
+    ParseCompletionRecords(bytes, codePage, rows);
     return true;
 }
 
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer) {
+Status SaveBytes(FileSystem& files, const std::string& bytes) {
     // A list with no record is stored as the absence of the file, never as an empty file.
-    std::string bytes = FormatCompletionList(buffer, codePage);
     if (bytes.empty()) {
         // A missing file is already the empty list; one that stays is a failed save.
         Status deleted = files.DeleteFile(CompletionListPath);
@@ -94,6 +144,24 @@ Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const Pai
         return Status::Ok();
     }
     return files.WriteFile(CompletionListPath, bytes);
+}
+
+}  // namespace
+
+bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
+    return LoadRows(files, codePage, buffer);
+}
+
+bool LoadCompletionList(FileSystem& files, const CodePage& codePage, RowStore& rows) {
+    return LoadRows(files, codePage, rows);
+}
+
+Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer) {
+    return SaveBytes(files, FormatCompletionList(buffer, codePage));
+}
+
+Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const RowStore& rows) {
+    return SaveBytes(files, FormatCompletionList(rows, codePage));
 }
 
 }  // namespace wordtools

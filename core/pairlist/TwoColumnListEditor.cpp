@@ -21,12 +21,7 @@ bool TwoColumnListEditor::FindDuplicateKey(TextView key, EntryMode mode) const {
     const ListView& rows = list();
     if (mode == EntryMode::add)
         return rows.FindItem(key) >= 0;
-    const int own = rows.SelectionMark();
-    for (int row = 0; row < rows.ItemCount(); ++row) {
-        if (row != own && EqualsIgnoreCase(rows.ItemText(row, 0), key))
-            return true;
-    }
-    return false;
+    return rows.FindItemExcept(key, rows.SelectionMark()) >= 0;
 }
 
 void TwoColumnListEditor::Add() {
@@ -86,6 +81,11 @@ void TwoColumnListEditor::CollectRowsToBuffer() {
 
 void TwoColumnListEditor::FillRowsFromBuffer() {
     list().ReplaceAllItems(buffer_.TakePairs());
+    AfterFill();
+}
+
+void TwoColumnListEditor::FillRows(RowStore rows) {
+    list().ReplaceAllItems(std::move(rows));
     AfterFill();
 }
 
