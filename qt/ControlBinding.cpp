@@ -17,6 +17,7 @@
 #include "core/controls/ListView.h"
 #include "core/controls/SimpleControls.h"
 #include "qt/DeviceFrame.h"
+#include "qt/DeviceListBox.h"
 #include "qt/DeviceListView.h"
 #include "qt/ListBoxModel.h"
 #include "qt/ListViewModel.h"
@@ -308,6 +309,7 @@ public:
                 list_.SetSelectionMark(row);
             });
         });
+        view->SetRowFinder([this](TextView prefix) { return list_.FindPrefix(prefix); });
         // Qt gives a focused view a current row of its own; the core's focused row wins.
         QObject::connect(view, &DeviceListView::focusEntered, this, [this] { ShowSelection(); });
         WatchFocus(view);
@@ -392,8 +394,9 @@ private:
 class ListBoxBinding : public ControlBinding {
 public:
     ListBoxBinding(DeviceFrame& frame, ListBox& list, QWidget* parent)
-        : ControlBinding(frame, list, new QListView(parent)), list_(list) {
-        auto* view = static_cast<QListView*>(widget_);
+        : ControlBinding(frame, list, new DeviceListBox(parent)), list_(list) {
+        auto* view = static_cast<DeviceListBox*>(widget_);
+        view->SetRowFinder([this](TextView prefix) { return list_.FindPrefix(prefix); });
         model_ = new ListBoxModel(list, view);
         view->setModel(model_);
         view->setUniformItemSizes(true);
