@@ -27,6 +27,13 @@ Pairs PairsOf(const PairBuffer& buffer) {
     return pairs;
 }
 
+Pairs PairsOf(const RowStore& rows) {
+    Pairs pairs;
+    for (int row = 0; row < rows.Count(); ++row)
+        pairs.emplace_back(ToUtf8(rows.View(row, 0)), ToUtf8(rows.View(row, 1)));
+    return pairs;
+}
+
 PairBuffer BufferOf(const Pairs& pairs) {
     PairBuffer buffer;
     for (const auto& [word, weight] : pairs)
@@ -40,10 +47,24 @@ protected:
         device.WriteBytes(kListPath, bytes);
         PairBuffer buffer;
         EXPECT_TRUE(LoadCompletionList(files(), codePage(), buffer));
+        // The reader that fills the list's rows reads every file alike.
+        RowStore rows;
+        EXPECT_TRUE(LoadCompletionList(files(), codePage(), rows));
+        EXPECT_EQ(PairsOf(rows), PairsOf(buffer)) << "read into rows";
         return PairsOf(buffer);
     }
+    // Saves from the buffer, after checking that saving the same pairs from rows writes the
+    // same bytes.
     Status Save(const PairBuffer& buffer) {
-        return SaveCompletionList(files(), codePage(), buffer);
+        RowStore rows;
+        for (std::size_t i = 0; i < buffer.size(); ++i)
+            rows.AppendRow(buffer.first()[i], buffer.second()[i]);
+        const Status fromRows = SaveCompletionList(files(), codePage(), rows);
+        const std::string rowBytes = SavedBytes();
+        const Status status = SaveCompletionList(files(), codePage(), buffer);
+        EXPECT_EQ(fromRows.ok(), status.ok());
+        EXPECT_EQ(SavedBytes(), rowBytes) << "saved from rows";
+        return status;
     }
     std::string SavedBytes() { return device.ReadBytes(kListPath).value_or("<no file>"); }
 
