@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

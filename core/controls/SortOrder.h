@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 
