@@ -111,9 +111,10 @@ void RowStore::Clear() {
 }
 
 void RowStore::Permute(const std::vector<std::uint32_t>& order) {
-    std::vector<Record> permuted(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        permuted[i] = records_[order[i]];
+    std::vector<Record> permuted;
+    permuted.reserve(order.size());
+    for (const std::uint32_t from : order)
+        permuted.push_back(records_[from]);
     records_ = std::move(permuted);
 }
 

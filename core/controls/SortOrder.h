@@ -2,10 +2,12 @@
 // The one row order of the sorted controls, for bulk fills: ascending by text with letter case
 // folded, rows that compare equal in the order they were given. Sorting a million rows this way
 // compares folded prefixes of six units held side by side, so most comparisons never reach the
-// texts; a large list is sorted in parts on the machine's cores and the parts merged.
+// texts; a large list is cut into buckets of about equal size that the machine's cores sort
+// side by side.
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -66,8 +68,8 @@ void RunSideBySide(unsigned n, Work work) {
 template <class KeyOf>
 std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     using detail::SortEntry;
-    // Prefix, then the whole folded text, then the given order: a total order, so a plain sort
-    // of each part and a plain merge of the parts keep equal rows stable.
+    // Prefix, then the whole folded text, then the given order: a total order, so plain sorts
+    // keep equal rows stable, and entries that compare equal never exist.
     const auto less = [&keyOf](const SortEntry& a, const SortEntry& b) {
         if (a.head != b.head)
             return a.head < b.head;
@@ -78,45 +80,76 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
             return order < 0;
         return a.index < b.index;
     };
-    std::vector<SortEntry> entries(count);
     const unsigned parts = detail::SortParts(count);
-    std::vector<std::size_t> bounds(parts + 1);
-    for (unsigned k = 0; k <= parts; ++k)
-        bounds[k] = count * k / parts;
-
+    const auto bound = [count, parts](unsigned k) { return count * k / parts; };
+    // Left uninitialised, so each thread touches the memory of its own part first.
+    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
     detail::RunSideBySide(parts, [&](unsigned k) {
-        for (std::size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
+        for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
             const TextView key = keyOf(i);
             entries[i] = SortEntry{detail::FoldedPrefix(key, 0, 4),
                                    static_cast<std::uint32_t>(detail::FoldedPrefix(key, 4, 2)),
                                    static_cast<std::uint32_t>(i)};
         }
-        std::sort(entries.begin() + static_cast<std::ptrdiff_t>(bounds[k]),
-                  entries.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]), less);
     });
 
-    // Merge neighbouring parts pairwise, each round on as many threads as pairs.
-    if (parts > 1) {
-        std::vector<SortEntry> merged(count);
-        for (std::size_t width = 1; width < parts; width *= 2) {
-            const unsigned pairs = static_cast<unsigned>(parts / (2 * width));
-            detail::RunSideBySide(pairs, [&](unsigned j) {
-                const auto at = [&](std::size_t part) {
-                    return static_cast<std::ptrdiff_t>(bounds[part]);
-                };
-                const std::size_t first = 2 * width * j;
-                std::merge(entries.begin() + at(first), entries.begin() + at(first + width),
-                           entries.begin() + at(first + width),
-                           entries.begin() + at(first + 2 * width), merged.begin() + at(first),
-                           less);
-            });
-            entries.swap(merged);
-        }
+    std::vector<std::uint32_t> order(count);
+    if (parts == 1) {
+        std::sort(entries.get(), entries.get() + count, less);
+        for (std::size_t i = 0; i < count; ++i)
+            order[i] = entries[i].index;
+        return order;
     }
 
-    std::vector<std::uint32_t> order(count);
-    for (std::size_t i = 0; i < count; ++i)
-        order[i] = entries[i].index;
+    // A sample sort: splitters taken from a sorted sample cut the entries into one bucket per
+    // part, of about equal size whatever the texts; the buckets are then sorted side by side
+    // and stand in order, with no merge.
+    constexpr std::size_t kSamplesPerPart = 64;
+    std::vector<SortEntry> sample(parts * kSamplesPerPart);
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        sample[i] = entries[i * count / sample.size()];
+    std::sort(sample.begin(), sample.end(), less);
+    std::vector<SortEntry> splitters(parts - 1);
+    for (unsigned b = 0; b + 1 < parts; ++b)
+        splitters[b] = sample[(b + 1) * kSamplesPerPart];
+
+    std::unique_ptr<std::uint8_t[]> bucketOf =
+        std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    std::vector<std::size_t> counts(std::size_t{parts} * parts, 0);  // [part][bucket]
+    detail::RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
+            const auto b = static_cast<std::uint8_t>(
+                std::upper_bound(splitters.begin(), splitters.end(), entries[i], less) -
+                splitters.begin());
+            bucketOf[i] = b;
+            ++counts[k * parts + b];
+        }
+    });
+    // Where each part's entries of each bucket go, and where each bucket starts.
+    std::vector<std::size_t> next(std::size_t{parts} * parts);
+    std::vector<std::size_t> bucketStart(parts + 1, 0);
+    std::size_t at = 0;
+    for (unsigned b = 0; b < parts; ++b) {
+        bucketStart[b] = at;
+        for (unsigned k = 0; k < parts; ++k) {
+            next[k * parts + b] = at;
+            at += counts[k * parts + b];
+        }
+    }
+    bucketStart[parts] = at;
+
+    std::unique_ptr<SortEntry[]> bucketed = std::make_unique_for_overwrite<SortEntry[]>(count);
+    detail::RunSideBySide(parts, [&](unsigned k) {
+        std::size_t* to = &next[k * parts];
+        for (std::size_t i = bound(k); i < bound(k + 1); ++i)
+            bucketed[to[bucketOf[i]]++] = entries[i];
+    });
+    entries.reset();
+    detail::RunSideBySide(parts, [&](unsigned b) {
+        std::sort(bucketed.get() + bucketStart[b], bucketed.get() + bucketStart[b + 1], less);
+        for (std::size_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
+            order[i] = bucketed[i].index;
+    });
     return order;
 }
 
