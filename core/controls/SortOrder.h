@@ -2,8 +2,8 @@
 // The one row order of the sorted controls, for bulk fills: ascending by text with letter case
 // folded, rows that compare equal in the order they were given. Sorting a million rows this way
 // compares folded prefixes of six units held side by side, so most comparisons never reach the
-// texts; a large list is cut into buckets of about equal size that the machine's cores sort
-// side by side.
+// texts; a large list is cut by those prefixes into buckets that the machine's cores sort side
+// by side.
 
 #include <algorithm>
 #include <cstdint>
@@ -39,15 +39,11 @@ struct SortEntry {
 // Below this many rows one thread sorts faster than several start.
 inline constexpr std::size_t kParallelSortRows = std::size_t{1} << 15;
 
-// How many parts to sort side by side: a power of two, at most the cores, 1 for small lists.
+// How many parts to sort side by side: at most the cores (and 16), 1 for small lists.
 inline unsigned SortParts(std::size_t count) {
-    if (count < kParallelSortRows)
-        return 1;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    unsigned parts = 1;
-    while (parts * 2 <= cores && parts < 16 && count / (parts * 2) >= kParallelSortRows / 2)
-        parts *= 2;
-    return parts;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp<std::size_t>(count / (kParallelSortRows / 2), 1,
+                                                         std::min<std::size_t>(cores, 16)));
 }
 
 // Runs work(k) for k in 0..n-1, on n threads (the calling one among them).
@@ -81,51 +77,51 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
         return a.index < b.index;
     };
     const unsigned parts = detail::SortParts(count);
-    const auto bound = [count, parts](unsigned k) { return count * k / parts; };
-    // Left uninitialised, so each thread touches the memory of its own part first.
-    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
-    detail::RunSideBySide(parts, [&](unsigned k) {
-        for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
-            const TextView key = keyOf(i);
-            entries[i] = SortEntry{detail::FoldedPrefix(key, 0, 4),
-                                   static_cast<std::uint32_t>(detail::FoldedPrefix(key, 4, 2)),
-                                   static_cast<std::uint32_t>(i)};
-        }
-    });
-
+    const auto entryOf = [&keyOf](std::size_t i) {
+        const TextView key = keyOf(i);
+        return SortEntry{detail::FoldedPrefix(key, 0, 4),
+                         static_cast<std::uint32_t>(detail::FoldedPrefix(key, 4, 2)),
+                         static_cast<std::uint32_t>(i)};
+    };
     std::vector<std::uint32_t> order(count);
     if (parts == 1) {
-        std::sort(entries.get(), entries.get() + count, less);
+        std::vector<SortEntry> entries(count);
+        for (std::size_t i = 0; i < count; ++i)
+            entries[i] = entryOf(i);
+        std::sort(entries.begin(), entries.end(), less);
         for (std::size_t i = 0; i < count; ++i)
             order[i] = entries[i].index;
         return order;
     }
 
-    // A sample sort: splitters taken from a sorted sample cut the entries into one bucket per
-    // part, of about equal size whatever the texts; the buckets are then sorted side by side
-    // and stand in order, with no merge.
+    // A sample sort on the folded prefixes: splitters from a sorted sample cut the rows into
+    // one bucket per part, rows with equal prefixes always into the same bucket, so the
+    // buckets stand in order. Each part counts and then places its rows straight into their
+    // buckets, which are then sorted side by side: one array of entries, no merge.
+    const auto prefixLess = [](const SortEntry& a, const SortEntry& b) {
+        return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+    };
     constexpr std::size_t kSamplesPerPart = 64;
     std::vector<SortEntry> sample(parts * kSamplesPerPart);
     for (std::size_t i = 0; i < sample.size(); ++i)
-        sample[i] = entries[i * count / sample.size()];
-    std::sort(sample.begin(), sample.end(), less);
+        sample[i] = entryOf(i * count / sample.size());
+    std::sort(sample.begin(), sample.end(), prefixLess);
     std::vector<SortEntry> splitters(parts - 1);
     for (unsigned b = 0; b + 1 < parts; ++b)
         splitters[b] = sample[(b + 1) * kSamplesPerPart];
+    const auto bucketOf = [&](const SortEntry& entry) {
+        return static_cast<std::size_t>(
+            std::upper_bound(splitters.begin(), splitters.end(), entry, prefixLess) -
+            splitters.begin());
+    };
 
-    std::unique_ptr<std::uint8_t[]> bucketOf =
-        std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    const auto bound = [count, parts](unsigned k) { return count * k / parts; };
     std::vector<std::size_t> counts(std::size_t{parts} * parts, 0);  // [part][bucket]
     detail::RunSideBySide(parts, [&](unsigned k) {
-        for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
-            const auto b = static_cast<std::uint8_t>(
-                std::upper_bound(splitters.begin(), splitters.end(), entries[i], less) -
-                splitters.begin());
-            bucketOf[i] = b;
-            ++counts[k * parts + b];
-        }
+        for (std::size_t i = bound(k); i < bound(k + 1); ++i)
+            ++counts[k * parts + bucketOf(entryOf(i))];
     });
-    // Where each part's entries of each bucket go, and where each bucket starts.
+    // Where each part's rows of each bucket go, and where each bucket starts.
     std::vector<std::size_t> next(std::size_t{parts} * parts);
     std::vector<std::size_t> bucketStart(parts + 1, 0);
     std::size_t at = 0;
@@ -138,17 +134,19 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     }
     bucketStart[parts] = at;
 
-    std::unique_ptr<SortEntry[]> bucketed = std::make_unique_for_overwrite<SortEntry[]>(count);
+    // Left uninitialised: each thread touches the memory it fills first.
+    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
     detail::RunSideBySide(parts, [&](unsigned k) {
         std::size_t* to = &next[k * parts];
-        for (std::size_t i = bound(k); i < bound(k + 1); ++i)
-            bucketed[to[bucketOf[i]]++] = entries[i];
+        for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
+            const SortEntry entry = entryOf(i);
+            entries[to[bucketOf(entry)]++] = entry;
+        }
     });
-    entries.reset();
     detail::RunSideBySide(parts, [&](unsigned b) {
-        std::sort(bucketed.get() + bucketStart[b], bucketed.get() + bucketStart[b + 1], less);
+        std::sort(entries.get() + bucketStart[b], entries.get() + bucketStart[b + 1], less);
         for (std::size_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
-            order[i] = bucketed[i].index;
+            order[i] = entries[i].index;
     });
     return order;
 }
