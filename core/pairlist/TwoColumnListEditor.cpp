@@ -80,8 +80,16 @@ void TwoColumnListEditor::CollectRowsToBuffer() {
 }
 
 void TwoColumnListEditor::FillRowsFromBuffer() {
-    list().ReplaceAllItems(buffer_.TakePairs());
-    AfterFill();
+    // One pass copies the pairs into a store of the rows' own, sized once.
+    RowStore rows;
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < buffer_.size(); ++i)
+        units += buffer_.first()[i].size() + buffer_.second()[i].size();
+    rows.Reserve(buffer_.size(), units);
+    for (std::size_t i = 0; i < buffer_.size(); ++i)
+        rows.AppendRow(buffer_.first()[i], buffer_.second()[i]);
+    buffer_.Clear();
+    FillRows(std::move(rows));
 }
 
 void TwoColumnListEditor::FillRows(RowStore rows) {
