@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/controls/SideBySide.h"
 #include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 
@@ -118,9 +119,31 @@ std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codeP
 }
 
 std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage) {
-    return FormatRecords(
-        rows.size(), [&](std::size_t i) { return rows.View(static_cast<int>(i), 0); },
-        [&](std::size_t i) { return rows.View(static_cast<int>(i), 1); }, codePage);
+    // The rows' texts lie all over the store once the rows are sorted; the parts are written
+    // side by side, each at its place, found from the record lengths alone.
+    const std::size_t count = rows.size();
+    const unsigned parts = SideBySideParts(count);
+    std::vector<std::size_t> start(parts + 1, 0);
+    RunSideBySide(parts, [&](unsigned k) {
+        std::size_t bytes = 0;
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+            const std::size_t length = rows.View(static_cast<int>(i), 0).size();
+            bytes += length == 0 ? 0 : length + 2;
+        }
+        start[k + 1] = bytes;
+    });
+    for (unsigned k = 0; k < parts; ++k)
+        start[k + 1] += start[k];
+    std::string bytes(start[parts], '\0');
+    RunSideBySide(parts, [&](unsigned k) {
+        const std::size_t first = PartStart(count, parts, k);
+        const std::size_t end = PartStart(count, parts, k + 1);
+        const std::string part = FormatRecords(
+            end - first, [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 0); },
+            [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 1); }, codePage);
+        std::copy(part.begin(), part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start[k]));
+    });
+    return bytes;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "core/controls/RowStore.h"
 
+#include "core/controls/SideBySide.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -111,10 +113,14 @@ void RowStore::Clear() {
 }
 
 void RowStore::Permute(const std::vector<std::uint32_t>& order) {
-    std::vector<Record> permuted;
-    permuted.reserve(order.size());
-    for (const std::uint32_t from : order)
-        permuted.push_back(records_[from]);
+    // A gather from all over the records: shared out, so the cores wait for memory together.
+    std::vector<Record> permuted(order.size());
+    const unsigned parts = SideBySideParts(order.size());
+    RunSideBySide(parts, [&](unsigned k) {
+        const std::size_t end = PartStart(order.size(), parts, k + 1);
+        for (std::size_t i = PartStart(order.size(), parts, k); i < end; ++i)
+            permuted[i] = records_[order[i]];
+    });
     records_ = std::move(permuted);
 }
 

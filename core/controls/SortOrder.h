@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "core/controls/SideBySide.h"
 #include "core/text/Text.h"
 
 namespace wordtools {
@@ -36,29 +36,6 @@ struct SortEntry {
     std::uint32_t index;  // the row's place in the given order
 };
 
-// Below this many rows one thread sorts faster than several start.
-inline constexpr std::size_t kParallelSortRows = std::size_t{1} << 15;
-
-// How many parts to sort side by side: at most the cores (and 16), 1 for small lists.
-inline unsigned SortParts(std::size_t count) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::clamp<std::size_t>(count / (kParallelSortRows / 2), 1,
-                                                         std::min<std::size_t>(cores, 16)));
-}
-
-// Runs work(k) for k in 0..n-1, on n threads (the calling one among them).
-template <class Work>
-void RunSideBySide(unsigned n, Work work) {
-    std::vector<std::thread> threads;
-    threads.reserve(n > 0 ? n - 1 : 0);
-    for (unsigned k = 1; k < n; ++k)
-        threads.emplace_back(work, k);
-    if (n > 0)
-        work(0u);
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
 }  // namespace detail
 
 template <class KeyOf>
@@ -76,7 +53,7 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
             return order < 0;
         return a.index < b.index;
     };
-    const unsigned parts = detail::SortParts(count);
+    const unsigned parts = SideBySideParts(count);
     const auto entryOf = [&keyOf](std::size_t i) {
         const TextView key = keyOf(i);
         return SortEntry{detail::FoldedPrefix(key, 0, 4),
@@ -117,7 +94,7 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
 
     const auto bound = [count, parts](unsigned k) { return count * k / parts; };
     std::vector<std::size_t> counts(std::size_t{parts} * parts, 0);  // [part][bucket]
-    detail::RunSideBySide(parts, [&](unsigned k) {
+    RunSideBySide(parts, [&](unsigned k) {
         for (std::size_t i = bound(k); i < bound(k + 1); ++i)
             ++counts[k * parts + bucketOf(entryOf(i))];
     });
@@ -136,14 +113,14 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
 
     // Left uninitialised: each thread touches the memory it fills first.
     std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
-    detail::RunSideBySide(parts, [&](unsigned k) {
+    RunSideBySide(parts, [&](unsigned k) {
         std::size_t* to = &next[k * parts];
         for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
             const SortEntry entry = entryOf(i);
             entries[to[bucketOf(entry)]++] = entry;
         }
     });
-    detail::RunSideBySide(parts, [&](unsigned b) {
+    RunSideBySide(parts, [&](unsigned b) {
         std::sort(entries.get() + bucketStart[b], entries.get() + bucketStart[b + 1], less);
         for (std::size_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
             order[i] = entries[i].index;
