@@ -66,9 +66,10 @@ void AutoCorrectEditorDialog::OnInitDialog() {
     {
         WaitCursor wait(platform_.prompter);
         paths_ = ChooseDictionaryPaths(platform_.system, platform_.files);
-        LoadDictionary(platform_.files, paths_, mutableBuffer());
-        if (!buffer().empty())
-            FillRowsFromBuffer();
+        // Straight from the file into the rows: no buffer of strings on the way.
+        RowStore rows;
+        if (LoadDictionary(platform_.files, paths_, rows))
+            FillRows(std::move(rows));
         design_ = DesignRects{ScreenRectOf(kList), ScreenRectOf(kDelete), ScreenRectOf(kEdit),
                               ScreenRectOf(kCorrectField), ScreenRectOf(kOriginalField)};
         Relayout();
@@ -200,17 +201,16 @@ void AutoCorrectEditorDialog::Import() {
                    MessageStyle::ok);
         return;
     }
-    PairBuffer imported;
+    RowStore imported;
     if (!ReadCorrectionFile(platform_.files, paths_, imported)) {
         // Keep the rows and the flag as they are rather than fall back to the pairs last read,
         // which would drop the user's edits.
         MessageBox(u"The file holds no auto-correction entry.", MessageStyle::ok);
         return;
     }
-    mutableBuffer() = std::move(imported);
     SetModified(true);
     WaitCursor wait(platform_.prompter);
-    FillRowsFromBuffer();
+    FillRows(std::move(imported));
 }
 
 void AutoCorrectEditorDialog::Export() {

@@ -22,6 +22,36 @@ bool ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& pairs) 
     return ParseCorrectionText(DecodeCorrectionText(bytes), pairs);
 }
 
+bool ReadCorrectionPath(FileSystem& files, const Text& path, RowStore& rows) {
+    std::string bytes;
+    if (!files.ReadFile(path, &bytes).ok())
+        return false;
+    return ParseCorrectionBytes(bytes, rows);
+}
+
+// The start-up load for either carrier of the pairs.
+template <class Pairs>
+bool LoadInto(FileSystem& files, const DictionaryPaths& paths, Pairs& pairs) {
+    bool read = false;
+    if (files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok()) {
+        read = ReadCorrectionPath(files, paths.workingCopyPath, pairs);
+    } else {
+        // Without a working copy the list would start empty and the next save would replace
+        // an existing dictionary by the few entries typed since; read the dictionary itself.
+        read = ReadCorrectionPath(files, paths.dictionaryPath, pairs);
+    }
+    DeleteWorkingCopy(files, paths);
+    // A backup without a dictionary beside it is the only copy left by a save whose undo
+    // failed; it stays.
+    if (FileExists(files, paths.dictionaryPath)) {
+        // A backup moved aside from a read-only dictionary is read-only too; left in place it
+        // would block the next move-aside for good.
+        (void)files.ResetAttributes(paths.backupPath);
+        DeleteFileQuietly(files, paths.backupPath);
+    }
+    return read;
+}
+
 void ReportFileError(Prompter& prompter, const Text& caption, const Status& status) {
     prompter.ShowMessage({caption, FromUtf8(status.message()), MessageStyle::ok});
 }
@@ -41,28 +71,19 @@ DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files) {
 }
 
 bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
-    bool read = false;
-    if (files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok()) {
-        read = ReadCorrectionFile(files, paths, pairs);
-    } else {
-        // Without a working copy the list would start empty and the next save would replace
-        // an existing dictionary by the few entries typed since; read the dictionary itself.
-        read = ReadCorrectionPath(files, paths.dictionaryPath, pairs);
-    }
-    DeleteWorkingCopy(files, paths);
-    // A backup without a dictionary beside it is the only copy left by a save whose undo
-    // failed; it stays.
-    if (FileExists(files, paths.dictionaryPath)) {
-        // A backup moved aside from a read-only dictionary is read-only too; left in place it
-        // would block the next move-aside for good.
-        (void)files.ResetAttributes(paths.backupPath);
-        DeleteFileQuietly(files, paths.backupPath);
-    }
-    return read;
+    return LoadInto(files, paths, pairs);
+}
+
+bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, RowStore& rows) {
+    return LoadInto(files, paths, rows);
 }
 
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
     return ReadCorrectionPath(files, paths.workingCopyPath, pairs);
+}
+
+bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, RowStore& rows) {
+    return ReadCorrectionPath(files, paths.workingCopyPath, rows);
 }
 
 Text DecodeCorrectionText(std::string_view bytes) {
@@ -111,6 +132,57 @@ bool ParseCorrectionText(TextView text, PairBuffer& pairs) {
     if (read.empty())
         return false;
     pairs = std::move(read);
+    return true;
+}
+
+bool ParseCorrectionBytes(std::string_view bytes, RowStore& rows) {
+    const std::size_t units = bytes.size() / 2;  // an odd last byte is ignored
+    const auto unitAt = [&bytes](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    };
+    RowStore read;
+    // Room for every unit, touched only as far as the entries use it; a line of an entry
+    // takes a few units at least.
+    read.Reserve(units / 8 + 1, units);
+    std::size_t start = units > 0 && unitAt(0) == kByteOrderMark ? 1 : 0;
+    bool ended = false;
+    while (start < units && !ended) {
+        // One line: up to LF, or up to the U+0000 that ends the text, or the end.
+        std::size_t end = start;
+        std::size_t tab = TextView::npos;
+        for (; end < units; ++end) {
+            const char16_t unit = unitAt(end);
+            if (unit == kLineFeed)
+                break;
+            if (unit == u'\0') {
+                ended = true;
+                break;
+            }
+            if (unit == kTab && tab == TextView::npos)
+                tab = end;
+        }
+        if (tab != TextView::npos) {
+            char16_t* out = read.RowSpace(end - start);
+            const std::size_t originalLength = tab - start;
+            for (std::size_t i = start; i < tab; ++i)
+                *out++ = unitAt(i);
+            // The CR of a CR LF line end goes with the other CRs and TABs of the correct word.
+            std::size_t correctLength = 0;
+            for (std::size_t i = tab + 1; i < end; ++i) {
+                const char16_t unit = unitAt(i);
+                if (unit != kCarriageReturn && unit != kTab) {
+                    *out++ = unit;
+                    ++correctLength;
+                }
+            }
+            read.CommitRow(originalLength, correctLength);
+        }
+        start = end + 1;
+    }
+    if (read.empty())
+        return false;
+    rows = std::move(read);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/controls/RowStore.h"
 #include "core/pairlist/PairBuffer.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
@@ -50,11 +51,14 @@ DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files);
 // with no dictionary beside it is kept: it is then the only copy of the old dictionary.
 // Returns true iff pairs were replaced by the pairs of the dictionary.
 bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+// The same, reading straight into rows (original word, correct word) for the list.
+bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, RowStore& rows);
 
 // Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and
 // hands it to ParseCorrectionText. Returns true iff pairs were replaced; a missing or unreadable
 // file, or one that holds no entry, leaves pairs unchanged and returns false.
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, RowStore& rows);
 
 // The text held by the bytes of an auto-correction file: UTF-16LE code units up to the first
 // U+0000 unit or the end of the data; an odd last byte is ignored.
@@ -66,6 +70,11 @@ Text DecodeCorrectionText(std::string_view bytes);
 // the units before the first TAB as they stand, the correct word the units after it with every
 // CR and TAB removed. Lines without a TAB are skipped. One forward pass.
 bool ParseCorrectionText(TextView text, PairBuffer& pairs);
+
+// DecodeCorrectionText and ParseCorrectionText in one pass over the bytes, into rows: replaces
+// the rows by the entries and returns true, or leaves them unchanged and returns false when
+// the bytes hold no entry.
+bool ParseCorrectionBytes(std::string_view bytes, RowStore& rows);
 
 // The bytes of an auto-correction file for the pairs, in their order: 0xFF 0xFE, then per pair
 // original TAB correct CR LF in UTF-16LE. The byte-order mark alone for no pair.

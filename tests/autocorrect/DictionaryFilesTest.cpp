@@ -37,6 +37,13 @@ std::string Describe(const PairBuffer& pairs) {
     return out.empty() ? "(no pairs)\n" : out;
 }
 
+PairBuffer PairsOf(const RowStore& rows) {
+    PairBuffer buffer;
+    for (int row = 0; row < rows.Count(); ++row)
+        buffer.Append(Text(rows.View(row, 0)), Text(rows.View(row, 1)));
+    return buffer;
+}
+
 // The bytes of a file holding text after the byte-order mark.
 std::string CorrectionFile(std::u16string_view text) {
     return Utf16Le(Text(u"\uFEFF") + Text(text));
@@ -81,6 +88,10 @@ TEST(ParseCorrectionText, ReadsEveryLineThatHoldsATab) {
         PairBuffer pairs = Pairs({{u"old", u"pair"}});
         EXPECT_TRUE(ParseCorrectionText(c.text, pairs)) << c.name;
         EXPECT_EQ(pairs, c.expected) << c.name << "\nread:\n" << Describe(pairs);
+        // The reader that fills the list's rows from the file's bytes reads them alike.
+        RowStore rows;
+        EXPECT_TRUE(ParseCorrectionBytes(Utf16Le(Text(c.text)), rows)) << c.name;
+        EXPECT_EQ(PairsOf(rows), c.expected) << c.name << "\nrows:\n" << Describe(PairsOf(rows));
     }
 }
 
@@ -95,7 +106,20 @@ TEST(ParseCorrectionText, TextWithoutEntryLeavesPairsUnchanged) {
         PairBuffer pairs = Pairs({{u"teh", u"the"}});
         EXPECT_FALSE(ParseCorrectionText(text, pairs)) << name;
         EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}})) << name;
+        RowStore rows;
+        rows.AppendRow(u"teh", u"the");
+        EXPECT_FALSE(ParseCorrectionBytes(Utf16Le(Text(text)), rows)) << name;
+        EXPECT_EQ(PairsOf(rows), Pairs({{u"teh", u"the"}})) << name;
     }
+}
+
+TEST(ParseCorrectionBytes, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
+    RowStore rows;
+    ASSERT_TRUE(ParseCorrectionBytes(
+        CorrectionFile(u"ab\tc") + Bytes({0, 0}) + Utf16Le(u"\r\nd\te\r\n"), rows));
+    EXPECT_EQ(PairsOf(rows), Pairs({{u"ab", u"c"}}));
+    ASSERT_TRUE(ParseCorrectionBytes(CorrectionFile(u"a\tb\r\nc\td") + "e", rows));
+    EXPECT_EQ(PairsOf(rows), Pairs({{u"a", u"b"}, {u"c", u"d"}}));
 }
 
 // ---------------------------------------------------------------------------------------------
