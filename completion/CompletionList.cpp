@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/controls/SideBySide.h"
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -22,7 +21,10 @@ unsigned char WeightByteFromText(TextView weight) {
 }
 
 bool IsValidCompletionWord(TextView word) {
-    return IsPrintableAsciiWord(word);
+    if (word.empty())
+        return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char16_t c) { return c >= 0x0021 && c <= 0x007F; });
 }
 
 namespace {
@@ -149,41 +151,36 @@ std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage)
 namespace {
 
 template <class Rows>
-bool LoadRows(FileSystem& files, const CodePage& codePage, Rows& rows) {
+LoadResult LoadRows(FileSystem& files, const CodePage& codePage, Rows& rows) {
     std::string bytes;
-    if (!files.ReadFile(CompletionListPath, &bytes).ok())
-        return false;
-    ParseCompletionRecords(bytes, codePage, rows);
-    return true;
+    const LoadResult load = ReadDeviceFile(files, CompletionListPath, &bytes);
+    if (load.outcome == LoadOutcome::found)
+        ParseCompletionRecords(bytes, codePage, rows);
+    return load;
 }
 
-Status SaveBytes(FileSystem& files, const std::string& bytes) {
+SaveResult SaveBytes(FileSystem& files, const std::string& bytes) {
     // A list with no record is stored as the absence of the file, never as an empty file.
-    if (bytes.empty()) {
-        // A missing file is already the empty list; one that stays is a failed save.
-        Status deleted = files.DeleteFile(CompletionListPath);
-        if (!deleted.ok() && FileExists(files, CompletionListPath))
-            return deleted;
-        return Status::Ok();
-    }
-    return files.WriteFile(CompletionListPath, bytes);
+    return WriteOrDeleteDeviceFile(files, CompletionListPath, bytes,
+                                   bytes.empty() ? ListContent::empty : ListContent::entries);
 }
 
 }  // namespace
 
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
+LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
     return LoadRows(files, codePage, buffer);
 }
 
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, RowStore& rows) {
+LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, RowStore& rows) {
     return LoadRows(files, codePage, rows);
 }
 
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer) {
+SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage,
+                              const PairBuffer& buffer) {
     return SaveBytes(files, FormatCompletionList(buffer, codePage));
 }
 
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const RowStore& rows) {
+SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage, const RowStore& rows) {
     return SaveBytes(files, FormatCompletionList(rows, codePage));
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/controls/RowStore.h"
 #include "core/pairlist/PairBuffer.h"
+#include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
 #include "core/text/CodePage.h"
@@ -50,16 +51,20 @@ std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codeP
 // The same for rows (column 0 the word, column 1 the weight text), in row order.
 std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage);
 
-// Reads CompletionListPath and appends its pairs to buffer. Returns true iff the file could
-// be read (also when it held no record); on false the buffer is unchanged.
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer);
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, RowStore& rows);
+// Reads CompletionListPath and appends its pairs to buffer. found: the file was read (also
+// when it held no record); notFound or unreadable (with the file error): the buffer is
+// unchanged.
+LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer);
+// The same, appending rows straight to a store for the list.
+LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, RowStore& rows);
 
 // Writes the buffer to CompletionListPath as a whole. A buffer with no record to write (empty,
-// or empty words only) deletes the file instead and returns Ok, also when there was no file; a
-// file that cannot be deleted returns the Status. A failed write leaves the old file unchanged
-// and returns the Status.
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer);
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const RowStore& rows);
+// or empty words only) deletes the file instead: deleted, also when there was no file; a file
+// that stays is failed. A failed write leaves the old file unchanged. Failures carry the file
+// error.
+SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage,
+                              const PairBuffer& buffer);
+// The same from the rows of the list, in row order.
+SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage, const RowStore& rows);
 
 }  // namespace wordtools

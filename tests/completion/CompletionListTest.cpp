@@ -46,25 +46,25 @@ protected:
     Pairs LoadBytes(const std::string& bytes) {
         device.WriteBytes(kListPath, bytes);
         PairBuffer buffer;
-        EXPECT_TRUE(LoadCompletionList(files(), codePage(), buffer));
+        EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::found);
         // The reader that fills the list's rows reads every file alike.
         RowStore rows;
-        EXPECT_TRUE(LoadCompletionList(files(), codePage(), rows));
+        EXPECT_EQ(LoadCompletionList(files(), codePage(), rows).outcome, LoadOutcome::found);
         EXPECT_EQ(PairsOf(rows), PairsOf(buffer)) << "read into rows";
         return PairsOf(buffer);
     }
-    // Saves from the buffer, after checking that saving the same pairs from rows writes the
-    // same bytes.
+    // The file error of a failed save; Ok when the list was written or deleted. Saving the
+    // same pairs from rows first must write the same bytes.
     Status Save(const PairBuffer& buffer) {
         RowStore rows;
         for (std::size_t i = 0; i < buffer.size(); ++i)
             rows.AppendRow(buffer.first()[i], buffer.second()[i]);
-        const Status fromRows = SaveCompletionList(files(), codePage(), rows);
+        const SaveResult fromRows = SaveCompletionList(files(), codePage(), rows);
         const std::string rowBytes = SavedBytes();
-        const Status status = SaveCompletionList(files(), codePage(), buffer);
-        EXPECT_EQ(fromRows.ok(), status.ok());
+        const SaveResult saved = SaveCompletionList(files(), codePage(), buffer);
+        EXPECT_EQ(fromRows.outcome, saved.outcome);
         EXPECT_EQ(SavedBytes(), rowBytes) << "saved from rows";
-        return status;
+        return saved.status;
     }
     std::string SavedBytes() { return device.ReadBytes(kListPath).value_or("<no file>"); }
 
@@ -128,7 +128,7 @@ TEST_F(CompletionListTest, WeightByteReadsAsItsValueOnlyFromThreeTo127) {
 
 TEST_F(CompletionListTest, MissingFileReportsFalseAndLeavesTheBufferAlone) {
     PairBuffer buffer = BufferOf({{"kept", "9"}});
-    EXPECT_FALSE(LoadCompletionList(files(), codePage(), buffer));
+    EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::notFound);
     EXPECT_EQ(PairsOf(buffer), (Pairs{{"kept", "9"}}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(CompletionListTest, EmptyListDeletesTheFileQuietly) {
     EXPECT_TRUE(device.prompter().messages().empty());
 
     PairBuffer buffer;
-    EXPECT_FALSE(LoadCompletionList(files(), codePage(), buffer));
+    EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::notFound);
     EXPECT_TRUE(buffer.empty());
 }
 
@@ -203,11 +203,12 @@ TEST(CompletionListCodePages, BytesAboveAsciiRoundTripByteForByte) {
         TestDevice device(profile);
         device.WriteBytes(kListPath, bytes);
         PairBuffer buffer;
-        ASSERT_TRUE(
-            LoadCompletionList(device.platform().files, device.platform().codePage, buffer));
+        ASSERT_EQ(
+            LoadCompletionList(device.platform().files, device.platform().codePage, buffer).outcome,
+            LoadOutcome::found);
         ASSERT_EQ(buffer.size(), 129u);
-        ASSERT_TRUE(
-            SaveCompletionList(device.platform().files, device.platform().codePage, buffer).ok());
+        ASSERT_TRUE(SaveCompletionList(device.platform().files, device.platform().codePage, buffer)
+                        .outcome != SaveOutcome::failed);
         EXPECT_EQ(device.ReadBytes(kListPath), bytes);
     }
 }
