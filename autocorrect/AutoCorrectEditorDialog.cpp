@@ -143,7 +143,8 @@ void AutoCorrectEditorDialog::AfterFill() {
 }
 
 SaveResult AutoCorrectEditorDialog::SaveDeviceFile() {
-    return SaveDictionary(platform_.files, paths_, buffer());
+    // Written from the rows as they stand, in row order.
+    return SaveDictionary(platform_.files, paths_, list().rows());
 }
 
 void AutoCorrectEditorDialog::Import() {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/controls/SideBySide.h"
 #include "core/shell/ShellOperations.h"
 #include "core/text/Utf16Le.h"
 
@@ -205,16 +206,59 @@ std::string FormatCorrectionFile(const PairBuffer& pairs) {
     return bytes;
 }
 
-SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
-                           const PairBuffer& pairs) {
+std::string FormatCorrectionFile(const RowStore& rows) {
+    // The rows' texts lie all over the store once the rows are sorted; the parts are written
+    // side by side, each at its place, found from the record lengths alone.
+    const std::size_t count = rows.size();
+    const unsigned parts = SideBySideParts(count);
+    std::vector<std::size_t> start(parts + 1, 0);
+    start[0] = 2;  // the byte-order mark
+    RunSideBySide(parts, [&](unsigned k) {
+        std::size_t units = 0;
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+            const int row = static_cast<int>(i);
+            units += rows.View(row, 0).size() + rows.View(row, 1).size() + 3;
+        }
+        start[k + 1] = 2 * units;
+    });
+    for (unsigned k = 0; k < parts; ++k)
+        start[k + 1] += start[k];
+    std::string bytes(start[parts], '\0');
+    bytes[0] = static_cast<char>(kByteOrderMark & 0xFF);
+    bytes[1] = static_cast<char>(kByteOrderMark >> 8);
+    RunSideBySide(parts, [&](unsigned k) {
+        char* out = bytes.data() + start[k];
+        const auto put = [&out](char16_t unit) {
+            *out++ = static_cast<char>(unit & 0xFF);
+            *out++ = static_cast<char>(unit >> 8);
+        };
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+            const int row = static_cast<int>(i);
+            for (const char16_t unit : rows.View(row, 0))
+                put(unit);
+            put(kTab);
+            for (const char16_t unit : rows.View(row, 1))
+                put(unit);
+            put(kCarriageReturn);
+            put(kLineFeed);
+        }
+    });
+    return bytes;
+}
+
+namespace {
+
+template <class Pairs>
+SaveResult WriteFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs& pairs) {
     return WriteOrDeleteDeviceFile(files, paths.dictionaryPath,
                                    pairs.empty() ? std::string() : FormatCorrectionFile(pairs),
                                    pairs.empty() ? ListContent::empty : ListContent::entries);
 }
 
-SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
-                          const PairBuffer& pairs) {
-    const SaveResult first = WriteDictionary(files, paths, pairs);
+// The save with its move-aside, for either carrier of the pairs.
+template <class Pairs>
+SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs& pairs) {
+    const SaveResult first = WriteFrom(files, paths, pairs);
     if (first.outcome != SaveOutcome::failed)
         return first;
 
@@ -226,7 +270,7 @@ SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
     Status moved = files.RenameFile(paths.dictionaryPath, paths.backupPath);
     if (!moved.ok())
         return {SaveOutcome::failed, std::move(moved)};
-    SaveResult second = WriteDictionary(files, paths, pairs);
+    SaveResult second = WriteFrom(files, paths, pairs);
     if (second.outcome == SaveOutcome::written)
         return second;
 
@@ -236,6 +280,22 @@ SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
     return {SaveOutcome::failed,
             Status::IoError(second.status.message() + " The old dictionary is kept as " +
                             ToUtf8(paths.backupPath) + ".")};
+}
+
+}  // namespace
+
+SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
+                           const PairBuffer& pairs) {
+    return WriteFrom(files, paths, pairs);
+}
+
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
+                          const PairBuffer& pairs) {
+    return SaveFrom(files, paths, pairs);
+}
+
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows) {
+    return SaveFrom(files, paths, rows);
 }
 
 void DeleteWorkingCopy(FileSystem& files, const DictionaryPaths& paths) {

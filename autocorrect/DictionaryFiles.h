@@ -79,6 +79,8 @@ bool ParseCorrectionBytes(std::string_view bytes, RowStore& rows);
 // The bytes of an auto-correction file for the pairs, in their order: 0xFF 0xFE, then per pair
 // original TAB correct CR LF in UTF-16LE. The byte-order mark alone for no pair.
 std::string FormatCorrectionFile(const PairBuffer& pairs);
+// The same for rows (original word, correct word), in row order.
+std::string FormatCorrectionFile(const RowStore& rows);
 
 // Writes the dictionary from pairs as one atomic whole-file write, or deletes it when pairs is
 // empty (a missing dictionary counts as deleted; one that cannot be deleted is failed). A
@@ -92,6 +94,8 @@ SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
 // error. An empty list deletes the dictionary: deleted; a dictionary that cannot be deleted is
 // failed, with no move-aside. The backup stays until the next LoadDictionary deletes it.
 SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs);
+// The same from the rows of the list, in row order.
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows);
 
 // Resets the working copy's attributes to normal and deletes it; every failure, a missing file
 // included, is ignored.

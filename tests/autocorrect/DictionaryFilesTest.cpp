@@ -146,6 +146,15 @@ TEST(FormatCorrectionFile, ReadsBackIntoTheSamePairsInTheSameOrder) {
     PairBuffer read;
     ASSERT_TRUE(ParseCorrectionText(DecodeCorrectionText(FormatCorrectionFile(written)), read));
     EXPECT_EQ(read, written) << Describe(read);
+
+    // Written from rows, the same bytes; and enough rows to be written in parts.
+    RowStore rows;
+    PairBuffer many = written;
+    for (int i = 0; i < 100'000; ++i)
+        many.Append(DecimalText(i), i % 3 == 0 ? Text() : u"w" + DecimalText(i));
+    for (std::size_t i = 0; i < many.size(); ++i)
+        rows.AppendRow(many.first()[i], many.second()[i]);
+    EXPECT_EQ(FormatCorrectionFile(rows), FormatCorrectionFile(many));
 }
 
 TEST(DecodeCorrectionText, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {

@@ -249,3 +249,22 @@ TEST_F(CompletionListTest, FailedSaveReturnsTheErrorAndKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace wordtools
+
+namespace wordtools {
+namespace {
+
+TEST(CompletionListRows, ManyRowsWrittenInPartsGiveTheBufferBytes) {
+    PairBuffer buffer;
+    RowStore rows;
+    for (int i = 0; i < 100'000; ++i) {
+        const Text word = i % 5 == 0 ? Text() : u"w\u00e9" + DecimalText(i);
+        const Text weight = DecimalText(i % 200);
+        buffer.Append(word, weight);
+        rows.AppendRow(word, weight);
+    }
+    EXPECT_EQ(FormatCompletionList(rows, CodePage::Windows1252()),
+              FormatCompletionList(buffer, CodePage::Windows1252()));
+}
+
+}  // namespace
+}  // namespace wordtools
