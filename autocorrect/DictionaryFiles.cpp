@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "core/controls/SideBySide.h"
@@ -31,7 +32,7 @@ LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& p
 LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, RowStore& rows, bool* parsed) {
     std::string bytes;
     const LoadResult load = ReadDeviceFile(files, path, &bytes);
-    *parsed = load.outcome == LoadOutcome::found && ParseCorrectionBytes(bytes, rows);
+    *parsed = load.outcome == LoadOutcome::found && ParseCorrectionBytes(std::move(bytes), rows);
     return load;
 }
 
@@ -134,16 +135,23 @@ bool ParseCorrectionText(TextView text, PairBuffer& pairs) {
     return true;
 }
 
-bool ParseCorrectionBytes(std::string_view bytes, RowStore& rows) {
+bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
     const std::size_t units = bytes.size() / 2;  // an odd last byte is ignored
-    const auto unitAt = [&bytes](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
     RowStore read;
-    // Room for every unit, touched only as far as the entries use it; a line of an entry
-    // takes a few units at least.
-    read.Reserve(units / 8 + 1, units);
+    read.Reserve(units / 8 + 1, 0);  // a line of an entry takes a few units at least
+    // The texts are written over the bytes they come from, each unit at or before the place
+    // it was read from, so the file's buffer becomes the rows' text block.
+    char16_t* const block = read.AdoptBlock(std::move(bytes));
+    const char* const in = reinterpret_cast<const char*>(block);
+    const auto unitAt = [in](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(in[2 * i]) |
+                                     (static_cast<unsigned char>(in[2 * i + 1]) << 8));
+    };
+    std::size_t written = 0;
+    const auto put = [block, &written](char16_t unit) {
+        std::memcpy(block + written, &unit, sizeof unit);
+        ++written;
+    };
     std::size_t start = units > 0 && unitAt(0) == kByteOrderMark ? 1 : 0;
     bool ended = false;
     while (start < units && !ended) {
@@ -162,20 +170,17 @@ bool ParseCorrectionBytes(std::string_view bytes, RowStore& rows) {
                 tab = end;
         }
         if (tab != TextView::npos) {
-            char16_t* out = read.RowSpace(end - start);
-            const std::size_t originalLength = tab - start;
+            const std::size_t offset = written;
             for (std::size_t i = start; i < tab; ++i)
-                *out++ = unitAt(i);
+                put(unitAt(i));
             // The CR of a CR LF line end goes with the other CRs and TABs of the correct word.
-            std::size_t correctLength = 0;
+            const std::size_t correctStart = written;
             for (std::size_t i = tab + 1; i < end; ++i) {
                 const char16_t unit = unitAt(i);
-                if (unit != kCarriageReturn && unit != kTab) {
-                    *out++ = unit;
-                    ++correctLength;
-                }
+                if (unit != kCarriageReturn && unit != kTab)
+                    put(unit);
             }
-            read.CommitRow(originalLength, correctLength);
+            read.CommitAdoptedRow(offset, tab - start, written - correctStart);
         }
         start = end + 1;
     }

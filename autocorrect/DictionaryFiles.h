@@ -73,8 +73,8 @@ bool ParseCorrectionText(TextView text, PairBuffer& pairs);
 
 // DecodeCorrectionText and ParseCorrectionText in one pass over the bytes, into rows: replaces
 // the rows by the entries and returns true, or leaves them unchanged and returns false when
-// the bytes hold no entry.
-bool ParseCorrectionBytes(std::string_view bytes, RowStore& rows);
+// the bytes hold no entry. The bytes become the rows' text, in place.
+bool ParseCorrectionBytes(std::string bytes, RowStore& rows);
 
 // The bytes of an auto-correction file for the pairs, in their order: 0xFF 0xFE, then per pair
 // original TAB correct CR LF in UTF-16LE. The byte-order mark alone for no pair.

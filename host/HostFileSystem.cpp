@@ -137,6 +137,10 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 }
 
 enum class Existing { replace, keep };
+// Whether a write reaches the disk before it counts as done. Device files are flushed; a copy
+// is a working copy, read once and deleted, whose flush would only write it to the disk for
+// nothing (a copy still appears whole or not at all).
+enum class Flush { toDisk, none };
 
 // Copies the whole of the open file from into the open, empty file to, by the fastest means
 // the host offers: a clone of the extents where the file system shares them, else a copy
@@ -181,7 +185,8 @@ constexpr std::size_t kTemporaryRandom = 6;
 // of a file that does not exist yet.
 Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
                        const std::function<int(int fd)>& writeContent, std::optional<mode_t> mode,
-                       Existing existing, const std::string& programName) {
+                       Existing existing, const std::string& programName,
+                       Flush flush = Flush::toDisk) {
     std::error_code error;
     std::filesystem::path target = mapped;
     if (std::filesystem::is_symlink(target, error)) {
@@ -225,7 +230,8 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
     const mode_t finalMode =
         targetExists ? (targetInfo.st_mode & 07777) : mode.value_or(NewFileMode());
     int failure = writeContent(fd.get());
-    if (failure == 0 && (::fchmod(fd.get(), finalMode) != 0 || ::fsync(fd.get()) != 0))
+    if (failure == 0 &&
+        (::fchmod(fd.get(), finalMode) != 0 || (flush == Flush::toDisk && ::fsync(fd.get()) != 0)))
         failure = errno;
     if (!fd.Close() && failure == 0)
         failure = errno;
@@ -244,7 +250,8 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
         }
         return Status::IoError("Cannot write " + Quoted(path) + ": " + Reason(failure) + ".");
     }
-    SyncFolder(folder);
+    if (flush == Flush::toDisk)
+        SyncFolder(folder);
     return Status::Ok();
 }
 
@@ -352,7 +359,7 @@ Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExi
     return WriteAtomically(
         to, target, [&in](int out) { return CopyContent(in.get(), out); },
         static_cast<mode_t>(info.st_mode & 07777),
-        failIfExists ? Existing::keep : Existing::replace, programName_);
+        failIfExists ? Existing::keep : Existing::replace, programName_, Flush::none);
 }
 
 Status HostFileSystem::RenameFile(const Text& from, const Text& to) {

@@ -34,14 +34,14 @@ void RowStore::Reserve(std::size_t rows, std::size_t units) {
 
 char16_t* RowStore::Room(std::size_t units) {
     if (!blocks_.empty() && blocks_.back().capacity - blocks_.back().used >= units)
-        return blocks_.back().units.get() + blocks_.back().used;
+        return blocks_.back().Data() + blocks_.back().used;
     const std::size_t last = blocks_.empty() ? 0 : blocks_.back().capacity;
     const std::size_t grown = std::clamp(2 * last, kFirstBlockUnits, kLargeBlockUnits);
     Block block;
     block.capacity = std::max(grown, units);
     block.units = std::make_unique_for_overwrite<char16_t[]>(block.capacity);
     blocks_.push_back(std::move(block));
-    return blocks_.back().units.get();
+    return blocks_.back().Data();
 }
 
 char16_t* RowStore::RowSpace(std::size_t units) {
@@ -56,6 +56,23 @@ void RowStore::CommitRow(std::size_t length0, std::size_t length1) {
     block.used += length0 + length1;
     liveUnits_ += length0 + length1;
     records_.push_back(record);
+}
+
+char16_t* RowStore::AdoptBlock(std::string bytes) {
+    Block block;
+    block.capacity = std::min(bytes.size() / sizeof(char16_t), kMaxUnits);
+    block.used = block.capacity;  // filled by the caller; no later append goes here
+    block.adopted = std::move(bytes);
+    blocks_.push_back(std::move(block));
+    return blocks_.back().Data();
+}
+
+void RowStore::CommitAdoptedRow(std::size_t offset, std::size_t length0, std::size_t length1) {
+    records_.push_back(
+        Record{static_cast<std::uint32_t>(blocks_.size() - 1),
+               static_cast<std::uint32_t>(offset),
+               {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}});
+    liveUnits_ += length0 + length1;
 }
 
 RowStore::Record RowStore::Append(TextView first, TextView second) {
@@ -140,8 +157,8 @@ void RowStore::CompactIfWasteful() {
     block.units = std::make_unique_for_overwrite<char16_t[]>(block.capacity);
     for (Record& record : records_) {
         const std::size_t units = std::size_t{record.length[0]} + record.length[1];
-        std::memcpy(block.units.get() + block.used,
-                    blocks_[record.block].units.get() + record.offset, units * sizeof(char16_t));
+        std::memcpy(block.units.get() + block.used, blocks_[record.block].Data() + record.offset,
+                    units * sizeof(char16_t));
         record.block = 0;
         record.offset = static_cast<std::uint32_t>(block.used);
         block.used += units;

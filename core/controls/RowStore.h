@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/text/Text.h"
@@ -36,7 +37,7 @@ public:
     // REQUIRES: 0 <= row < Count(), 0 <= column < kMaxColumns.
     TextView View(int row, int column) const {
         const Record& r = records_[static_cast<std::size_t>(row)];
-        const char16_t* start = blocks_[r.block].units.get() + r.offset;
+        const char16_t* start = blocks_[r.block].Data() + r.offset;
         return column == 0 ? TextView(start, r.length[0])
                            : TextView(start + r.length[0], r.length[1]);
     }
@@ -53,6 +54,14 @@ public:
     // Nothing is appended until CommitRow; the room is valid until the next call on the store.
     char16_t* RowSpace(std::size_t units);
     void CommitRow(std::size_t length0, std::size_t length1);
+
+    // Takes bytes as a block of its own, for a reader that turns a file's bytes into the rows'
+    // texts where they lie: the block holds bytes.size() / 2 units, starting at the returned
+    // address. Write the texts there, in place (column 0, then column 1 of each row), and
+    // append each row with CommitAdoptedRow. Later appends go to other blocks.
+    char16_t* AdoptBlock(std::string bytes);
+    // REQUIRES: offset + length0 + length1 lies within the block AdoptBlock last returned.
+    void CommitAdoptedRow(std::size_t offset, std::size_t length0, std::size_t length1);
 
     // Inserts a row at index (clamped to 0..Count()).
     void InsertRow(int index, TextView first, TextView second = TextView());
@@ -77,8 +86,16 @@ private:
     };
     struct Block {
         std::unique_ptr<char16_t[]> units;
+        // An adopted block keeps the bytes it was given; its units are those bytes in place.
+        std::string adopted;
         std::size_t used = 0;
         std::size_t capacity = 0;
+        char16_t* Data() {
+            return units ? units.get() : reinterpret_cast<char16_t*>(adopted.data());
+        }
+        const char16_t* Data() const {
+            return units ? units.get() : reinterpret_cast<const char16_t*>(adopted.data());
+        }
     };
 
     // Room for units at the end of the last block, opening a new block when needed.
