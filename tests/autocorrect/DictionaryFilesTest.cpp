@@ -120,6 +120,9 @@ TEST(ParseCorrectionBytes, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
     EXPECT_EQ(PairsOf(rows), Pairs({{u"ab", u"c"}}));
     ASSERT_TRUE(ParseCorrectionBytes(CorrectionFile(u"a\tb\r\nc\td") + "e", rows));
     EXPECT_EQ(PairsOf(rows), Pairs({{u"a", u"b"}, {u"c", u"d"}}));
+    // A file of a few bytes, held inside its string object rather than on the heap.
+    ASSERT_TRUE(ParseCorrectionBytes(CorrectionFile(u"a\tb"), rows));
+    EXPECT_EQ(PairsOf(rows), Pairs({{u"a", u"b"}}));
 }
 
 // ---------------------------------------------------------------------------------------------

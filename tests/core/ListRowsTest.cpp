@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -90,6 +91,22 @@ TEST(RowStore, RowSpaceAppendsWhatTheReaderWrote) {
     EXPECT_EQ(store.View(0, 0), u"word");
     EXPECT_EQ(store.View(0, 1), u"weight");
     EXPECT_EQ(store.View(1, 0), u"");
+}
+
+TEST(RowStore, AdoptedBytesHoldTheirRowsAndLaterChangesGoElsewhere) {
+    RowStore store;
+    const Text texts = u"applepiefig";
+    std::string bytes(texts.size() * 2, '\0');
+    std::memcpy(bytes.data(), texts.data(), bytes.size());
+    store.AdoptBlock(std::move(bytes));
+    store.CommitAdoptedRow(0, 5, 3);  // apple, pie
+    store.CommitAdoptedRow(8, 3, 0);  // fig
+    store.AppendRow(u"kiwi", u"x");
+    store.SetText(0, 1, u"tart");
+    EXPECT_EQ(store.View(0, 0), u"apple");
+    EXPECT_EQ(store.View(0, 1), u"tart");
+    EXPECT_EQ(store.View(1, 0), u"fig");
+    EXPECT_EQ(store.View(2, 0), u"kiwi");
 }
 
 TEST(ListView, LargeBulkFillIsSortedAndStableAcrossItsParts) {
