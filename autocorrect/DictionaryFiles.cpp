@@ -1,6 +1,7 @@
 #include "autocorrect/DictionaryFiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -152,35 +153,56 @@ bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
         std::memcpy(block + written, &unit, sizeof unit);
         ++written;
     };
+    // Units moved as they stand: bytes in the host's order are the units themselves.
+    const auto move = [block, in, &written](std::size_t from, std::size_t count) {
+        std::memmove(block + written, in + 2 * from, 2 * count);
+        written += count;
+    };
+    constexpr bool kUnitsAsBytes = std::endian::native == std::endian::little;
     std::size_t start = units > 0 && unitAt(0) == kByteOrderMark ? 1 : 0;
     bool ended = false;
     while (start < units && !ended) {
         // One line: up to LF, or up to the U+0000 that ends the text, or the end.
         std::size_t end = start;
         std::size_t tab = TextView::npos;
+        std::size_t dropped = 0;  // CRs and TABs after the first TAB
         for (; end < units; ++end) {
             const char16_t unit = unitAt(end);
+            if (unit > kCarriageReturn)
+                continue;
             if (unit == kLineFeed)
                 break;
             if (unit == u'\0') {
                 ended = true;
                 break;
             }
-            if (unit == kTab && tab == TextView::npos)
-                tab = end;
+            if (unit == kTab || unit == kCarriageReturn) {
+                if (tab != TextView::npos) {
+                    ++dropped;
+                } else if (unit == kTab) {
+                    tab = end;
+                }
+            }
         }
         if (tab != TextView::npos) {
             const std::size_t offset = written;
-            for (std::size_t i = start; i < tab; ++i)
-                put(unitAt(i));
+            const std::size_t correctFrom = tab + 1;
             // The CR of a CR LF line end goes with the other CRs and TABs of the correct word.
-            const std::size_t correctStart = written;
-            for (std::size_t i = tab + 1; i < end; ++i) {
-                const char16_t unit = unitAt(i);
-                if (unit != kCarriageReturn && unit != kTab)
-                    put(unit);
+            const bool onlyALastCr = dropped == 1 && unitAt(end - 1) == kCarriageReturn;
+            if (kUnitsAsBytes && (dropped == 0 || onlyALastCr)) {
+                move(start, tab - start);
+                move(correctFrom, end - correctFrom - dropped);
+            } else {
+                for (std::size_t i = start; i < tab; ++i)
+                    put(unitAt(i));
+                for (std::size_t i = correctFrom; i < end; ++i) {
+                    const char16_t unit = unitAt(i);
+                    if (unit != kCarriageReturn && unit != kTab)
+                        put(unit);
+                }
             }
-            read.CommitAdoptedRow(offset, tab - start, written - correctStart);
+            const std::size_t originalLength = tab - start;
+            read.CommitAdoptedRow(offset, originalLength, written - offset - originalLength);
         }
         start = end + 1;
     }
