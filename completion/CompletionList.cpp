@@ -94,7 +94,9 @@ std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
 
 }  // namespace
 
-void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
+namespace {
+
+void ParseRecordsInto(std::string_view bytes, const CodePage& codePage, RowStore& out) {
     // A record takes at least three bytes and gives at most as many units as it has bytes plus
     // one (a three-digit weight): room reserved, never touched beyond what the rows use.
     out.Reserve(bytes.size() / 3 + 1, bytes.size() + bytes.size() / 3 + 3);
@@ -106,6 +108,49 @@ void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, Ro
         std::copy(weight.begin(), weight.end(), room + word.size());
         out.CommitRow(word.size(), weight.size());
     });
+}
+
+// The first place at or after from where a record surely begins, or bytes.size(): after two
+// nonzero bytes and one zero. Two nonzero bytes in a row end inside a word whatever came
+// before them (a weight is followed by its word, or by zeros), so the zero ends that word
+// and the next nonzero byte is a weight. Around runs of zeros a single nonzero byte may be a
+// weight or a word; no record is cut there.
+std::size_t RecordStartFrom(std::string_view bytes, std::size_t from) {
+    for (std::size_t p = std::max<std::size_t>(from, 3); p < bytes.size(); ++p) {
+        if (bytes[p] != '\0' && bytes[p - 1] == '\0' && bytes[p - 2] != '\0' &&
+            bytes[p - 3] != '\0')
+            return p;
+    }
+    return bytes.size();
+}
+
+}  // namespace
+
+void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
+    // A large list is read in parts side by side, cut where a record surely begins, and the
+    // parts' rows joined in file order.
+    constexpr std::size_t kBytesPerRecord = 11;
+    const unsigned parts = SideBySideParts(bytes.size() / kBytesPerRecord);
+    std::vector<std::size_t> starts{0};
+    for (unsigned k = 1; k < parts; ++k) {
+        const std::size_t start =
+            RecordStartFrom(bytes, std::max(PartStart(bytes.size(), parts, k), starts.back() + 1));
+        if (start >= bytes.size())
+            break;
+        starts.push_back(start);
+    }
+    starts.push_back(bytes.size());
+    const auto pieces = static_cast<unsigned>(starts.size() - 1);
+    if (pieces == 1) {
+        ParseRecordsInto(bytes, codePage, out);
+        return;
+    }
+    std::vector<RowStore> read(pieces);
+    RunSideBySide(pieces, [&](unsigned k) {
+        ParseRecordsInto(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k]);
+    });
+    for (RowStore& piece : read)
+        out.AppendStore(std::move(piece));
 }
 
 void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out) {

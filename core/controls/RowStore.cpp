@@ -99,6 +99,20 @@ void RowStore::AppendRow(TextView first, TextView second) {
     records_.push_back(Append(first, second));
 }
 
+void RowStore::AppendStore(RowStore&& other) {
+    const auto shift = static_cast<std::uint32_t>(blocks_.size());
+    records_.reserve(records_.size() + other.records_.size());
+    for (Record record : other.records_) {
+        record.block += shift;
+        records_.push_back(record);
+    }
+    for (Block& block : other.blocks_)
+        blocks_.push_back(std::move(block));
+    liveUnits_ += other.liveUnits_;
+    garbageUnits_ += other.garbageUnits_;
+    other.Clear();
+}
+
 void RowStore::InsertRow(int index, TextView first, TextView second) {
     index = std::clamp(index, 0, Count());
     const Record record = Append(first, second);

@@ -63,6 +63,9 @@ public:
     // REQUIRES: offset + length0 + length1 lies within the block AdoptBlock last returned.
     void CommitAdoptedRow(std::size_t offset, std::size_t length0, std::size_t length1);
 
+    // Appends the rows of other after these, taking its blocks; other is left empty.
+    void AppendStore(RowStore&& other);
+
     // Inserts a row at index (clamped to 0..Count()).
     void InsertRow(int index, TextView first, TextView second = TextView());
     // REQUIRES: 0 <= row < Count().

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -253,6 +254,28 @@ TEST_F(CompletionListTest, FailedSaveReturnsTheErrorAndKeepsTheOldFile) {
 
 namespace wordtools {
 namespace {
+
+// Large files are read in parts side by side; the rows must be those one pass reads, also
+// in files full of stray zeros, where a single byte between zeros may be a weight or a word.
+TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
+    for (const int zeroInEvery : {12, 3, 2}) {
+        std::mt19937 random(static_cast<unsigned>(zeroInEvery));
+        std::string bytes(1'500'000, 'a');
+        for (char& byte : bytes) {
+            const unsigned draw = random();
+            byte = draw % zeroInEvery == 0 ? '\0' : static_cast<char>(1 + (draw >> 8) % 255);
+        }
+        PairBuffer buffer;
+        ParseCompletionRecords(bytes, CodePage::Windows1252(), buffer);
+        RowStore rows;
+        ParseCompletionRecords(bytes, CodePage::Windows1252(), rows);
+        ASSERT_EQ(rows.size(), buffer.size()) << "one zero in " << zeroInEvery;
+        for (int row = 0; row < rows.Count(); ++row) {
+            ASSERT_EQ(rows.View(row, 0), buffer.first()[row]) << "row " << row;
+            ASSERT_EQ(rows.View(row, 1), buffer.second()[row]) << "row " << row;
+        }
+    }
+}
 
 TEST(CompletionListRows, ManyRowsWrittenInPartsGiveTheBufferBytes) {
     PairBuffer buffer;
