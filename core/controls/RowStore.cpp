@@ -101,7 +101,8 @@ void RowStore::AppendRow(TextView first, TextView second) {
 
 void RowStore::AppendStore(RowStore&& other) {
     const auto shift = static_cast<std::uint32_t>(blocks_.size());
-    records_.reserve(records_.size() + other.records_.size());
+    if (records_.capacity() - records_.size() < other.records_.size())
+        records_.reserve(std::max(records_.size() + other.records_.size(), 2 * records_.size()));
     for (Record record : other.records_) {
         record.block += shift;
         records_.push_back(record);
