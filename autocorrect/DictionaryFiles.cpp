@@ -150,19 +150,25 @@ bool ParseCorrectionText(TextView text, PairBuffer& pairs) {
     return true;
 }
 
-bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
-    const std::size_t units = bytes.size() / 2;  // an odd last byte is ignored
-    RowStore read;
-    read.Reserve(units / 8 + 1, 0);  // a line of an entry takes a few units at least
-    // The texts are written over the bytes they come from, each unit at or before the place
-    // it was read from, so the file's buffer becomes the rows' text block.
-    char16_t* const block = read.AdoptBlock(std::move(bytes));
+namespace {
+
+// One entry read in place: where its texts start in the block, and their lengths.
+struct PlacedEntry {
+    std::size_t offset;
+    std::size_t originalLength;
+    std::size_t correctLength;
+};
+
+// Reads the lines of units [start, end) of the block in place, writing their entries' texts
+// from unit `written` on (at or before where they are read) and appending the entries to
+// placed. Returns true iff a U+0000 unit ended the text there.
+bool ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end, std::size_t written,
+                      std::vector<PlacedEntry>& placed) {
     const char* const in = reinterpret_cast<const char*>(block);
     const auto unitAt = [in](std::size_t i) {
         return static_cast<char16_t>(static_cast<unsigned char>(in[2 * i]) |
                                      (static_cast<unsigned char>(in[2 * i + 1]) << 8));
     };
-    std::size_t written = 0;
     const auto put = [block, &written](char16_t unit) {
         std::memcpy(block + written, &unit, sizeof unit);
         ++written;
@@ -173,15 +179,14 @@ bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
         written += count;
     };
     constexpr bool kUnitsAsBytes = std::endian::native == std::endian::little;
-    std::size_t start = units > 0 && unitAt(0) == kByteOrderMark ? 1 : 0;
-    bool ended = false;
-    while (start < units && !ended) {
+    while (start < end) {
         // One line: up to LF, or up to the U+0000 that ends the text, or the end.
-        std::size_t end = start;
+        std::size_t lineEnd = start;
         std::size_t tab = TextView::npos;
         std::size_t dropped = 0;  // CRs and TABs after the first TAB
-        for (; end < units; ++end) {
-            const char16_t unit = unitAt(end);
+        bool ended = false;
+        for (; lineEnd < end; ++lineEnd) {
+            const char16_t unit = unitAt(lineEnd);
             if (unit > kCarriageReturn)
                 continue;
             if (unit == kLineFeed)
@@ -194,7 +199,7 @@ bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
                 if (tab != TextView::npos) {
                     ++dropped;
                 } else if (unit == kTab) {
-                    tab = end;
+                    tab = lineEnd;
                 }
             }
         }
@@ -202,23 +207,79 @@ bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
             const std::size_t offset = written;
             const std::size_t correctFrom = tab + 1;
             // The CR of a CR LF line end goes with the other CRs and TABs of the correct word.
-            const bool onlyALastCr = dropped == 1 && unitAt(end - 1) == kCarriageReturn;
+            const bool onlyALastCr = dropped == 1 && unitAt(lineEnd - 1) == kCarriageReturn;
             if (kUnitsAsBytes && (dropped == 0 || onlyALastCr)) {
                 move(start, tab - start);
-                move(correctFrom, end - correctFrom - dropped);
+                move(correctFrom, lineEnd - correctFrom - dropped);
             } else {
                 for (std::size_t i = start; i < tab; ++i)
                     put(unitAt(i));
-                for (std::size_t i = correctFrom; i < end; ++i) {
+                for (std::size_t i = correctFrom; i < lineEnd; ++i) {
                     const char16_t unit = unitAt(i);
                     if (unit != kCarriageReturn && unit != kTab)
                         put(unit);
                 }
             }
-            const std::size_t originalLength = tab - start;
-            read.CommitAdoptedRow(offset, originalLength, written - offset - originalLength);
+            placed.push_back({offset, tab - start, written - offset - (tab - start)});
         }
-        start = end + 1;
+        if (ended)
+            return true;
+        start = lineEnd + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
+    const std::size_t units = bytes.size() / 2;  // an odd last byte is ignored
+    RowStore read;
+    // The texts are written over the bytes they come from, each unit at or before the place
+    // it was read from, so the file's buffer becomes the rows' text block.
+    char16_t* const block = read.AdoptBlock(std::move(bytes));
+    const char* const in = reinterpret_cast<const char*>(block);
+    const auto isLineFeed = [in](std::size_t i) { return in[2 * i] == '\n' && in[2 * i + 1] == 0; };
+    const std::size_t first = units > 0 && static_cast<unsigned char>(in[0]) == 0xFF &&
+                                      static_cast<unsigned char>(in[1]) == 0xFE
+                                  ? 1
+                                  : 0;
+
+    // A large file is read in parts side by side, each from the start of a line; every part
+    // writes within its own units. A part that meets the U+0000 ending the text ends the
+    // entries there.
+    constexpr std::size_t kUnitsPerLine = 16;
+    const unsigned parts = SideBySideParts(units / kUnitsPerLine);
+    std::vector<std::size_t> starts{first};
+    for (unsigned k = 1; k < parts; ++k) {
+        std::size_t start = std::max(PartStart(units, parts, k), starts.back() + 1);
+        while (start < units && !isLineFeed(start - 1))
+            ++start;
+        if (start >= units)
+            break;
+        starts.push_back(start);
+    }
+    starts.push_back(units);
+    const auto pieces = static_cast<unsigned>(starts.size() - 1);
+    std::vector<std::vector<PlacedEntry>> placed(pieces);
+    std::vector<char> ended(pieces, 0);
+    RunSideBySide(pieces, [&](unsigned k) {
+        // A line of an entry takes a few units at least.
+        placed[k].reserve((starts[k + 1] - starts[k]) / 8 + 1);
+        ended[k] =
+            ReadLinesInPlace(block, starts[k], starts[k + 1], k == 0 ? 0 : starts[k], placed[k]);
+    });
+    std::size_t entries = 0;
+    for (unsigned k = 0; k < pieces; ++k) {
+        entries += placed[k].size();
+        if (ended[k])
+            break;
+    }
+    read.Reserve(entries, 0);
+    for (unsigned k = 0; k < pieces; ++k) {
+        for (const PlacedEntry& entry : placed[k])
+            read.CommitAdoptedRow(entry.offset, entry.originalLength, entry.correctLength);
+        if (ended[k])
+            break;
     }
     if (read.empty())
         return false;

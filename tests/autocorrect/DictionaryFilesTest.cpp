@@ -123,6 +123,30 @@ TEST(ParseCorrectionText, TextWithoutEntryLeavesPairsUnchanged) {
     }
 }
 
+// Large files are read in parts side by side; the entries must be those one pass reads, up to
+// a U+0000 that may lie in any part.
+TEST(ParseCorrectionBytes, LargeFilesReadInPartsGiveTheEntriesOfOnePass) {
+    static constexpr char16_t kUnits[] = u"abcdefgh\t\t\r\n\n x";
+    for (const double zeroAt : {2.0, 0.7, 0.2}) {
+        std::mt19937 random(static_cast<unsigned>(zeroAt * 10));
+        Text text(1'200'000, u'a');
+        for (char16_t& unit : text)
+            unit = kUnits[random() % (std::size(kUnits) - 1)];
+        if (zeroAt < 1.0)
+            text[static_cast<std::size_t>(zeroAt * static_cast<double>(text.size()))] = u'\0';
+        const std::string bytes = Utf16Le(Text(u"\uFEFF") + text);
+        PairBuffer pairs;
+        ASSERT_TRUE(ParseCorrectionText(DecodeCorrectionText(bytes), pairs));
+        RowStore rows;
+        ASSERT_TRUE(ParseCorrectionBytes(bytes, rows));
+        ASSERT_EQ(rows.size(), pairs.size()) << "zero at " << zeroAt;
+        for (int row = 0; row < rows.Count(); ++row) {
+            ASSERT_EQ(rows.View(row, 0), pairs.first()[row]) << "row " << row;
+            ASSERT_EQ(rows.View(row, 1), pairs.second()[row]) << "row " << row;
+        }
+    }
+}
+
 TEST(ParseCorrectionBytes, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
     RowStore rows;
     ASSERT_TRUE(ParseCorrectionBytes(
