@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core
     libcli11-dev
     desktop-file-utils dpkg-dev
+    python3
 )
 
 missing=()
