@@ -7,6 +7,7 @@
 #include "autocorrect/DictionaryFiles.h"
 #include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
+#include "core/controls/RowStore.h"
 #include "core/controls/SortOrder.h"
 #include "core/exchange/ExchangeFile.h"
 #include "core/exchange/PlainWordFile.h"
@@ -86,6 +87,34 @@ PairBuffer TakePairs(WordTable& table) {
     GatherInOrder(table, true,
                   [&](std::size_t i) { pairs.Append(table.first[i], table.second[i]); });
     return pairs;
+}
+
+// The entries as rows for the writers that take a RowStore, in the table's order: the texts
+// are copied into the store's few large blocks, with no allocation per entry.
+RowStore RowsOf(const WordTable& table) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        units += table.first[i].size() + table.second[i].size();
+    RowStore rows;
+    rows.Reserve(table.size(), units);
+    const std::size_t n = table.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (!table.order.empty()) {
+            if (k + kObjectsAhead < n) {
+                const std::size_t ahead = table.order[k + kObjectsAhead];
+                __builtin_prefetch(&table.first[ahead]);
+                __builtin_prefetch(&table.second[ahead]);
+            }
+            if (k + kTextsAhead < n) {
+                const std::size_t ahead = table.order[k + kTextsAhead];
+                __builtin_prefetch(table.first[ahead].data());
+                __builtin_prefetch(table.second[ahead].data());
+            }
+        }
+        const std::size_t i = table.At(k);
+        rows.AppendRow(table.first[i], table.second[i]);
+    }
+    return rows;
 }
 
 // The line of each entry of an auto-correction text: the lines that hold a TAB, in order.
@@ -239,9 +268,9 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
 std::string FormatTable(WordTable& table, FileKind kind, const CodePage& codePage) {
     switch (kind) {
         case FileKind::completion:
-            return FormatCompletionList(TakePairs(table), codePage);
+            return FormatCompletionList(RowsOf(table), codePage);
         case FileKind::autocorrect:
-            return FormatCorrectionFile(TakePairs(table));
+            return FormatCorrectionFile(RowsOf(table));
         case FileKind::cpx:
         case FileKind::pdl: {
             PairBuffer pairs = TakePairs(table);
