@@ -24,16 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (first.first.size() != first.second.size() || first.first.size() != first.lines.size())
+    if (first.size() != first.lines.size())
         std::abort();
     for (std::size_t i = 0; i < first.size(); ++i) {
-        if (RefusalOf(kind, first.first[i], first.second[i], CodePage::Windows1252()))
+        if (RefusalOf(kind, first.First(i), first.Second(i), CodePage::Windows1252()))
             return 0;
     }
     WordTable second;
     if (!ReadTextBytes(FormatTextTable(first, kind), kind, &second).ok())
         std::abort();
-    if (second.first != first.first || second.second != first.second)
+    if (second.size() != first.size())
         std::abort();
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (second.First(i) != first.First(i) || second.Second(i) != first.Second(i))
+            std::abort();
+    }
     return 0;
 }

@@ -137,14 +137,14 @@ bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePag
     std::size_t refused = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::optional<Refusal> refusal =
-            RefusalOf(target, table.first[i], table.second[i], codePage);
+            RefusalOf(target, table.First(i), table.Second(i), codePage);
         if (!refusal)
             continue;
         ++refused;
         const bool dropped = refusal->effect == Refusal::Effect::dropped;
         Error(NameOf(source) + ":" + std::to_string(table.lines[i]) + ": " +
-              (dropped ? "dropped" : "changed") + ": " + Quote(table.first[i]) +
-              (table.shape == Shape::words ? "" : " " + Quote(table.second[i])) + ": " +
+              (dropped ? "dropped" : "changed") + ": " + Quote(table.First(i)) +
+              (table.shape == Shape::words ? "" : " " + Quote(table.Second(i))) + ": " +
               refusal->rule + ".");
         if (dropped)
             keep[i] = false;
@@ -156,12 +156,10 @@ bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePag
               InfoOf(target).name + "; nothing was written (--force writes what it can hold).");
         return false;
     }
-    WordTable kept;
-    kept.shape = table.shape;
-    kept.mark = table.mark;
+    WordTable kept = table.EmptyCopy();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (keep[i])
-            kept.Append(std::move(table.first[i]), std::move(table.second[i]), table.lines[i]);
+            kept.Append(table.First(i), table.Second(i), table.lines[i]);
     }
     table = std::move(kept);
     return true;

@@ -16,10 +16,10 @@ std::uint64_t FoldedHash(TextView text) {
     return hash ^ (hash >> 29);
 }
 
-std::vector<std::uint64_t> HashesOf(const std::vector<Text>& texts) {
-    std::vector<std::uint64_t> hashes(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        hashes[i] = FoldedHash(texts[i]);
+std::vector<std::uint64_t> HashesOf(const WordTable& table) {
+    std::vector<std::uint64_t> hashes(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        hashes[i] = FoldedHash(table.First(i));
     return hashes;
 }
 
@@ -28,7 +28,7 @@ std::vector<std::uint64_t> HashesOf(const std::vector<Text>& texts) {
 // caches, so callers prefetch the slot of an entry some entries ahead.
 class FoldedIndex {
 public:
-    FoldedIndex(const std::vector<Text>& texts, std::size_t capacity) : texts_(texts) {
+    FoldedIndex(const WordTable& table, std::size_t capacity) : table_(table) {
         std::size_t size = 16;
         while (size < capacity * 2)
             size *= 2;
@@ -47,7 +47,7 @@ public:
                 slot = {hash, at + 1};
                 return kNone;
             }
-            if (slot.hash == hash && EqualsIgnoreCase(texts_[slot.entry - 1], text))
+            if (slot.hash == hash && EqualsIgnoreCase(table_.First(slot.entry - 1), text))
                 return slot.entry - 1;
         }
     }
@@ -57,7 +57,7 @@ private:
         std::uint64_t hash = 0;
         std::size_t entry = 0;  // 1 + the entry's index; 0 marks a free slot
     };
-    const std::vector<Text>& texts_;
+    const WordTable& table_;
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
@@ -68,36 +68,37 @@ constexpr std::size_t kAhead = 16;
 
 MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer) {
     MergeCounts counts;
-    target.Reserve(target.size() + input.size());
-    FoldedIndex index(target.first, target.size() + input.size());
+    target.Reserve(input.size(), input.rows.liveUnits());
+    FoldedIndex index(target, target.size() + input.size());
     // The target's own repeats stay as the file holds them; the first of them is the one an
     // input entry meets.
     {
-        const std::vector<std::uint64_t> hashes = HashesOf(target.first);
+        const std::vector<std::uint64_t> hashes = HashesOf(target);
         for (std::size_t i = 0; i < hashes.size(); ++i) {
             if (i + kAhead < hashes.size())
                 index.Prefetch(hashes[i + kAhead]);
-            index.FindOrInsert(target.first[i], hashes[i], i);
+            index.FindOrInsert(target.First(i), hashes[i], i);
         }
     }
-    const std::vector<std::uint64_t> hashes = HashesOf(input.first);
+    const std::vector<std::uint64_t> hashes = HashesOf(input);
     for (std::size_t i = 0; i < input.size(); ++i) {
         if (i + kAhead < hashes.size())
             index.Prefetch(hashes[i + kAhead]);
-        const std::size_t found = index.FindOrInsert(input.first[i], hashes[i], target.size());
+        const std::size_t found = index.FindOrInsert(input.First(i), hashes[i], target.size());
         if (found == FoldedIndex::kNone) {
-            target.Append(input.first[i], input.second[i], input.lines[i]);
+            target.Append(input.First(i), input.Second(i), input.lines[i]);
             ++counts.added;
             continue;
         }
-        Text& value = target.second[found];
+        const TextView value = target.Second(found);
+        const TextView offered = input.Second(i);
         bool take = false;
         switch (prefer) {
             case Prefer::rule:
                 // A higher weight wins; a correction wins unless the input gives none.
                 take = target.shape == Shape::weighted
-                           ? WeightByteFromText(input.second[i]) > WeightByteFromText(value)
-                           : !input.second[i].empty();
+                           ? WeightByteFromText(offered) > WeightByteFromText(value)
+                           : !offered.empty();
                 break;
             case Prefer::oldEntry:
                 break;
@@ -105,8 +106,8 @@ MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer) 
                 take = true;
                 break;
         }
-        if (take && value != input.second[i]) {
-            value = input.second[i];
+        if (take && value != offered) {
+            target.rows.SetText(static_cast<int>(found), 1, offered);
             ++counts.updated;
         } else {
             ++counts.unchanged;

@@ -22,99 +22,44 @@ namespace {
 WordTable FromWords(const WordList& words) {
     WordTable table;
     table.shape = Shape::words;
-    table.Reserve(words.size());
+    std::size_t units = 0;
+    for (const Text& word : words)
+        units += word.size();
+    table.Reserve(words.size(), units);
     for (std::size_t i = 0; i < words.size(); ++i)
-        table.Append(words[i], Text(), static_cast<std::uint32_t>(i + 1));
+        table.Append(words[i], TextView(), static_cast<std::uint32_t>(i + 1));
     return table;
 }
 
-WordTable FromPairs(PairBuffer& pairs, Shape shape) {
-    WordTable table;
-    table.shape = shape;
-    table.first = pairs.first();
-    table.second = pairs.second();
-    table.lines.resize(table.first.size());
+// Numbers the entries 1..n, for formats whose entries are records rather than lines.
+void NumberEntries(WordTable& table) {
+    table.lines.resize(table.size());
     for (std::size_t i = 0; i < table.lines.size(); ++i)
         table.lines[i] = static_cast<std::uint32_t>(i + 1);
-    return table;
 }
 
-// The writers' carriers, in the table's order. A sorted table is gathered once, copying each
-// text into fresh memory in the new order, so that the writer then reads memory in order; the
-// texts some entries ahead are fetched early, since a million scattered texts miss the caches.
-// Two stages: the string objects far ahead, their characters (whose address the object holds)
-// nearer, when the object has arrived.
-constexpr std::size_t kObjectsAhead = 32;
-constexpr std::size_t kTextsAhead = 16;
+// The writers' carriers, in the table's order. A sorted table is gathered once; the rows some
+// entries ahead are fetched early, since a million scattered texts miss the caches.
+constexpr std::size_t kAhead = 16;
 
-template <class F>
-void GatherInOrder(const WordTable& table, bool pairs, F&& take) {
-    const std::size_t n = table.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k + kObjectsAhead < n) {
-            const std::size_t ahead = table.order[k + kObjectsAhead];
-            __builtin_prefetch(&table.first[ahead]);
-            if (pairs)
-                __builtin_prefetch(&table.second[ahead]);
-        }
-        if (k + kTextsAhead < n) {
-            const std::size_t ahead = table.order[k + kTextsAhead];
-            __builtin_prefetch(table.first[ahead].data());
-            if (pairs)
-                __builtin_prefetch(table.second[ahead].data());
-        }
-        take(table.order[k]);
-    }
-}
-
-WordList TakeWords(WordTable& table) {
-    if (table.order.empty())
-        return std::move(table.first);
+WordList TakeWords(const WordTable& table) {
     WordList words;
     words.reserve(table.size());
-    GatherInOrder(table, false, [&](std::size_t i) { words.push_back(table.first[i]); });
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (k + kAhead < table.size())
+            __builtin_prefetch(table.First(table.At(k + kAhead)).data());
+        words.emplace_back(table.First(table.At(k)));
+    }
     return words;
 }
 
-PairBuffer TakePairs(WordTable& table) {
-    PairBuffer pairs;
-    pairs.Reserve(table.size());
-    if (table.order.empty()) {
-        for (std::size_t i = 0; i < table.size(); ++i)
-            pairs.Append(std::move(table.first[i]), std::move(table.second[i]));
-        return pairs;
+// The rows in the table's order, for the writers that take a RowStore.
+RowStore& RowsInOrder(WordTable& table) {
+    if (!table.order.empty()) {
+        table.rows.Permute(table.order);
+        table.order.clear();
     }
-    GatherInOrder(table, true,
-                  [&](std::size_t i) { pairs.Append(table.first[i], table.second[i]); });
-    return pairs;
-}
-
-// The entries as rows for the writers that take a RowStore, in the table's order: the texts
-// are copied into the store's few large blocks, with no allocation per entry.
-RowStore RowsOf(const WordTable& table) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        units += table.first[i].size() + table.second[i].size();
-    RowStore rows;
-    rows.Reserve(table.size(), units);
-    const std::size_t n = table.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        if (!table.order.empty()) {
-            if (k + kObjectsAhead < n) {
-                const std::size_t ahead = table.order[k + kObjectsAhead];
-                __builtin_prefetch(&table.first[ahead]);
-                __builtin_prefetch(&table.second[ahead]);
-            }
-            if (k + kTextsAhead < n) {
-                const std::size_t ahead = table.order[k + kTextsAhead];
-                __builtin_prefetch(table.first[ahead].data());
-                __builtin_prefetch(table.second[ahead].data());
-            }
-        }
-        const std::size_t i = table.At(k);
-        rows.AppendRow(table.first[i], table.second[i]);
-    }
-    return rows;
+    return table.rows;
 }
 
 // The line of each entry of an auto-correction text: the lines that hold a TAB, in order.
@@ -196,17 +141,18 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
                  WordTable* table) {
     switch (kind) {
         case FileKind::completion: {
-            PairBuffer pairs;
-            ParseCompletionRecords(bytes, codePage, pairs);
-            *table = FromPairs(pairs, Shape::weighted);
+            *table = WordTable();
+            table->shape = Shape::weighted;
+            ParseCompletionRecords(bytes, codePage, table->rows);
+            NumberEntries(*table);
             return Status::Ok();
         }
         case FileKind::autocorrect: {
-            const Text text = DecodeCorrectionText(bytes);
-            PairBuffer pairs;
-            ParseCorrectionText(text, pairs);
-            *table = FromPairs(pairs, Shape::pairs);
-            NumberCorrectionLines(text, *table);
+            *table = WordTable();
+            table->shape = Shape::pairs;
+            ParseCorrectionBytes(std::string(bytes), table->rows);
+            NumberEntries(*table);
+            NumberCorrectionLines(DecodeCorrectionText(bytes), *table);
             return Status::Ok();
         }
         case FileKind::cpx:
@@ -217,7 +163,7 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
                 ReadExchangeEntries(text, lineKind, ExchangeRuleOf(kind).accepts);
             *table = WordTable();
             table->shape = kind == FileKind::cpx ? Shape::weighted : Shape::words;
-            table->Reserve(entries.size());
+            table->Reserve(entries.size(), text.size());
             std::uint32_t line = 1;
             std::size_t counted = 0;
             for (const ExchangeEntry& entry : entries) {
@@ -226,10 +172,10 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
                     std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
                                text.begin() + static_cast<std::ptrdiff_t>(offset), u'\n'));
                 counted = offset;
-                Text weight;
+                TextView weight;
                 if (kind == FileKind::cpx)
-                    weight = entry.hasWeight ? Text(entry.weight) : Text(kImportDefaultWeight);
-                table->Append(Text(entry.word), std::move(weight), line);
+                    weight = entry.hasWeight ? entry.weight : TextView(kImportDefaultWeight);
+                table->Append(entry.word, weight, line);
             }
             return Status::Ok();
         }
@@ -268,15 +214,19 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
 std::string FormatTable(WordTable& table, FileKind kind, const CodePage& codePage) {
     switch (kind) {
         case FileKind::completion:
-            return FormatCompletionList(RowsOf(table), codePage);
+            return FormatCompletionList(RowsInOrder(table), codePage);
         case FileKind::autocorrect:
-            return FormatCorrectionFile(RowsOf(table));
+            return FormatCorrectionFile(RowsInOrder(table));
         case FileKind::cpx:
         case FileKind::pdl: {
-            PairBuffer pairs = TakePairs(table);
-            if (kind == FileKind::cpx)
-                return FormatWeightedLines(pairs.first(), pairs.second(), codePage);
-            return FormatPlainLines(pairs.first(), codePage);
+            const WordList words = TakeWords(table);
+            if (kind == FileKind::pdl)
+                return FormatPlainLines(words, codePage);
+            std::vector<Text> weights;
+            weights.reserve(table.size());
+            for (std::size_t k = 0; k < table.size(); ++k)
+                weights.emplace_back(table.Second(table.At(k)));
+            return FormatWeightedLines(words, weights, codePage);
         }
         case FileKind::touchpal:
             return FormatUnicodeWeightedWords(TakeWords(table), table.mark);
@@ -302,8 +252,11 @@ Status FitToShape(WordTable& table, FileKind target, bool* dropped) {
     if (target == FileKind::tsv || target == FileKind::csv || table.shape == want)
         return Status::Ok();
     const auto anySecond = [&] {
-        return std::any_of(table.second.begin(), table.second.end(),
-                           [](const Text& t) { return !t.empty(); });
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (!table.Second(i).empty())
+                return true;
+        }
+        return false;
     };
     const std::string name = InfoOf(target).name;
     switch (want) {
@@ -314,16 +267,30 @@ Status FitToShape(WordTable& table, FileKind target, bool* dropped) {
                                                "lost (convert to tsv or csv to keep both).");
             }
             *dropped = anySecond() && table.shape == Shape::columns;
-            std::fill(table.second.begin(), table.second.end(), Text());
+            if (anySecond()) {
+                WordTable words = table.EmptyCopy();
+                words.Reserve(table.size(), table.rows.liveUnits());
+                for (std::size_t i = 0; i < table.size(); ++i)
+                    words.Append(table.First(i), TextView(), table.lines[i]);
+                table = std::move(words);
+            }
             break;
         case Shape::weighted:
             if (table.shape == Shape::pairs) {
                 return Status::InvalidArgument("the kind " + name +
                                                " holds words and weights, not pairs of words.");
             }
-            for (Text& weight : table.second) {
-                if (weight.empty())
-                    weight.append(kImportDefaultWeight);
+            {
+                // A line without a weight gets the default one.
+                WordTable weighted = table.EmptyCopy();
+                weighted.Reserve(table.size(), table.rows.liveUnits() + table.size());
+                for (std::size_t i = 0; i < table.size(); ++i) {
+                    const TextView weight = table.Second(i);
+                    weighted.Append(table.First(i),
+                                    weight.empty() ? TextView(kImportDefaultWeight) : weight,
+                                    table.lines[i]);
+                }
+                table = std::move(weighted);
             }
             break;
         case Shape::pairs:
@@ -365,10 +332,8 @@ std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView secon
             return std::nullopt;
         case FileKind::cpx:
         case FileKind::pdl:
-            if (!IsExchangeWord(first))
-                return Dropped(
-                    "an exchange word is not empty and holds no space or control "
-                    "character");
+            if (!ExchangeRuleOf(target).accepts(first))
+                return Dropped(ExchangeRuleOf(target).rule);
             if (auto refusal = CodePageRefusal(first, codePage))
                 return refusal;
             if (target == FileKind::cpx && HasUnit(second, u")\r\n"))
@@ -408,23 +373,17 @@ std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView secon
 }
 
 void SortTable(WordTable& table) {
-    table.order =
-        SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return TextView(table.first[i]); });
+    table.order = SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return table.First(i); });
 }
 
 void DropExactRepeats(WordTable& table) {
     std::unordered_set<TextView> seen;
     seen.reserve(table.size() * 2);
-    std::vector<bool> keep(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i)
-        keep[i] = seen.insert(table.first[i]).second;
-    seen.clear();
-    WordTable kept;
-    kept.shape = table.shape;
-    kept.mark = table.mark;
+    WordTable kept = table.EmptyCopy();
+    kept.Reserve(table.size(), table.rows.liveUnits());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (keep[i])
-            kept.Append(std::move(table.first[i]), std::move(table.second[i]), table.lines[i]);
+        if (seen.insert(table.First(i)).second)
+            kept.Append(table.First(i), table.Second(i), table.lines[i]);
     }
     table = std::move(kept);
 }

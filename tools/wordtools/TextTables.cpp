@@ -101,8 +101,7 @@ Status ReadCsv(TextView text, WordTable* table) {
             continue;  // an empty line
         if (fields.size() > 2)
             return TooManyColumns(recordLine);
-        table->Append(std::move(fields[0]), fields.size() == 2 ? std::move(fields[1]) : Text(),
-                      recordLine);
+        table->Append(fields[0], fields.size() == 2 ? TextView(fields[1]) : TextView(), recordLine);
     }
     return Status::Ok();
 }
@@ -168,8 +167,11 @@ bool HasSecondColumn(const WordTable& table) {
         return true;
     if (table.shape == Shape::words)
         return false;
-    return std::any_of(table.second.begin(), table.second.end(),
-                       [](const Text& t) { return !t.empty(); });
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!table.Second(i).empty())
+            return true;
+    }
+    return false;
 }
 
 Status NotUtf8(std::uint32_t line) {
@@ -193,18 +195,16 @@ bool IsUtf8(std::string_view bytes) {
     return true;
 }
 
-// The text of one UTF-8 line; ASCII, the common case, unit for byte.
-Text LineText(std::string_view bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return Text(bytes.begin(), bytes.end());
-    return FromUtf8(bytes);
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The text and tsv kinds straight from the bytes, line by line, under the line rule of
 // SplitExchangeLines: no text of the whole file is made.
 Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table) {
-    table->Reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    table->Reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1,
+                   bytes.size());
     std::uint32_t number = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -219,16 +219,25 @@ Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table)
         start = next;
         if (line.empty())
             continue;
-        if (!IsUtf8(line))
+        const bool ascii = IsAscii(line);
+        if (!ascii && !IsUtf8(line))
             return NotUtf8(number);
         const std::size_t tab = kind == FileKind::tsv ? line.find('\t') : std::string_view::npos;
-        if (tab == std::string_view::npos) {
-            table->Append(LineText(line), Text(), number);
+        if (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos)
+            return TooManyColumns(number);
+        const std::string_view a = tab == std::string_view::npos ? line : line.substr(0, tab);
+        const std::string_view b =
+            tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+        if (ascii) {
+            // Unit for byte, straight into the store.
+            char16_t* room = table->rows.RowSpace(a.size() + b.size());
+            std::copy(a.begin(), a.end(), room);
+            std::copy(b.begin(), b.end(), room + a.size());
+            table->rows.CommitRow(a.size(), b.size());
+            table->lines.push_back(number);
             continue;
         }
-        if (line.find('\t', tab + 1) != std::string_view::npos)
-            return TooManyColumns(number);
-        table->Append(LineText(line.substr(0, tab)), LineText(line.substr(tab + 1)), number);
+        table->Append(FromUtf8(a), FromUtf8(b), number);
     }
     return Status::Ok();
 }
@@ -268,25 +277,25 @@ std::string FormatTextTable(const WordTable& table, FileKind kind) {
     out.reserve(table.size() * 12);
     // A reader drops one byte-order mark at the start: a first entry that begins with U+FEFF
     // gets a mark of its own before it, so that it keeps its own.
-    if (table.size() > 0 && table.first[table.At(0)].starts_with(u'\uFEFF'))
+    if (table.size() > 0 && table.First(table.At(0)).starts_with(u'\uFEFF'))
         out += "\xEF\xBB\xBF";
     for (std::size_t k = 0; k < table.size(); ++k) {
         const std::size_t i = table.At(k);
         if (kind == FileKind::csv) {
             // An entry of two empty columns is written as "" so it is not an empty line.
-            if (table.first[i].empty() && (!two || table.second[i].empty()))
+            if (table.First(i).empty() && (!two || table.Second(i).empty()))
                 out += "\"\"";
             else
-                AppendCsvField(out, table.first[i]);
+                AppendCsvField(out, table.First(i));
             if (two) {
                 out += ',';
-                AppendCsvField(out, table.second[i]);
+                AppendCsvField(out, table.Second(i));
             }
         } else {
-            out += ToUtf8(table.first[i]);
+            out += ToUtf8(table.First(i));
             if (two) {
                 out += '\t';
-                out += ToUtf8(table.second[i]);
+                out += ToUtf8(table.Second(i));
             }
         }
         out += '\n';
@@ -318,15 +327,15 @@ std::string FormatJson(const WordTable& table, FileKind source) {
         out += k == 0 ? "\n  {\"" : ",\n  {\"";
         out += firstName;
         out += "\": ";
-        AppendJsonString(out, table.first[i]);
+        AppendJsonString(out, table.First(i));
         if (secondName != nullptr) {
             out += ", \"";
             out += secondName;
             out += "\": ";
-            if (table.shape == Shape::weighted && IsDecimal(table.second[i]))
-                out += ToUtf8(table.second[i]);
+            if (table.shape == Shape::weighted && IsDecimal(table.Second(i)))
+                out += ToUtf8(table.Second(i));
             else
-                AppendJsonString(out, table.second[i]);
+                AppendJsonString(out, table.Second(i));
         }
         out += '}';
     }

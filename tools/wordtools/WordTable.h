@@ -1,12 +1,14 @@
 #pragma once
 // The entries of one file on their way through wordtools: one or two columns of text, in the
-// order they were read, with the line (or record) each came from. What the second column means
-// is the table's shape: a weight, a correct word, a meaning, or (from a spreadsheet) whatever
-// the target makes of it.
+// order they were read, with the line (or record) each came from. The texts live in a row
+// store (a few large blocks), so a million entries cost little more than their text. What the
+// second column means is the table's shape: a weight, a correct word, a meaning, or (from a
+// spreadsheet) whatever the target makes of it.
 
 #include <cstdint>
 #include <vector>
 
+#include "core/controls/RowStore.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
 
@@ -21,9 +23,8 @@ enum class Shape {
 
 struct WordTable {
     Shape shape = Shape::words;
-    std::vector<Text> first;
-    // One text per entry; empty texts for a words table.
-    std::vector<Text> second;
+    // Column 0 the first text, column 1 the second (empty for a words table).
+    RowStore rows;
     // The 1-based line (or record) of each entry in its file.
     std::vector<std::uint32_t> lines;
     // Whether a UTF-16 file began with FF FE.
@@ -32,19 +33,28 @@ struct WordTable {
     // SortTable: a change of the entries after it leaves it stale.
     std::vector<std::uint32_t> order;
 
+    std::size_t size() const { return rows.size(); }
+    // The texts of entry i; valid until the table next changes.
+    TextView First(std::size_t i) const { return rows.View(static_cast<int>(i), 0); }
+    TextView Second(std::size_t i) const { return rows.View(static_cast<int>(i), 1); }
     // The index of the k-th entry to write.
     std::size_t At(std::size_t k) const { return order.empty() ? k : order[k]; }
 
-    std::size_t size() const { return first.size(); }
-    void Append(Text a, Text b, std::uint32_t line) {
-        first.push_back(std::move(a));
-        second.push_back(std::move(b));
+    void Append(TextView a, TextView b, std::uint32_t line) {
+        rows.AppendRow(a, b);
         lines.push_back(line);
     }
-    void Reserve(std::size_t count) {
-        first.reserve(count);
-        second.reserve(count);
-        lines.reserve(count);
+    // Room for count more entries of units code units in all.
+    void Reserve(std::size_t count, std::size_t units) {
+        rows.Reserve(count, units);
+        lines.reserve(lines.size() + count);
+    }
+    // A table of the same shape and mark, without entries.
+    WordTable EmptyCopy() const {
+        WordTable table;
+        table.shape = shape;
+        table.mark = mark;
+        return table;
     }
 };
 
