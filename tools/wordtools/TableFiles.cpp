@@ -280,18 +280,8 @@ Status FitToShape(WordTable& table, FileKind target, bool* dropped) {
                 return Status::InvalidArgument("the kind " + name +
                                                " holds words and weights, not pairs of words.");
             }
-            {
-                // A line without a weight gets the default one.
-                WordTable weighted = table.EmptyCopy();
-                weighted.Reserve(table.size(), table.rows.liveUnits() + table.size());
-                for (std::size_t i = 0; i < table.size(); ++i) {
-                    const TextView weight = table.Second(i);
-                    weighted.Append(table.First(i),
-                                    weight.empty() ? TextView(kImportDefaultWeight) : weight,
-                                    table.lines[i]);
-                }
-                table = std::move(weighted);
-            }
+            // A line without a weight gets the default one.
+            table.emptySecond = kImportDefaultWeight;
             break;
         case Shape::pairs:
             if (table.shape != Shape::columns) {

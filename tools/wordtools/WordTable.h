@@ -32,11 +32,18 @@ struct WordTable {
     // The order to write the entries in, as indexes; empty: as they stand. Set last, by
     // SortTable: a change of the entries after it leaves it stale.
     std::vector<std::uint32_t> order;
+    // What an empty second column reads as: a weighted table made from a list without weights
+    // reads "3" there without a copy of its rows. (The completion list's writer reads the empty
+    // text itself as 3 too.)
+    TextView emptySecond;
 
     std::size_t size() const { return rows.size(); }
     // The texts of entry i; valid until the table next changes.
     TextView First(std::size_t i) const { return rows.View(static_cast<int>(i), 0); }
-    TextView Second(std::size_t i) const { return rows.View(static_cast<int>(i), 1); }
+    TextView Second(std::size_t i) const {
+        const TextView second = rows.View(static_cast<int>(i), 1);
+        return second.empty() ? emptySecond : second;
+    }
     // The index of the k-th entry to write.
     std::size_t At(std::size_t k) const { return order.empty() ? k : order[k]; }
 
@@ -54,6 +61,7 @@ struct WordTable {
         WordTable table;
         table.shape = shape;
         table.mark = mark;
+        table.emptySecond = emptySecond;
         return table;
     }
 };
