@@ -1,0 +1,161 @@
+#include "touchpal/TouchPalDictionary.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "core/exchange/ExchangeFile.h"
+#include "core/shell/RegistryPath.h"
+#include "core/shell/WhiteSpaceWords.h"
+
+namespace wordtools {
+
+namespace {
+
+struct Candidate {
+    const char16_t* key;
+    const char16_t* fileName;
+    TouchPalFileKind kind;
+};
+
+// Tried in this order; the first usable one wins.
+constexpr Candidate kCandidates[] = {
+    {kTouchPalUnicodeWeightedKey, kTouchPalUnicodeWeightedFileName,
+     TouchPalFileKind::unicodeWeighted},
+    {kTouchPalPlainWordsKey, kTouchPalPlainWordsFileName, TouchPalFileKind::plainWords},
+};
+
+// The device has no working folder: every path starts at its root. A folder written without
+// the leading backslash means the same folder there, and never a file of the host.
+Text FromDeviceRoot(TextView folder) {
+    Text path;
+    if (folder.empty() || folder.front() != u'\\')
+        path = u"\\";
+    path += folder;
+    return path;
+}
+
+}  // namespace
+
+std::optional<TouchPalLocation> FindTouchPalLocation(Registry& registry, const CodePage& codePage) {
+    for (const Candidate& candidate : kCandidates) {
+        std::optional<Text> folder =
+            QueryRegistryPath(registry, codePage, candidate.key, kTouchPalInstallDirValue);
+        if (!folder)
+            continue;
+        // The folder as it stands: one that ends with a backslash gives a doubled one, which
+        // names the same file.
+        return TouchPalLocation{FromDeviceRoot(*folder) + candidate.fileName, candidate.kind};
+    }
+    return std::nullopt;
+}
+
+bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
+                         TouchPalDictionary& dictionary) {
+    std::optional<TouchPalLocation> location = FindTouchPalLocation(registry, codePage);
+    if (!location)
+        return false;
+    dictionary.location = std::move(*location);
+    return true;
+}
+
+bool AcceptsTouchPalWord(TextView word) {
+    return !word.empty() &&
+           std::all_of(word.begin(), word.end(), [](char16_t c) { return c >= 0x21 && c <= 0x7F; });
+}
+
+ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
+    const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
+    const std::vector<TextView> lines = SplitExchangeLines(decoded.text);
+    // The views point into decoded.text, which outlives the set.
+    std::unordered_set<TextView> taken;
+    taken.reserve(lines.size());
+    words.reserve(words.size() + lines.size());
+    for (TextView line : lines) {
+        const std::size_t space = line.rfind(u' ');
+        const TextView word = space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
+        if (AcceptsTouchPalWord(word) && taken.insert(word).second)
+            words.emplace_back(word);
+    }
+    return decoded.byteOrderMark;
+}
+
+std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark) {
+    constexpr TextView kLineEnd = u" 4\n";
+    static_assert(kLineEnd.substr(1, 1) == TextView(kTouchPalWrittenWeight));
+    std::size_t units = 1;
+    for (const Text& word : words)
+        units += word.size() + kLineEnd.size();
+    std::string bytes;
+    bytes.reserve(2 * units);
+    if (mark == ByteOrderMark::present)
+        bytes.append("\xFF\xFE", 2);
+    for (const Text& word : words) {
+        AppendUtf16Le(word, bytes);
+        AppendUtf16Le(kLineEnd, bytes);
+    }
+    return bytes;
+}
+
+void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words) {
+    ForEachWhiteSpaceWord(bytes, [&](std::string_view run) {
+        // Text never holds 0x00; where a file does, it parts words, so that no word is empty
+        // and nothing after it is lost.
+        std::size_t start = 0;
+        while (start < run.size()) {
+            std::size_t end = run.find('\0', start);
+            if (end == std::string_view::npos)
+                end = run.size();
+            if (end > start)
+                words.push_back(codePage.ToWide(run.substr(start, end - start)));
+            start = end + 1;
+        }
+    });
+}
+
+std::string FormatPlainWords(const WordList& words, const CodePage& codePage) {
+    std::size_t total = 0;
+    for (const Text& word : words)
+        total += word.size() + 2;
+    std::string bytes;
+    bytes.reserve(total);
+    for (const Text& word : words) {
+        const std::size_t start = bytes.size();
+        bytes += codePage.ToAnsi(word);
+        // 0x00 would part the word on reading.
+        std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(), '\0', '?');
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  TouchPalDictionary& dictionary, WordList& words) {
+    words.clear();
+    dictionary.hadByteOrderMark = false;
+    std::string bytes;
+    const LoadResult result = ReadDeviceFile(files, dictionary.location.path, &bytes);
+    if (result.outcome != LoadOutcome::found)
+        return result;
+    if (dictionary.location.kind == TouchPalFileKind::unicodeWeighted) {
+        dictionary.hadByteOrderMark =
+            ParseUnicodeWeightedWords(bytes, words) == ByteOrderMark::present;
+    } else {
+        ParsePlainWords(bytes, codePage, words);
+    }
+    return result;
+}
+
+SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  const TouchPalDictionary& dictionary, const WordList& words) {
+    if (words.empty())
+        return WriteOrDeleteDeviceFile(files, dictionary.location.path, {}, ListContent::empty);
+    const std::string bytes =
+        dictionary.location.kind == TouchPalFileKind::unicodeWeighted
+            ? FormatUnicodeWeightedWords(words, dictionary.hadByteOrderMark ? ByteOrderMark::present
+                                                                            : ByteOrderMark::absent)
+            : FormatPlainWords(words, codePage);
+    return WriteOrDeleteDeviceFile(files, dictionary.location.path, bytes, ListContent::entries);
+}
+
+}  // namespace wordtools
