@@ -12,8 +12,8 @@
 
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
-#include "core/shell/Text.h"
-#include "core/shell/Utf16Le.h"
+#include "core/text/Text.h"
+#include "core/text/Utf16Le.h"
 #include "core/wordlist/WordList.h"
 
 namespace wordtools {

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

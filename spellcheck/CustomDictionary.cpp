@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/shell/RegistryPath.h"
-#include "core/shell/WhiteSpaceWords.h"
+#include "core/text/WhiteSpaceWords.h"
 
 namespace wordtools {
 

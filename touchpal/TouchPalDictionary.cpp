@@ -6,7 +6,7 @@
 
 #include "core/exchange/ExchangeFile.h"
 #include "core/shell/RegistryPath.h"
-#include "core/shell/WhiteSpaceWords.h"
+#include "core/text/WhiteSpaceWords.h"
 
 namespace wordtools {
 

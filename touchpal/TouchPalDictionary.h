@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/shell/CodePage.h"
+#include "core/text/CodePage.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Registry.h"
-#include "core/shell/Text.h"
-#include "core/shell/Utf16Le.h"
+#include "core/text/Text.h"
+#include "core/text/Utf16Le.h"
 #include "core/wordlist/WordList.h"
 
 namespace wordtools {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/shell/CodePage.h"
 #include "core/shell/ShellOperations.h"
-#include "core/shell/Text.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
