@@ -1,6 +1,7 @@
-// The single-column editors through their real widgets on a temporary device: what a user
-// types, taps and picks from the soft-key menus, and what then stands in the list and on disk.
-// Boxes and file dialogs are answered by the test device's scripted prompter.
+// The single-column editors through their real widgets on a temporary
+// device: what a user types, taps and picks from the soft-key menus, and what
+// then stands in the list and on disk. Boxes and file dialogs are answered by
+// the test device's scripted prompter.
 
 #include <QLineEdit>
 #include <QListView>
@@ -14,6 +15,7 @@
 #include "qt/DeviceFrame.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestDevice.h"
+#include "touchpal/TouchPalEditorDialog.h"
 
 namespace wordtools {
 
@@ -141,6 +143,39 @@ private slots:
         Pick(frame, 1, "Exit");
         QCOMPARE(finished.count(), 1);
         QCOMPARE(device.prompter().messages().size(), shown);
+        QVERIFY(device.prompter().AllAnswersUsed());
+    }
+
+    void keyweaveEditsThePlainLayoutAndClosesWithSave() {
+        TestDevice device({},
+                          "REGEDIT4\r\n\r\n[HKEY_LOCAL_"
+                          "MACHINE\\Software\\Apps\\CooTek TouchPal]\r\n"
+                          "\"InstallDir\"=\"\\\\Program Files\\\\TouchPal\"\r\n");
+        device.WriteBytes("\\Program Files\\TouchPal\\engdict_usr.txt", "hello world\r\nhello\r\n");
+        TouchPalEditorDialog dialog(device.platform());
+        DeviceFrame frame(dialog, device.host().system());
+        QVERIFY(ShowActive(frame));
+        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
+        QCOMPARE(Rows(list), (QStringList{"hello", "hello", "world"}));
+
+        QTest::keyClicks(word, "typo");
+        Press(frame, D::kAdd);
+        QTest::keyClicks(word, "caf");
+        TypeText(word, QStringLiteral("\u00E9"));
+        Press(frame, D::kAdd);
+        QCOMPARE(device.prompter().MessageTexts().back(), Text(D::kInvalidWord));
+
+        // The caption's ok with changes: the save question, Yes; no soft reset
+        // offered.
+        device.prompter().QueueAnswer(Answer::yes);
+        QSignalSpy finished(&frame, &DeviceFrame::finished);
+        QTest::mouseClick(frame.captionOkButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(device.prompter().MessageTexts().back(),
+                 Text(u"Are you sure you want to overwrite the custom dictionary?"));
+        QCOMPARE(device.ReadBytes("\\Program Files\\TouchPal\\engdict_usr.txt").value_or(""),
+                 std::string("hello\r\nhello\r\ntypo\r\nworld\r\n"));
         QVERIFY(device.prompter().AllAnswersUsed());
     }
 
