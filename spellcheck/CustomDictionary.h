@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/CodePage.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Registry.h"
+#include "core/text/CodePage.h"
 #include "core/text/Text.h"
 #include "core/wordlist/WordList.h"
 

@@ -1,4 +1,4 @@
-// The single-column editors through their real widgets on a temporary
+// Padlore, Keyweave and Orthex through their real widgets on a temporary
 // device: what a user types, taps and picks from the soft-key menus, and what
 // then stands in the list and on disk. Boxes and file dialogs are answered by
 // the test device's scripted prompter.
@@ -13,6 +13,7 @@
 
 #include "phonepad/PhonePadEditorDialog.h"
 #include "qt/DeviceFrame.h"
+#include "spellcheck/SpellCheckEditorDialog.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestDevice.h"
 #include "touchpal/TouchPalEditorDialog.h"
@@ -177,6 +178,39 @@ private slots:
         QCOMPARE(device.ReadBytes("\\Program Files\\TouchPal\\engdict_usr.txt").value_or(""),
                  std::string("hello\r\nhello\r\ntypo\r\nworld\r\n"));
         QVERIFY(device.prompter().AllAnswersUsed());
+    }
+
+    void orthexSavesAndResetsOnYes() {
+        TestDevice device({},
+                          "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Spell "
+                          "Check]\r\n\"User_Dict\"=\"\\\\Storage Card\\\\mine.dic\"\r\n");
+        device.WriteBytes("\\Storage Card\\mine.dic", "zebra\r\nok\r\n");
+        SpellCheckEditorDialog dialog(device.platform());
+        DeviceFrame frame(dialog, device.host().system());
+        QVERIFY(ShowActive(frame));
+        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
+        QCOMPARE(Rows(list), (QStringList{"ok", "zebra"}));
+
+        QTest::keyClicks(word, "abc");
+        Press(frame, D::kAdd);
+        QCOMPARE(device.prompter().MessageTexts().back(),
+                 Text(u"Please use words that are more than 3 characters in length."));
+        Retype(word, "abcd");
+        Press(frame, D::kAdd);
+
+        // Save, Yes, then Yes to the soft reset: the dialog ends and the reset is
+        // recorded.
+        device.prompter().QueueAnswer(Answer::yes);
+        device.prompter().QueueAnswer(Answer::yes);
+        QSignalSpy finished(&frame, &DeviceFrame::finished);
+        Pick(frame, 0, "Save");
+        QCOMPARE(device.prompter().MessageTexts().back(),
+                 Text(u"Do you want to soft reset now to apply the changes?"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(device.host().system().softResetCount(), 1);
+        QCOMPARE(device.ReadBytes("\\Storage Card\\mine.dic").value_or(""),
+                 std::string("abcd\r\nok\r\nzebra\r\n"));
     }
 
     // A million rows: the view knows them all at once and scrolls to the last.
