@@ -48,8 +48,8 @@ TEST(WhiteSpaceWordsTest, SplitsOnExactlyTheSixWhiteSpaceBytes) {
     const std::string bytes = Bytes({'a', 0x09, 'b', 0x0A, 'c', 0x0B, 'd',  0x0C, 'e',  0x0D,
                                      'f', 0x20, 'g', 0x08, 'h', 0x0E, 0xA0, 0xE9, 0x20, 0x20});
     const std::vector<std::string_view> words = SplitWhiteSpaceWords(bytes);
-    const std::vector<std::string_view> expected = {
-        "a", "b", "c", "d", "e", "f", Bytes({'g', 0x08, 'h', 0x0E, 0xA0, 0xE9})};
+    const std::string last = Bytes({'g', 0x08, 'h', 0x0E, 0xA0, 0xE9});  // outlives the views
+    const std::vector<std::string_view> expected = {"a", "b", "c", "d", "e", "f", last};
     EXPECT_EQ(words, expected);
     EXPECT_TRUE(SplitWhiteSpaceWords(" \r\n\t").empty());
     const std::string longWord(100000, 'x');

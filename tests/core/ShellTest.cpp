@@ -125,6 +125,25 @@ TEST(Text, FoldsAsciiAndLatin1Letters) {
     EXPECT_TRUE(StartsWithIgnoreCase(u"Hello", u"hE"));
 }
 
+// The folded range is exactly U+00C0..U+00DE without U+00D7: sharp s, the multiplication sign
+// and thorn's lower-case form stand for themselves.
+TEST(Text, FoldingStopsAtTheLatin1Boundaries) {
+    struct Case {
+        char16_t unit;
+        char16_t folded;
+    } cases[] = {
+        {u'\u00C0', u'\u00E0'}, {u'\u00DE', u'\u00FE'}, {u'\u00DF', u'\u00DF'},
+        {u'\u00D7', u'\u00D7'}, {u'\u00FE', u'\u00FE'}, {u'\u00BF', u'\u00BF'},
+        {u'@', u'@'},           {u'[', u'['},           {u'A', u'a'},
+        {u'Z', u'z'},           {u'\u0100', u'\u0100'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FoldCase(c.unit), c.folded) << static_cast<int>(c.unit);
+        EXPECT_EQ(EqualsIgnoreCase(Text(1, c.unit), Text(1, c.folded)), true);
+    }
+    EXPECT_FALSE(EqualsIgnoreCase(u"\u00DF", u"\u00FF"));
+}
+
 TEST(Text, ReadsLeadingIntegersTheWayAtoiDoes) {
     struct Case {
         const char16_t* text;

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "host/Excerpt.h"
+#include "host/RegistryFile.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -32,6 +34,27 @@ TEST(DeviceProfile, UnsetSettingsKeepTheirDefaults) {
     EXPECT_EQ(profile.osVersion.major, 5u);
     EXPECT_EQ(profile.osVersion.minor, 1u);
     EXPECT_EQ(profile.codePage, 1252);
+}
+
+// Every table round-trips its own bytes, so only a byte each table maps its own way shows that
+// the profile picked the right one.
+TEST(DeviceProfile, ItsCodePageIsTheDevicesTable) {
+    struct Case {
+        int codePage;
+        char16_t unitOfF0;
+    } cases[] = {
+        {1250, u'\u0111'}, {1251, u'\u0440'}, {1252, u'\u00F0'},
+        {1253, u'\u03C0'}, {1254, u'\u011F'}, {1257, u'\u0161'},
+    };
+    for (const Case& c : cases) {
+        DeviceProfile profile;
+        ASSERT_TRUE(DeviceProfile::Parse("codePage=" + std::to_string(c.codePage) + "\n",
+                                         "device.profile", &profile)
+                        .ok());
+        TestDevice device(profile);
+        EXPECT_EQ(device.platform().codePage.ToWide("\xF0"), Text(1, c.unitOfF0)) << c.codePage;
+        EXPECT_EQ(device.platform().codePage.ToAnsi(Text(1, c.unitOfF0)), "\xF0") << c.codePage;
+    }
 }
 
 TEST(DeviceProfile, FormatReadsBackTheSame) {
@@ -79,6 +102,51 @@ TEST(DeviceProfile, BadLinesNameTheFileTheLineAndTheSetting) {
         EXPECT_EQ(status.message().substr(0, prefix.size()), prefix) << status.message();
         EXPECT_NE(status.message().find(c.mentions), std::string::npos) << status.message();
         EXPECT_EQ(profile.screen, (ScreenSize{111, 222}));
+    }
+}
+
+// A message quotes the start of a huge bad line, not all of it.
+TEST(HostMessages, QuoteOnlyTheStartOfAHugeLine) {
+    const std::string huge(10 << 20, '7');
+    const std::string cut = std::string(200, '7') + "\xE2\x80\xA6";
+    DeviceProfile profile;
+    Status status = DeviceProfile::Parse("osVersion=" + huge, "device.profile", &profile);
+    EXPECT_EQ(
+        status.message(),
+        "device.profile, line 1: osVersion must be major.minor, such as 5.1, not \"" + cut + "\".");
+    status = DeviceProfile::Parse(huge + "=1", "device.profile", &profile);
+    EXPECT_EQ(
+        status.message().size(),
+        std::string("device.profile, line 1: unknown setting \"").size() + cut.size() +
+            std::string("\"; the settings are osVersion, screenWidth, screenHeight and codePage.")
+                .size())
+        << status.message().substr(0, 300);
+    RegistryFile registry;
+    status = RegistryFile::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"" + huge + "\"=dword:xyz\n",
+                                 "registry.reg", &registry);
+    EXPECT_FALSE(status.ok());
+    EXPECT_LT(status.message().size(), 400u) << status.message().substr(0, 300);
+    EXPECT_NE(status.message().find(cut + "\""), std::string::npos)
+        << status.message().substr(0, 300);
+}
+
+TEST(HostMessages, AnExcerptIsWholeUpTo200BytesAndNeverSplitsACharacter) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string accents;
+    for (int i = 0; i < 200; ++i)
+        accents += "\xC3\xA9";  // é
+    struct Case {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"", ""},
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(201, 'a'), std::string(200, 'a') + ellipsis},
+        {"a" + accents, "a" + accents.substr(0, 198) + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(Excerpt(c.text), c.expected);
     }
 }
 
