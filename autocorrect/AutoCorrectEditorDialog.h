@@ -47,7 +47,6 @@ protected:
     void Export() override;
     void AfterFill() override;
     SaveResult SaveDeviceFile() override;
-    void AfterSave() override;
     void ReleaseData() override;
 
 private:

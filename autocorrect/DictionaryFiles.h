@@ -43,12 +43,12 @@ inline constexpr char16_t kVariantDictionaryProbe[] = u"\\Windows\\autocorrect.0
 DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files);
 
 // The start-up load: copies the dictionary to the working copy, reads it into pairs, then
-// deletes the working copy (its attributes reset first) and the backup. A missing or unreadable
-// dictionary leaves pairs unchanged. When the copy cannot be made but the dictionary exists, the
-// dictionary itself is read, so a later save cannot drop entries that were never shown. A backup
-// with no dictionary beside it is kept: it is then the only copy of the old dictionary.
-// Returns true iff pairs were replaced by the pairs of the dictionary.
-bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+// deletes the working copy (its attributes reset first) and the backup. When the copy cannot be
+// made, the dictionary itself is read, so a later save cannot drop entries that were never
+// shown. A backup with no readable dictionary beside it is kept: it may then be the only copy
+// of the old dictionary. found: the dictionary was read, and pairs hold its entries when it had any
+// (otherwise they are unchanged); notFound, or unreadable with the file error: pairs unchanged.
+LoadResult LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
 
 // Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and
 // hands it to ParseCorrectionText. Returns true iff pairs were replaced; a missing or unreadable
@@ -56,7 +56,8 @@ bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer&
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
 
 // The text held by the bytes of an auto-correction file: UTF-16LE code units up to the first
-// U+0000 unit or the end of the data; an odd last byte is ignored.
+// U+0000 unit or the end of the data; an odd last byte is ignored. A byte-order mark stays in
+// the text as U+FEFF, for ParseCorrectionText to drop.
 Text DecodeCorrectionText(std::string_view bytes);
 
 // Replaces the pairs by the entries of text and returns true, or leaves pairs unchanged and

@@ -11,7 +11,7 @@
 #include <random>
 
 #include "bench/BenchDevice.h"
-#include "core/wordlist/WordListExchange.h"
+#include "core/exchange/ExchangeFile.h"
 #include "phonepad/PhonePadDictionary.h"
 #include "phonepad/PhonePadEditorDialog.h"
 
@@ -120,7 +120,7 @@ void BM_ReadExchangeBytes(benchmark::State& state) {
     PadloreDevice device(static_cast<int>(state.range(0)));
     const Text file = device.HostFile("words.pdl");
     if (!device.files()
-             .WriteFile(file, FormatExportedWords(device.words(), device.platform().codePage).bytes)
+             .WriteFile(file, FormatPlainLines(device.words(), device.platform().codePage))
              .ok())
         std::abort();
     std::string bytes;
@@ -138,7 +138,7 @@ void BM_Import(benchmark::State& state) {
     PadloreDevice device(static_cast<int>(state.range(0)));
     const Text file = device.HostFile("words.pdl");
     if (!device.files()
-             .WriteFile(file, FormatExportedWords(device.words(), device.platform().codePage).bytes)
+             .WriteFile(file, FormatPlainLines(device.words(), device.platform().codePage))
              .ok())
         std::abort();
     auto dialog = device.Start();
@@ -155,7 +155,7 @@ BENCHMARK(BM_Import)->Apply(Sizes);
 void BM_WriteExchangeBytes(benchmark::State& state) {
     PadloreDevice device(static_cast<int>(state.range(0)));
     const Text file = device.HostFile("out.pdl");
-    const std::string bytes = FormatExportedWords(device.words(), device.platform().codePage).bytes;
+    const std::string bytes = FormatPlainLines(device.words(), device.platform().codePage);
     for (auto _ : state) {
         if (!device.files().WriteFile(file, bytes).ok())
             state.SkipWithError("write failed");

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
 #include "core/controls/SimpleControls.h"
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -28,7 +28,8 @@ CompletionEditorDialog::CompletionEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
                           ControlIds{kList, kAdd, kEdit, kDelete},
                           EditorCommands{kSave, kImport, kExport, kAbout},
-                          EditorTexts{kSaveQuestion, u"The word completion list", kVersion}) {}
+                          EditorTexts{kSaveQuestion, u"The word completion list", kVersion},
+                          AfterSaveStep::offerSoftReset) {}
 
 DialogTemplate CompletionEditorDialog::MakeTemplate() {
     DialogTemplate t;
@@ -55,22 +56,14 @@ DialogTemplate CompletionEditorDialog::MakeTemplate() {
 }
 
 MenuBar CompletionEditorDialog::MakeMenuBar() {
-    MenuBar bar;
-    bar.resourceId = kMenuBar;
-    bar.popups = {
-        {u"Tools",
-         32797,
-         32799,
-         {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
-          // An item with empty text and the OK command: drawn as a divider.
-          MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
-          MenuCommand(u"Export", kExport)}},
-        {u"Menu",
-         32801,
-         32803,
-         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
-    };
-    return bar;
+    MenuPopup tools{u"Tools",
+                    32797,
+                    32799,
+                    {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
+                     // An item with empty text and the OK command: drawn as a divider.
+                     MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
+                     MenuCommand(u"Export", kExport)}};
+    return EditorMenuBar(kMenuBar, std::move(tools), 32801, 32803, kAbout);
 }
 
 void CompletionEditorDialog::OnInitDialog() {
@@ -96,14 +89,15 @@ void CompletionEditorDialog::OnInitDialog() {
         EndDialog(kIdCancel);
         return;
     }
-    PairBuffer& buffer = mutableBuffer();
+    LoadResult load;
     {
         WaitCursor wait(platform_.prompter);
-        LoadCompletionList(platform_.files, platform_.codePage, buffer);
-        if (!buffer.empty())
+        load = LoadCompletionList(platform_.files, platform_.codePage, mutableBuffer());
+        if (!buffer().empty())
             FillRowsFromBuffer();
     }
     SetFocus(kList);
+    ReportDeviceFileLoad(load);
 }
 
 bool CompletionEditorDialog::OnCommand(int commandId) {
@@ -210,14 +204,7 @@ void CompletionEditorDialog::Clear() {
 }
 
 SaveResult CompletionEditorDialog::SaveDeviceFile() {
-    const Status saved = SaveCompletionList(platform_.files, platform_.codePage, buffer());
-    if (!saved.ok())
-        return {SaveOutcome::failed, saved};
-    return {buffer().empty() ? SaveOutcome::deleted : SaveOutcome::written, Status::Ok()};
-}
-
-void CompletionEditorDialog::AfterSave() {
-    OfferSoftReset();
+    return SaveCompletionList(platform_.files, platform_.codePage, buffer());
 }
 
 void CompletionEditorDialog::Import() {

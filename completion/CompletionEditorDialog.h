@@ -55,7 +55,6 @@ protected:
     void AfterFill() override;
     void BeforeEntry() override;
     SaveResult SaveDeviceFile() override;
-    void AfterSave() override;
 
 private:
     struct DesignRects {

@@ -5,18 +5,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace wordtools {
 
 namespace {
 
-// The device's read-only attribute is the owner's write permission on the host. The bits are
-// read here rather than left to the kernel, which lets the superuser write anything.
+// True iff the process is in the group, as its effective or one of its supplementary groups.
+bool InGroup(gid_t group) {
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.end();
+}
+
+// The device's read-only attribute is the write permission that applies to this user: the
+// owner's, the group's or everyone else's. A file the user may not write is read-only even in
+// a folder the user may write, where a rename could otherwise replace it. The superuser, whom
+// the kernel lets write anything, is judged by the owner's bit.
 bool IsReadOnly(const struct stat& info) {
-    return (info.st_mode & S_IWUSR) == 0;
+    const uid_t user = ::geteuid();
+    if (user == 0 || info.st_uid == user)
+        return (info.st_mode & S_IWUSR) == 0;
+    if (InGroup(info.st_gid))
+        return (info.st_mode & S_IWGRP) == 0;
+    return (info.st_mode & S_IWOTH) == 0;
 }
 
 std::string Quoted(const Text& path) {

@@ -8,11 +8,25 @@ Text WithReason(TextView sentence, const Status& status) {
     return Text(sentence) + u"\r\n" + FromUtf8(status.message());
 }
 
+MenuBar EditorMenuBar(int resourceId, MenuPopup tools, int menuButtonCommand, int menuLabelString,
+                      int aboutCommand) {
+    MenuBar bar;
+    bar.resourceId = resourceId;
+    MenuPopup menu{
+        u"Menu",
+        menuButtonCommand,
+        menuLabelString,
+        {MenuCommand(u"About", aboutCommand), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}};
+    bar.popups = {std::move(tools), std::move(menu)};
+    return bar;
+}
+
 EditorDialog::EditorDialog(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                           EditorCommands commands, EditorTexts texts)
+                           EditorCommands commands, EditorTexts texts, AfterSaveStep afterSave)
     : Dialog(platform, std::move(dialogTemplate), std::move(menuBar)),
       commands_(commands),
-      texts_(std::move(texts)) {}
+      texts_(std::move(texts)),
+      afterSave_(afterSave) {}
 
 SaveVerdict EditorDialog::SaveCommand() {
     if (MessageBox(texts_.saveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
@@ -38,6 +52,11 @@ SaveVerdict EditorDialog::SaveCommand() {
     SetModified(false);
     AfterSave();
     return SaveVerdict::saved;
+}
+
+void EditorDialog::AfterSave() {
+    if (afterSave_ == AfterSaveStep::offerSoftReset)
+        OfferSoftReset();
 }
 
 void EditorDialog::ShowAbout() {

@@ -14,10 +14,15 @@
 //   - at start, hand the device file's LoadResult to ReportDeviceFileLoad;
 //   - CollectForSave copies the list control into the tool's carrier (buffer or word list),
 //     SaveDeviceFile writes (or, for an empty list, deletes) the device file from it and
-//     returns the SaveResult, AfterSave is the tool's step after a save (OfferSoftReset, or
-//     nothing), ReleaseData empties the carrier before a soft reset and at close;
+//     returns the SaveResult, AfterSave is the tool's step after a save (by default the
+//     AfterSaveStep given: OfferSoftReset, or nothing), ReleaseData empties the carrier before a
+//     soft reset and at close;
 //   - Import, Export and ShowAbout are the tool's commands (ShowAbout defaults to the editors'
-//     About box with EditorTexts::version); ReportFailure shows a failure with its reason.
+//     About box with EditorTexts::version); ReportFailure shows a failure with its reason;
+//   - Edit, Delete and Clear ask through RequireSelectedRow, ConfirmDelete and ConfirmClear;
+//     the menu bar comes from EditorMenuBar; Relayout places the buttons with AlignButtonRow;
+//   - a tool that ends itself at start (a refused system, a failed install check) leaves the
+//     flag clear and calls EndDialog: destruction then asks nothing.
 
 #include "core/shell/DeviceFile.h"
 #include "core/shell/Dialog.h"
@@ -40,6 +45,12 @@ struct EditorTexts {
     Text deviceFileName;
     // The version the About box shows.
     Text version;
+};
+
+// What a confirmed save is followed by, when the tool does not override AfterSave.
+enum class AfterSaveStep {
+    none,            // nothing: the dialog stays
+    offerSoftReset,  // OfferSoftReset, so that the device takes the new file up
 };
 
 // What became of a Save command.
@@ -71,12 +82,14 @@ public:
 
 protected:
     EditorDialog(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                 EditorCommands commands, EditorTexts texts);
+                 EditorCommands commands, EditorTexts texts,
+                 AfterSaveStep afterSave = AfterSaveStep::none);
 
     // --- tool hooks ---
     virtual void CollectForSave() = 0;
     virtual SaveResult SaveDeviceFile() = 0;
-    virtual void AfterSave() {}
+    // Runs the AfterSaveStep given at construction.
+    virtual void AfterSave();
     virtual void ReleaseData() {}
     virtual void Import() {}
     virtual void Export() {}
@@ -116,12 +129,18 @@ private:
 
     EditorCommands commands_;
     EditorTexts texts_;
+    AfterSaveStep afterSave_;
     bool modified_ = false;
     // Set once Close has run the Save command, so destruction does not ask again.
     bool closeSaveDone_ = false;
     // The read error of a device file that exists but could not be read at start.
     std::optional<Status> unreadable_;
 };
+
+// The soft-key bar of an editor: the tool's "Tools" pop-up on the left, and on the right "Menu"
+// with About (aboutCommand), a separator and Exit (the cancel command).
+MenuBar EditorMenuBar(int resourceId, MenuPopup tools, int menuButtonCommand, int menuLabelString,
+                      int aboutCommand);
 
 // sentence, a line break (CR LF) and the status's reason.
 Text WithReason(TextView sentence, const Status& status);

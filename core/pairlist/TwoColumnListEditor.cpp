@@ -4,9 +4,9 @@ namespace wordtools {
 
 TwoColumnListEditor::TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate,
                                          MenuBar menuBar, ControlIds ids, EditorCommands commands,
-                                         EditorTexts texts)
+                                         EditorTexts texts, AfterSaveStep afterSave)
     : EditorDialog(platform, std::move(dialogTemplate), std::move(menuBar), commands,
-                   std::move(texts)),
+                   std::move(texts), afterSave),
       ids_(ids) {}
 
 int TwoColumnListEditor::SelectedRow() const {

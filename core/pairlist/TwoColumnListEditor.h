@@ -50,7 +50,8 @@ public:
 
 protected:
     TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                        ControlIds ids, EditorCommands commands, EditorTexts texts);
+                        ControlIds ids, EditorCommands commands, EditorTexts texts,
+                        AfterSaveStep afterSave);
 
     // --- tool hooks ---
     // Reads and checks the entry fields, shows the tool's messages, runs FindDuplicateKey and

@@ -1,23 +1,37 @@
 #include "core/wordlist/WordListDialog.h"
 
+#include "core/exchange/ExchangeCommands.h"
 #include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
-#include "core/wordlist/WordListExchange.h"
 
 namespace wordtools {
 
 namespace {
 
+// How many words hold a unit the code page lacks, which the plain writer puts down as '?'.
+std::size_t CountChangedWords(const WordList& words, const CodePage& codePage) {
+    std::size_t count = 0;
+    for (const Text& word : words) {
+        if (!codePage.CanRepresent(word) || word.find(u'\0') != Text::npos)
+            ++count;
+    }
+    return count;
+}
+
 // What the user is told when Export had to write '?' for letters the code page lacks.
 Text ChangedWordsNotice(std::size_t count) {
-    const Text number = DecimalText(static_cast<long long>(count));
     if (count == 1) {
         return u"1 word holds letters that the device's code page cannot store; they were "
                u"exported as '?'.";
     }
-    return number +
+    return DecimalText(static_cast<long long>(count)) +
            u" words hold letters that the device's code page cannot store; they were exported "
            u"as '?'.";
+}
+
+ExchangeDialogs DialogsOf(const WordListProfile& profile) {
+    return {profile.filter, profile.exportDefaultExtension, profile.exportDefaultFileName,
+            profile.importDefaultExtension};
 }
 
 }  // namespace
@@ -50,20 +64,13 @@ DialogTemplate WordListDialog::MakeTemplate(const WordListProfile& profile) {
 }
 
 MenuBar WordListDialog::MakeMenuBar(const WordListProfile& profile) {
-    MenuBar bar;
-    bar.resourceId = profile.menuBarId;
-    bar.popups = {
-        {u"Tools",
-         kToolsButton,
-         kToolsLabel,
-         {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
-          MenuSeparator(), MenuCommand(u"Import", kImport), MenuCommand(u"Export", kExport)}},
-        {u"Menu",
-         kMenuButton,
-         kMenuLabel,
-         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
-    };
-    return bar;
+    MenuPopup tools{
+        u"Tools",
+        kToolsButton,
+        kToolsLabel,
+        {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
+         MenuSeparator(), MenuCommand(u"Import", kImport), MenuCommand(u"Export", kExport)}};
+    return EditorMenuBar(profile.menuBarId, std::move(tools), kMenuButton, kMenuLabel, kAbout);
 }
 
 void WordListDialog::OnInitDialog() {
@@ -218,50 +225,43 @@ SaveResult WordListDialog::SaveDeviceFile() {
 
 void WordListDialog::Import() {
     words_.clear();
-    FileDialogRequest request;
-    request.kind = FileDialogKind::open;
-    request.filter = profile_.filter;
-    request.defaultExtension = profile_.importDefaultExtension;
-    request.hideReadOnly = true;
-    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
-    if (!path || path->empty())
-        return;
     std::string bytes;
-    const Status read = platform_.files.ReadFile(*path, &bytes);
-    if (!read.ok()) {
+    const ImportResult result =
+        ImportChosenFile(platform_, ImportDialogRequest(DialogsOf(profile_)), &bytes);
+    if (result.outcome == ImportOutcome::cancelled)
+        return;
+    if (result.outcome == ImportOutcome::unreadable) {
         // The rows stay: a file that could not be read is not an empty list.
-        ReportFailure(kImportFailed, read);
+        ReportFailure(kImportFailed, result.status);
         return;
     }
     WaitCursor wait(platform_.prompter);
     const Text text = DecodeExchangeText(bytes, platform_.codePage);
-    ParseImportedWords(text, IsWeightedListPath(*path), profile_, words_);
+    const std::vector<ExchangeEntry> entries =
+        ReadExchangeEntries(text, LineKindOfPath(result.path),
+                            [this](TextView word) { return AcceptsWord(profile_, word); });
+    words_.reserve(entries.size());
+    for (const ExchangeEntry& entry : entries)
+        words_.emplace_back(entry.word);
     SetModified(true);
     FillListControl();
 }
 
 void WordListDialog::Export() {
     CollectListControl();
-    FileDialogRequest request;
-    request.kind = FileDialogKind::save;
-    request.filter = profile_.filter;
-    request.defaultExtension = profile_.exportDefaultExtension;
-    request.defaultFileName = profile_.exportDefaultFileName;
-    request.overwritePrompt = true;
-    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
-    if (!path || path->empty()) {
-        words_.clear();
-        return;
-    }
-    const ExportedWords exported = FormatExportedWords(words_, platform_.codePage);
+    std::size_t changed = 0;
+    // Plain lines whatever the path: these editors keep no weights.
+    const ExportResult result = ExportToChosenFile(
+        platform_, ExportDialogRequest(DialogsOf(profile_)), [this, &changed](const Text&) {
+            changed = CountChangedWords(words_, platform_.codePage);
+            return FormatPlainLines(words_, platform_.codePage);
+        });
     words_.clear();
-    const Status written = platform_.files.WriteFile(*path, exported.bytes);
-    if (!written.ok()) {
-        ReportFailure(kExportFailed, written);
-        return;
+    if (result.outcome == ExportOutcome::failed) {
+        ReportFailure(kExportFailed, result.status);
+    } else if (result.outcome == ExportOutcome::written && changed > 0) {
+        MessageBox(ChangedWordsNotice(changed), MessageStyle::ok);
     }
-    if (exported.changedWords > 0)
-        MessageBox(ChangedWordsNotice(exported.changedWords), MessageStyle::ok);
 }
 
 void WordListDialog::ShowAbout() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/shell/DeviceFile.h"
 #include "core/shell/RegistryPath.h"
 #include "core/text/Utf16Le.h"
@@ -131,6 +133,16 @@ TEST(DeviceFileTest, AnEmptyListDeletesAndAFileThatStaysIsAFailedSave) {
     EXPECT_EQ(stays.outcome, SaveOutcome::failed);
     EXPECT_FALSE(stays.status.message().empty());
     EXPECT_TRUE(device.Exists("\\Windows\\w.dat"));
+
+    // So is a link out of the device folder, which no operation may follow.
+    const auto outside = device.outside() / "target.dat";
+    std::filesystem::create_symlink(outside, device.HostPath("\\Windows\\link.dat"));
+    std::ofstream(outside, std::ios::binary) << "kept";
+    const SaveResult link =
+        WriteOrDeleteDeviceFile(files, u"\\Windows\\link.dat", "", ListContent::empty);
+    EXPECT_EQ(link.outcome, SaveOutcome::failed);
+    EXPECT_FALSE(link.status.message().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(device.HostPath("\\Windows\\link.dat")));
 }
 
 }  // namespace

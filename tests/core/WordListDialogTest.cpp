@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 #include "core/text/WhiteSpaceWords.h"
 #include "core/wordlist/WordListDialog.h"
-#include "core/wordlist/WordListExchange.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
@@ -62,7 +62,7 @@ public:
     }
     SaveResult SaveDeviceFile(const WordList& words) override {
         return WriteOrDeleteDeviceFile(platform_.files, FromUtf8(kWordFile),
-                                       FormatExportedWords(words, platform_.codePage).bytes,
+                                       FormatPlainLines(words, platform_.codePage),
                                        words.empty() ? ListContent::empty : ListContent::entries);
     }
     void AfterSave(WordListDialog&) override { ++*afterSaves_; }

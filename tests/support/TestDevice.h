@@ -45,6 +45,11 @@ public:
     void SetScreen(ScreenSize screen) { host_->system().SetScreenSize(screen); }
 
     Platform& platform() { return host_->platform(); }
+    // This device's platform with another file system (an error-injecting one, say).
+    Platform PlatformWithFiles(FileSystem& files) {
+        Platform& own = platform();
+        return Platform{files, own.registry, own.system, own.prompter, own.codePage};
+    }
     HostPlatform& host() { return *host_; }
     ScriptedPrompter& prompter() { return prompter_; }
     const std::filesystem::path& root() const { return root_; }
