@@ -1,11 +1,11 @@
-// Padlore on large lists, on real files in a temporary device folder: the dictionary's load and
-// save, Import and Export through the dialog, and Add and Edit on a million rows. Each group has
-// a yardstick measured in the same run, so the figures read as ratios to it:
-//   load, save, Import, Export   against reading or writing the same bytes whole (ReadBytes /
-//                                WriteBytes): the cost above the file system's own;
-//   Add, Edit                    against one pass over the million rows that compares each
-//                                with the word, case ignored (ScanRows): the find every
-//                                entry check runs.
+// Padlore's dialog on large lists, on real files in a temporary device folder: Import and Export
+// with 100 thousand and a million words, and Add and Edit on a million rows (the dictionary's
+// own load and save are PhonePadDictionaryBench's). Each has a yardstick measured in the same
+// run, so the figures read as ratios to it:
+//   Import, Export   against reading or writing the same bytes whole (ReadExchangeBytes /
+//                    WriteExchangeBytes): the cost above the file system's own;
+//   Add, Edit        against one pass over the million rows that compares each with the word,
+//                    case ignored (ScanRows): the find every entry check runs.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -63,56 +63,6 @@ private:
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
-
-// --- the device dictionary ---
-
-void BM_ReadBytes(benchmark::State& state) {
-    PadloreDevice device(static_cast<int>(state.range(0)));
-    std::string bytes;
-    for (auto _ : state) {
-        if (!device.files().ReadFile(kDictionary, &bytes).ok())
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ReadBytes)->Apply(Sizes);
-
-void BM_PadloreLoad(benchmark::State& state) {
-    PadloreDevice device(static_cast<int>(state.range(0)));
-    PhonePadDictionary dictionary;
-    WordList words;
-    for (auto _ : state) {
-        LoadPhonePadDictionary(device.files(), dictionary, words);
-        benchmark::DoNotOptimize(words.data());
-    }
-    if (words.size() != device.words().size())
-        state.SkipWithError("words lost");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_PadloreLoad)->Apply(Sizes);
-
-void BM_WriteBytes(benchmark::State& state) {
-    PadloreDevice device(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        if (!device.files().WriteFile(kDictionary, device.bytes()).ok())
-            state.SkipWithError("write failed");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_WriteBytes)->Apply(Sizes);
-
-void BM_PadloreSave(benchmark::State& state) {
-    PadloreDevice device(static_cast<int>(state.range(0)));
-    PhonePadDictionary dictionary{true};
-    for (auto _ : state) {
-        if (SavePhonePadDictionary(device.files(), dictionary, device.words()).outcome !=
-            SaveOutcome::written)
-            state.SkipWithError("save failed");
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_PadloreSave)->Apply(Sizes);
 
 // --- Import and Export through the dialog (file dialog answered at once) ---
 

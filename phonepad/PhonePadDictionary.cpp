@@ -1,7 +1,8 @@
 #include "phonepad/PhonePadDictionary.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
+#include <vector>
 
 #include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
@@ -12,6 +13,42 @@ namespace {
 
 // The line break the writer puts after every word (doc/formats/phonepad-user-dictionary.md).
 constexpr char16_t kLineEnd[] = u"\r\n";
+
+// Appends to words each of candidates that was not appended before from them (exact
+// comparison), in order. The words seen are kept in an open-addressing table at most half
+// full, whose slots name candidates. A million words make the table larger than the caches, so
+// the slot of a word some words ahead is fetched early.
+void AppendFirstOccurrences(const std::vector<TextView>& candidates, WordList& words) {
+    const std::hash<TextView> hasher;
+    std::vector<std::size_t> hashes(candidates.size());
+    for (std::size_t k = 0; k < candidates.size(); ++k)
+        hashes[k] = hasher(candidates[k]);
+    std::size_t size = 16;
+    while (size < 2 * candidates.size())
+        size *= 2;
+    const std::size_t mask = size - 1;
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t candidate = 0;  // 1 + the candidate's index; 0 marks a free slot
+    };
+    std::vector<Slot> slots(size);
+    constexpr std::size_t kAhead = 16;
+    words.reserve(words.size() + candidates.size());
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (k + kAhead < candidates.size())
+            __builtin_prefetch(&slots[hashes[k + kAhead] & mask]);
+        for (std::size_t i = hashes[k] & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (slot.candidate == 0) {
+                slot = {hashes[k], k + 1};
+                words.emplace_back(candidates[k]);
+                break;
+            }
+            if (slot.hash == hashes[k] && candidates[slot.candidate - 1] == candidates[k])
+                break;
+        }
+    }
+}
 
 }  // namespace
 
@@ -26,16 +63,9 @@ bool AcceptsPhonePadWord(TextView word) {
 
 ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words) {
     const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
-    const std::vector<TextView> lines = SplitExchangeLines(decoded.text);
-    // The views point into decoded.text, which outlives the set; the words' own storage moves
-    // as the list grows.
-    std::unordered_set<TextView> taken;
-    taken.reserve(lines.size());
-    words.reserve(words.size() + lines.size());
-    for (TextView line : lines) {
-        if (AcceptsPhonePadWord(line) && taken.insert(line).second)
-            words.emplace_back(line);
-    }
+    std::vector<TextView> lines = SplitExchangeLines(decoded.text);
+    std::erase_if(lines, [](TextView line) { return !AcceptsPhonePadWord(line); });
+    AppendFirstOccurrences(lines, words);
     return decoded.byteOrderMark;
 }
 

@@ -38,18 +38,20 @@ void ParseCustomDictionary(std::string_view bytes, const CodePage& codePage, Wor
 }
 
 std::string FormatCustomDictionary(const WordList& words, const CodePage& codePage) {
+    // One conversion of the whole text: the code page gives one byte per unit, and CR LF stay
+    // CR LF.
     std::size_t total = 0;
     for (const Text& word : words)
         total += word.size() + 2;
-    std::string bytes;
-    bytes.reserve(total);
+    Text text;
+    text.reserve(total);
     for (const Text& word : words) {
-        const std::size_t start = bytes.size();
-        bytes += codePage.ToAnsi(word);
-        // 0x00 would part the word on reading.
-        std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(), '\0', '?');
-        bytes += "\r\n";
+        text += word;
+        text += u"\r\n";
     }
+    std::string bytes = codePage.ToAnsi(text);
+    // 0x00 would part a word on reading.
+    std::replace(bytes.begin(), bytes.end(), '\0', '?');
     return bytes;
 }
 

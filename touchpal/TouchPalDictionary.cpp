@@ -1,8 +1,8 @@
 #include "touchpal/TouchPalDictionary.h"
 
 #include <algorithm>
-#include <cstring>
-#include <unordered_set>
+#include <functional>
+#include <vector>
 
 #include "core/exchange/ExchangeFile.h"
 #include "core/shell/RegistryPath.h"
@@ -33,6 +33,42 @@ Text FromDeviceRoot(TextView folder) {
         path = u"\\";
     path += folder;
     return path;
+}
+
+// Appends to words each of candidates that was not appended before from them (exact
+// comparison), in order. The words seen are kept in an open-addressing table at most half
+// full, whose slots name candidates. A million words make the table larger than the caches, so
+// the slot of a word some words ahead is fetched early.
+void AppendFirstOccurrences(const std::vector<TextView>& candidates, WordList& words) {
+    const std::hash<TextView> hasher;
+    std::vector<std::size_t> hashes(candidates.size());
+    for (std::size_t k = 0; k < candidates.size(); ++k)
+        hashes[k] = hasher(candidates[k]);
+    std::size_t size = 16;
+    while (size < 2 * candidates.size())
+        size *= 2;
+    const std::size_t mask = size - 1;
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t candidate = 0;  // 1 + the candidate's index; 0 marks a free slot
+    };
+    std::vector<Slot> slots(size);
+    constexpr std::size_t kAhead = 16;
+    words.reserve(words.size() + candidates.size());
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (k + kAhead < candidates.size())
+            __builtin_prefetch(&slots[hashes[k + kAhead] & mask]);
+        for (std::size_t i = hashes[k] & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (slot.candidate == 0) {
+                slot = {hashes[k], k + 1};
+                words.emplace_back(candidates[k]);
+                break;
+            }
+            if (slot.hash == hashes[k] && candidates[slot.candidate - 1] == candidates[k])
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -66,17 +102,15 @@ bool AcceptsTouchPalWord(TextView word) {
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
     const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
-    const std::vector<TextView> lines = SplitExchangeLines(decoded.text);
-    // The views point into decoded.text, which outlives the set.
-    std::unordered_set<TextView> taken;
-    taken.reserve(lines.size());
-    words.reserve(words.size() + lines.size());
-    for (TextView line : lines) {
+    std::vector<TextView> candidates;
+    for (const TextView line : SplitExchangeLines(decoded.text)) {
+        // The weight, and whatever else follows the last space, is not kept.
         const std::size_t space = line.rfind(u' ');
         const TextView word = space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
-        if (AcceptsTouchPalWord(word) && taken.insert(word).second)
-            words.emplace_back(word);
+        if (AcceptsTouchPalWord(word))
+            candidates.push_back(word);
     }
+    AppendFirstOccurrences(candidates, words);
     return decoded.byteOrderMark;
 }
 
@@ -114,18 +148,20 @@ void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList&
 }
 
 std::string FormatPlainWords(const WordList& words, const CodePage& codePage) {
+    // One conversion of the whole text: the code page gives one byte per unit, and CR LF stay
+    // CR LF.
     std::size_t total = 0;
     for (const Text& word : words)
         total += word.size() + 2;
-    std::string bytes;
-    bytes.reserve(total);
+    Text text;
+    text.reserve(total);
     for (const Text& word : words) {
-        const std::size_t start = bytes.size();
-        bytes += codePage.ToAnsi(word);
-        // 0x00 would part the word on reading.
-        std::replace(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(), '\0', '?');
-        bytes += "\r\n";
+        text += word;
+        text += u"\r\n";
     }
+    std::string bytes = codePage.ToAnsi(text);
+    // 0x00 would part a word on reading.
+    std::replace(bytes.begin(), bytes.end(), '\0', '?');
     return bytes;
 }
 

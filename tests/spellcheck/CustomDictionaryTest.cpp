@@ -104,10 +104,11 @@ TEST_F(CustomDictionaryTest, TokensEndOnlyAtTheSixWhiteSpaceBytesAndZero) {
         {"every white-space byte",
          Bytes({'a', 9, 'b', 10, 'c', 11, 'd', 12, 'e', 13, 'f', 32, 'g'}),
          {"a", "b", "c", "d", "e", "f", "g"}},
-        {"other control bytes are word bytes",
-         Bytes({'a', 0x08, 'b', 0x0E}),
+        {"other control bytes are word bytes, 0x1A too",
+         Bytes({'a', 0x08, 'b', 0x0E, 0x1A, 'c'}),
          {"a\x08"
-          "b\x0E"}},
+          "b\x0E\x1A"
+          "c"}},
         {"bytes above 0x7F are word bytes", Bytes({0xA0, 'x', 0x85}), {"\u00A0x\u2026"}},
         {"zero parts a token", Bytes({'a', 'b', 0, 'c', 0, 0, '\n', 0}), {"ab", "c"}},
         {"a 100 kB token", longWord + "\nx", {longWord, "x"}},

@@ -80,6 +80,8 @@ TEST(TouchPalInstallSearchTest, TriesTheTwoEntriesInOrderAndTakesTheFirstUsable)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestDevice device({}, kHeader + c.registry);
+        // Files play no part: the second entry's file existing does not make it win.
+        device.WriteBytes(kPlainFile, "apple\r\n");
         Platform& platform = device.platform();
         EXPECT_EQ(FindTouchPalLocation(platform.registry, platform.codePage), c.location);
         TouchPalDictionary dictionary;
@@ -237,10 +239,10 @@ TEST_F(TouchPalPlainWordsTest, RunsEndOnlyAtTheSixWhiteSpaceBytesAndZero) {
         {"every white-space byte",
          Bytes({'a', 9, 'b', 10, 'c', 11, 'd', 12, 'e', 13, 'f', 32, 'g'}),
          {"a", "b", "c", "d", "e", "f", "g"}},
-        {"other control bytes are word bytes",
-         Bytes({'a', 0x08, 'b', 0x0E, 0x1F}),
+        {"other control bytes are word bytes, 0x1A too",
+         Bytes({'a', 0x08, 'b', 0x0E, 0x1A, 0x1F}),
          {"a\x08"
-          "b\x0E\x1F"}},
+          "b\x0E\x1A\x1F"}},
         {"high bytes through the code page",
          Bytes({'c', 'a', 'f', 0xE9, ' ', 0xA0, 0xFF, 0xFE}),
          {"caf\u00E9", "\u00A0\u00FF\u00FE"}},
