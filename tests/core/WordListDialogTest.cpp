@@ -142,8 +142,10 @@ TEST_F(WordListEditor, TemplateAndMenuCarryTheirNumbers) {
     EXPECT_EQ(bar.resourceId, 150);
     ASSERT_EQ(bar.popups.size(), 2u);
     EXPECT_EQ(bar.popups[0].label, u"Tools");
+    EXPECT_EQ(bar.popups[0].buttonCommandId, 32771);
     EXPECT_EQ(bar.popups[0].labelStringId, 32773);
     EXPECT_EQ(bar.popups[1].label, u"Menu");
+    EXPECT_EQ(bar.popups[1].buttonCommandId, 32774);
     EXPECT_EQ(bar.popups[1].labelStringId, 32776);
     auto items = [](const MenuPopup& popup) {
         std::vector<std::pair<Text, int>> out;
