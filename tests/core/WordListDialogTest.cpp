@@ -226,19 +226,19 @@ TEST_F(WordListEditor, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
     std::filesystem::create_directories(device_.HostPath(kWordFile));
     Start();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The word file could not be read, so the list starts empty. Save "
-                               u"will not replace the file while this program runs.\r\n",
-                               0),
-              0u);
+    EXPECT_EQ(Shown()[0],
+              u"The word file could not be read, so the list starts empty. Save will "
+              u"not replace the file while this program runs.\r\nCannot read "
+              u"\"\\Windows\\words.txt\": it is a folder.");
     Type(u"hello");
     dialog_->Command(Dlg::kAdd);
     Forget();
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(
-        Shown()[1].rfind(u"The word file could not be read at start, so it is not replaced.", 0),
-        0u);
+    EXPECT_EQ(Shown()[1],
+              u"The word file could not be read at start, so it is not replaced.\r\n"
+              u"Cannot read \"\\Windows\\words.txt\": it is a folder.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(afterSaves_, 0);
     EXPECT_TRUE(std::filesystem::is_directory(device_.HostPath(kWordFile)));
@@ -415,9 +415,9 @@ TEST_F(WordListEditor, AFailedSaveIsReportedKeepsTheFlagAndSkipsTheAfterSaveStep
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].rfind(u"The word file could not be saved.\r\n", 0), 0u);
-    EXPECT_GT(Shown()[1].size(),
-              std::char_traits<char16_t>::length(u"The word file could not be saved.\r\n"));
+    EXPECT_EQ(Shown()[1],
+              u"The word file could not be saved.\r\nCannot write "
+              u"\"\\Windows\\words.txt\": the file is read-only.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(afterSaves_, 0);
     EXPECT_EQ(device_.ReadBytes(kWordFile), "apple\r\n");
@@ -535,11 +535,16 @@ TEST_F(WordListEditor, ImportAsksWithTheProfilesSettings) {
 TEST_F(WordListEditor, ImportOfAFileThatCannotBeReadSaysSoAndKeepsTheRows) {
     StartWith("old");
     std::filesystem::create_directories(device_.outside() / "folder.dic");
-    for (const char* name : {"missing.dic", "folder.dic"}) {
-        SCOPED_TRACE(name);
-        Import(name);
-        ASSERT_EQ(Shown().size(), 1u);
-        EXPECT_EQ(Shown()[0].rfind(u"The file could not be imported.\r\n", 0), 0u);
+    struct Case {
+        const char* name;
+        Text reason;
+    } cases[] = {{"missing.dic", u"No such file or directory."},
+                 {"folder.dic", u"it is a folder."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Import(c.name);
+        EXPECT_EQ(Shown(), (std::vector<Text>{u"The file could not be imported.\r\nCannot read \"" +
+                                              Outside(c.name) + u"\": " + c.reason}));
         EXPECT_EQ(RowTexts(), (Rows{u"old"}));
         EXPECT_FALSE(dialog_->modified());
         Forget();
@@ -573,8 +578,9 @@ TEST_F(WordListEditor, ExportToAPathThatCannotBeWrittenSaysSo) {
     StartWith("apple");
     device_.prompter().QueueFileChoice(Outside("no such folder/out.dic"));
     dialog_->Command(Dlg::kExport);
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The list could not be exported.\r\n", 0), 0u);
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"The list could not be exported.\r\nCannot write \"" +
+                                          Outside("no such folder/out.dic") +
+                                          u"\": its folder does not exist."}));
     EXPECT_FALSE(dialog_->modified());
 }
 

@@ -155,7 +155,9 @@ TEST_F(OrthexEditor, NoResetIsOfferedAfterASaveThatFailedOrWasDeclined) {
     Answer(Answer::yes);
     dialog_->Command(D::kSave);
     ASSERT_EQ(Shown().size(), 3u);
-    EXPECT_EQ(Shown()[2].rfind(u"The custom dictionary could not be saved.\r\n", 0), 0u);
+    EXPECT_EQ(Shown()[2],
+              u"The custom dictionary could not be saved.\r\nCannot write "
+              u"\"\\Windows\\custom.dic\": the file is read-only.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.host().system().softResetCount(), 0);
     EXPECT_EQ(device_.ReadBytes(kDefaultFile), "apple\r\n");
