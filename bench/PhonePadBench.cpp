@@ -5,7 +5,7 @@
 //   Import, Export   against reading or writing the same bytes whole (ReadExchangeBytes /
 //                    WriteExchangeBytes): the cost above the file system's own;
 //   Add, Edit        against one pass over the million rows that compares each with the word,
-//                    case ignored (ScanRows): the find every entry check runs.
+//                    case ignored (ScanRows): what a linear command would cost.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -135,8 +135,16 @@ void BM_ScanRows(benchmark::State& state) {
     PadloreDevice device(1'000'000);
     auto dialog = device.Start();
     int n = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(dialog->list().FindStringExact(u"zzabsent" + DecimalText(n++)));
+    for (auto _ : state) {
+        const Text word = u"zzabsent" + DecimalText(n++);
+        const ListBox& rows = dialog->list();
+        int found = -1;
+        for (int row = 0; row < rows.Count() && found < 0; ++row) {
+            if (EqualsIgnoreCase(rows.GetView(row), word))
+                found = row;
+        }
+        benchmark::DoNotOptimize(found);
+    }
 }
 BENCHMARK(BM_ScanRows)->Unit(benchmark::kMillisecond);
 

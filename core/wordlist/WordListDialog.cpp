@@ -214,7 +214,7 @@ void WordListDialog::CollectListControl() {
     words_.clear();
     words_.reserve(static_cast<std::size_t>(rows.Count()));
     for (int row = 0; row < rows.Count(); ++row)
-        words_.push_back(rows.GetText(row));
+        words_.emplace_back(rows.GetView(row));
 }
 
 SaveResult WordListDialog::SaveDeviceFile() {
