@@ -273,6 +273,14 @@ void DeviceFrame::RefreshMenuBar() {
         key.button->setText(ToQString(popup.label));
         key.button->setAccessibleName(ToQString(popup.label));
         key.button->setEnabled(true);
+        if (popup.IsPlainCommand()) {
+            // A soft key without items is a button that sends its command: no menu.
+            if (key.menu)
+                key.menu->deleteLater();
+            key.menu = nullptr;
+            key.actions.clear();
+            continue;
+        }
         bool sameShape = key.menu && key.actions.size() == popup.items.size();
         for (size_t j = 0; sameShape && j < popup.items.size(); ++j) {
             const MenuItem& item = popup.items[j];
@@ -320,6 +328,12 @@ void DeviceFrame::RebuildPopup(SoftKey& key, const MenuPopup& popup) {
 void DeviceFrame::ShowPopup(int index) {
     if (index < 0 || index >= static_cast<int>(softKeys_.size()))
         return;
+    const std::optional<MenuBar>& bar = dialog_.menuBar();
+    if (bar && index < static_cast<int>(bar->popups.size()) &&
+        bar->popups[index].IsPlainCommand()) {
+        DeliverCommand(bar->popups[index].buttonCommandId);
+        return;
+    }
     SoftKey& key = softKeys_[index];
     if (!key.menu)
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // The device screen drawn in a widget: the caption bar (the dialog's caption and its "ok"
 // button), the dialog with one widget per control at the rectangle the core computed, and the
-// soft-key menu bar whose two buttons open the dialog's two pop-ups. Input becomes the calls
+// soft-key menu bar whose two buttons open the dialog's two pop-ups (a soft key without items
+// sends its own command instead). Input becomes the calls
 // the device would make on the dialog model; after each input the frame reads the model back
 // (focus, menu bar, end of the dialog). It holds no state of the dialog's own.
 //
