@@ -5,7 +5,7 @@
 
 #include "acronyms/CharacterReferences.h"
 #include "core/shell/ShellOperations.h"
-#include "core/shell/Utf16Le.h"
+#include "core/text/Utf16Le.h"
 
 namespace wordtools {
 

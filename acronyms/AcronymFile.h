@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "acronyms/AcronymTable.h"
-#include "core/shell/CodePage.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/Platform.h"
-#include "core/shell/Text.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -4,7 +4,7 @@
 // other ampersand, a malformed or out-of-range reference, and an entity of another name stay
 // as they are typed. One pass: "&amp;lt;" becomes "&lt;", not "<".
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -16,7 +16,7 @@
 #include "core/shell/Prompter.h"
 #include "core/shell/Status.h"
 #include "core/shell/SystemInfo.h"
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

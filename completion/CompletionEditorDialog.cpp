@@ -85,6 +85,7 @@ void CompletionEditorDialog::OnInitDialog() {
 
     Slider& slider = ControlAs<Slider>(kSlider);
     slider.SetRange(0, kSliderMaximum);
+    slider.SetReadoutOffset(WeightFromSliderPosition(0));
     slider.SetPosition(0);
     Field(kWeightLabel).SetText(u"3");
 

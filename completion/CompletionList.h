@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "core/pairlist/PairBuffer.h"
-#include "core/shell/CodePage.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
-#include "core/shell/Text.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -60,20 +60,10 @@ std::filesystem::path FindIgnoringCase(const std::filesystem::path& folder, cons
     return best;
 }
 
-}  // namespace
-
-DeviceRoot::DeviceRoot(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-bool DeviceRoot::IsDevicePath(TextView path) {
-    return !path.empty() && path.front() == u'\\';
-}
-
-std::filesystem::path DeviceRoot::Map(TextView path) const {
-    if (!IsDevicePath(path))
-        return std::filesystem::path(ToUtf8(path));
-    std::filesystem::path host = folder_;
+// The host entries the components lead to from base, matched as Map says.
+std::filesystem::path Walk(std::filesystem::path host, const std::vector<Text>& components) {
     bool parentExists = true;
-    for (const Text& component : DeviceComponents(path)) {
+    for (const Text& component : components) {
         if (parentExists) {
             std::filesystem::path found = FindIgnoringCase(host, component);
             if (!found.empty()) {
@@ -87,7 +77,8 @@ std::filesystem::path DeviceRoot::Map(TextView path) const {
     return host;
 }
 
-bool DeviceRoot::Contains(const std::filesystem::path& hostPath) const {
+// True iff hostPath, links followed, is folder or lies inside it.
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
     bool failed = false;
     // Links followed; a trailing separator, which a path that does not exist keeps, dropped.
     const auto real = [&failed](const std::filesystem::path& path) {
@@ -100,9 +91,71 @@ bool DeviceRoot::Contains(const std::filesystem::path& hostPath) const {
             resolved = resolved.parent_path();
         return resolved;
     };
-    const std::filesystem::path root = real(folder_);
+    const std::filesystem::path root = real(folder);
     const std::filesystem::path relative = real(hostPath).lexically_relative(root);
     return !failed && !relative.empty() && *relative.begin() != "..";
+}
+
+bool EndsWithIgnoringCase(const Text& text, TextView end) {
+    return text.size() >= end.size() &&
+           EqualsIgnoreCase(TextView(text).substr(text.size() - end.size()), end);
+}
+
+}  // namespace
+
+DeviceRoot::DeviceRoot(std::filesystem::path folder, std::filesystem::path programs)
+    : folder_(std::move(folder)), programs_(std::move(programs)) {}
+
+bool DeviceRoot::IsDevicePath(TextView path) {
+    return !path.empty() && path.front() == u'\\';
+}
+
+Text DeviceRoot::ProgramFile(TextView name) {
+    return Text(kProgramFolder) + u"\\" + Text(name) + u".exe";
+}
+
+std::filesystem::path DeviceRoot::BaseOf(std::vector<Text>* components) const {
+    static const std::vector<Text> programFolder = DeviceComponents(kProgramFolder);
+    if (programs_.empty() || components->size() < programFolder.size())
+        return folder_;
+    for (std::size_t i = 0; i < programFolder.size(); ++i) {
+        if (!EqualsIgnoreCase((*components)[i], programFolder[i]))
+            return folder_;
+    }
+    components->erase(components->begin(),
+                      components->begin() + static_cast<std::ptrdiff_t>(programFolder.size()));
+    // A program file: the host names its executables without the device's extension.
+    constexpr TextView kExe = u".exe";
+    if (components->size() == 1 && EndsWithIgnoringCase(components->front(), kExe) &&
+        components->front().size() > kExe.size()) {
+        Text& name = components->front();
+        name.resize(name.size() - kExe.size());
+        name += FromUtf8(kExecutableSuffix);
+    }
+    return programs_;
+}
+
+std::filesystem::path DeviceRoot::Map(TextView path) const {
+    if (!IsDevicePath(path))
+        return std::filesystem::path(ToUtf8(path));
+    std::vector<Text> components = DeviceComponents(path);
+    const std::filesystem::path base = BaseOf(&components);
+    return Walk(base, components);
+}
+
+std::optional<std::filesystem::path> DeviceRoot::Resolve(TextView path) const {
+    if (!IsDevicePath(path))
+        return std::filesystem::path(ToUtf8(path));
+    std::vector<Text> components = DeviceComponents(path);
+    const std::filesystem::path base = BaseOf(&components);
+    std::filesystem::path host = Walk(base, components);
+    if (!Inside(base, host))
+        return std::nullopt;
+    return host;
+}
+
+bool DeviceRoot::Contains(const std::filesystem::path& hostPath) const {
+    return Inside(folder_, hostPath);
 }
 
 Text DeviceRoot::DevicePathOf(const std::filesystem::path& hostPath) const {

@@ -3,23 +3,44 @@
 // "\Windows\dyncompdict.dat" maps to <root>/Windows/dyncompdict.dat, each component matched
 // without regard to letter case, as the device's file system does; a component that does not
 // exist yet keeps the spelling given. Any other path is taken as a host path as it stands.
-// Mapping looks at names only: whether a mapped path, once links are followed, stays inside
-// the root is for the caller to ask (Contains).
+//
+// One device folder, kProgramFolder, stands for the host folder the programs' executables are
+// in (the build's bin folder, or the installed one): "\Program Files\Pocket Word Tools\x"
+// maps to <programs>/x, and the program file "Complora.exe" directly in it is the host's
+// executable "Complora". Files installed beside the programs are found there.
+//
+// Map looks at names only; Resolve also follows symbolic links and refuses a device path that
+// they lead out of the folder standing for it (the device folder, or the programs' folder).
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 
 class DeviceRoot {
 public:
-    explicit DeviceRoot(std::filesystem::path folder);
+    // The device folder of the programs, as their own program paths name it.
+    static constexpr const char16_t* kProgramFolder = u"\\Program Files\\Pocket Word Tools";
+    // What the host's executables have in place of the device's ".exe".
+    static constexpr const char* kExecutableSuffix = "";
+
+    // folder: the device folder. programs: the host folder of the executables; empty, the
+    // program folder is a folder of the device like any other.
+    explicit DeviceRoot(std::filesystem::path folder, std::filesystem::path programs = {});
     const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& programs() const { return programs_; }
     // True iff the path is a device path (it starts with a backslash).
     static bool IsDevicePath(TextView path);
+    // "\Program Files\Pocket Word Tools\Complora.exe": the program file of the program name.
+    static Text ProgramFile(TextView name);
     // The host path for a device path or a host path.
     std::filesystem::path Map(TextView path) const;
+    // The host path for path, or nothing when path is a device path that symbolic links lead
+    // outside the folder standing for it. Host paths are taken as they stand.
+    std::optional<std::filesystem::path> Resolve(TextView path) const;
     // True iff hostPath, with the symbolic links of its existing part followed, lies inside the
     // root folder (or is the root). Where nothing exists yet the names are taken as they
     // stand.
@@ -28,7 +49,11 @@ public:
     Text DevicePathOf(const std::filesystem::path& hostPath) const;
 
 private:
+    // The host folder a device path's components lead into, and the components left below it.
+    std::filesystem::path BaseOf(std::vector<Text>* components) const;
+
     std::filesystem::path folder_;
+    std::filesystem::path programs_;
 };
 
 }  // namespace wordtools

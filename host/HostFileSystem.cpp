@@ -225,12 +225,12 @@ Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::st
 
 Status HostFileSystem::Locate(const char* what, const Text& path,
                               std::filesystem::path* host) const {
-    std::filesystem::path mapped = root_.Map(path);
-    if (DeviceRoot::IsDevicePath(path) && !root_.Contains(mapped)) {
+    std::optional<std::filesystem::path> resolved = root_.Resolve(path);
+    if (!resolved) {
         return Status::IoError(std::string(what) + " " + Quoted(path) +
                                ": it lies outside the device folder.");
     }
-    *host = std::move(mapped);
+    *host = std::move(*resolved);
     return Status::Ok();
 }
 

@@ -16,7 +16,7 @@ const CodePage& CodePageOf(const DeviceProfile& profile) {
 
 HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& profile,
                            RegistryFile registry, Prompter& prompter)
-    : root_(options.deviceRoot),
+    : root_(options.deviceRoot, options.programFolder),
       profile_(profile),
       files_(root_),
       registry_(std::move(registry)),
@@ -35,6 +35,9 @@ Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
         return Status::NotFound("The device folder " + options.deviceRoot.string() +
                                 " does not exist.");
     }
+
+    if (resolved.programFolder.empty())
+        resolved.programFolder = ExecutableFolder();
 
     const std::filesystem::path profileFile = options.profileFile.empty()
                                                   ? resolved.deviceRoot / DeviceProfile::kFileName
@@ -73,9 +76,14 @@ HostOptions HostPlatform::OptionsFromEnvironment(const std::string& programName)
     const char* profile = std::getenv(kProfileVariable);
     if (profile != nullptr && *profile != '\0')
         options.profileFile = profile;
-    const Text name = FromUtf8(programName);
-    options.moduleFileName = u"\\Program Files\\" + name + u"\\" + name + u".exe";
+    options.moduleFileName = DeviceRoot::ProgramFile(FromUtf8(programName));
     return options;
+}
+
+std::filesystem::path HostPlatform::ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : executable.parent_path();
 }
 
 }  // namespace wordtools

@@ -3,6 +3,8 @@
 // registry file, the system services and the prompter the front end (or a test) supplies.
 // Environment: WORDTOOLS_DEVICE_ROOT names the device folder; WORDTOOLS_DEVICE_PROFILE may
 // name a profile elsewhere than "<root>/device.profile". The registry is "<root>/registry.reg".
+// The programs' own device folder (DeviceRoot::kProgramFolder) is the folder of the running
+// executable, where its sibling programs and the files installed with them are.
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +22,9 @@ namespace wordtools {
 struct HostOptions {
     std::filesystem::path deviceRoot;
     std::filesystem::path profileFile;  // empty: <root>/device.profile
-    Text moduleFileName;                // the program's own path in device form
+    // The host folder the program folder stands for; empty: the running executable's folder.
+    std::filesystem::path programFolder;
+    Text moduleFileName;  // the program's own path in device form
 };
 
 class HostPlatform {
@@ -35,6 +39,8 @@ public:
                        std::unique_ptr<HostPlatform>* out);
     // The options from the environment variables, for programName ("Complora").
     static HostOptions OptionsFromEnvironment(const std::string& programName);
+    // The host folder of the running executable; empty when the host does not tell.
+    static std::filesystem::path ExecutableFolder();
 
     Platform& platform() { return platform_; }
     HostSystem& system() { return system_; }

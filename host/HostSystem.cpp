@@ -100,7 +100,11 @@ void HostSystem::SoftReset() {
 }
 
 bool HostSystem::StartProgram(const Text& path) {
-    const std::string program = root_.Map(path).string();
+    // The same containment as file access: no link leads a device path out of its folder.
+    const std::optional<std::filesystem::path> resolved = root_.Resolve(path);
+    if (!resolved)
+        return false;
+    const std::string program = resolved->string();
     struct stat info;
     if (::stat(program.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         (info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0) {

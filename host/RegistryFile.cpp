@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/shell/CodePage.h"
+#include "core/text/CodePage.h"
 #include "host/WholeFile.h"
 
 namespace wordtools {

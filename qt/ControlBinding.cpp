@@ -18,6 +18,8 @@
 #include "core/controls/SimpleControls.h"
 #include "qt/DeviceFrame.h"
 #include "qt/DeviceListView.h"
+#include "qt/DeviceSlider.h"
+#include "qt/DrawnTextDelegate.h"
 #include "qt/ListBoxModel.h"
 #include "qt/ListViewModel.h"
 
@@ -81,7 +83,11 @@ public:
         : ControlBinding(frame, control, new QLineEdit(parent)) {
         auto* edit = static_cast<QLineEdit*>(widget_);
         edit->setText(ToQString(control.text()));
-        QObject::connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Every change of the text is input, typed or set through the accessibility interface,
+        // except the binding's own writes of the model's text.
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (showing_)
+                return;
             frame_.Deliver([&] { control_.SetText(text.toStdU16String()); });
         });
         WatchFocus(edit);
@@ -94,16 +100,19 @@ protected:
         auto* edit = static_cast<QLineEdit*>(widget_);
         const QString text = ToQString(control_.text());
         // Typing already shows the text; setting it again would move the cursor.
-        if (edit->text() != text)
+        if (edit->text() != text) {
+            showing_ = true;
             edit->setText(text);
+            showing_ = false;
+        }
     }
 };
 
 class SliderBinding : public ControlBinding {
 public:
     SliderBinding(DeviceFrame& frame, Slider& slider, QWidget* parent)
-        : ControlBinding(frame, slider, new QSlider(Qt::Horizontal, parent)), slider_(slider) {
-        auto* widget = static_cast<QSlider*>(widget_);
+        : ControlBinding(frame, slider, new DeviceSlider(parent)), slider_(slider) {
+        auto* widget = static_cast<DeviceSlider*>(widget_);
         widget->setTickPosition(QSlider::NoTicks);
         ShowValue();
         QObject::connect(widget, &QSlider::valueChanged, this, [this](int value) {
@@ -125,8 +134,9 @@ protected:
 
 private:
     void ShowValue() {
-        auto* widget = static_cast<QSlider*>(widget_);
+        auto* widget = static_cast<DeviceSlider*>(widget_);
         showing_ = true;
+        widget->SetReadoutOffset(slider_.readoutOffset());
         widget->setRange(slider_.minimum(), slider_.maximum());
         widget->setValue(slider_.position());
         showing_ = false;
@@ -163,14 +173,27 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(HorizontalAlignment(control.alignment()) |
                             (control.verticallyCentered() ? Qt::AlignVCenter : Qt::AlignTop));
-        label->setText(ToQString(control.text()));
+        ShowText();
     }
 
 protected:
     void Show(const ControlChange& change) override {
-        if (change.kind == ControlChange::Kind::text) {
-            static_cast<QLabel*>(widget_)->setText(ToQString(control_.text()));
-        }
+        if (change.kind == ControlChange::Kind::text)
+            ShowText();
+    }
+
+    // A label reads as its text (QLabel's name while it has no name of its own); a name the
+    // template gives it describes it.
+    void ShowAccessibleName() override {
+        widget_->setAccessibleName(control_.text().empty() ? AccessibleNameOf(control_)
+                                                           : QString());
+        if (control_.accessibleName() != control_.text())
+            widget_->setAccessibleDescription(AccessibleNameOf(control_));
+    }
+
+private:
+    void ShowText() {
+        static_cast<QLabel*>(widget_)->setText(DrawnText(ToQString(control_.text())));
     }
 };
 
@@ -270,6 +293,7 @@ public:
         auto* view = static_cast<DeviceListView*>(widget_);
         model_ = new ListViewModel(list, view);
         view->setModel(model_);
+        view->setItemDelegate(new DrawnTextDelegate(view));
         view->setRootIsDecorated(false);
         view->setItemsExpandable(false);
         view->setSortingEnabled(false);
@@ -396,6 +420,7 @@ public:
         auto* view = static_cast<QListView*>(widget_);
         model_ = new ListBoxModel(list, view);
         view->setModel(model_);
+        view->setItemDelegate(new DrawnTextDelegate(view));
         view->setUniformItemSizes(true);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -493,14 +518,17 @@ std::unique_ptr<ControlBinding> ControlBinding::Create(DeviceFrame& frame, Contr
                 std::make_unique<TabBinding>(frame, static_cast<TabControl&>(control), parent);
             break;
     }
+    binding->ShowAccessibleName();
     binding->Place();
     control.SetObserver(binding.get());
     return binding;
 }
 
 ControlBinding::ControlBinding(DeviceFrame& frame, Control& control, QWidget* widget)
-    : frame_(frame), control_(control), widget_(widget) {
-    widget_->setAccessibleName(AccessibleNameOf(control));
+    : frame_(frame), control_(control), widget_(widget) {}
+
+void ControlBinding::ShowAccessibleName() {
+    widget_->setAccessibleName(AccessibleNameOf(control_));
 }
 
 ControlBinding::~ControlBinding() {
@@ -521,9 +549,8 @@ void ControlBinding::OnControlChanged(Control&, const ControlChange& change) {
         Place();
         return;
     }
-    if (change.kind == ControlChange::Kind::text) {
-        widget_->setAccessibleName(AccessibleNameOf(control_));
-    }
+    if (change.kind == ControlChange::Kind::text)
+        ShowAccessibleName();
     Show(change);
 }
 
@@ -533,15 +560,17 @@ void ControlBinding::WatchFocus(QWidget* focusWidget) {
 
 bool ControlBinding::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        // Only focus the user moves counts; focus Qt restores after a box closes does not.
+        // Focus given in the widgets (mouse, Tab, a shortcut, or setFocus through the
+        // accessibility interface) is the user's. Focus Qt hands back when a window, a pop-up
+        // or a menu bar lets it go is not: the dialog's own focus is restored after the input.
+        // The frame's own moves report the model's focus back to it, which changes nothing.
         switch (static_cast<QFocusEvent*>(event)->reason()) {
-            case Qt::MouseFocusReason:
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
-            case Qt::ShortcutFocusReason:
-                frame_.dialog().FocusFromUser(control_.id());
+            case Qt::ActiveWindowFocusReason:
+            case Qt::PopupFocusReason:
+            case Qt::MenuBarFocusReason:
                 break;
             default:
+                frame_.dialog().FocusFromUser(control_.id());
                 break;
         }
     }

@@ -29,6 +29,8 @@ public:
     // Places the widget at the control's rectangle (through the frame's zoom) and applies its
     // visibility and enabled state; re-applies what depends on the zoom.
     virtual void Place();
+    // Sets the widget's accessible name (and description) from the control.
+    virtual void ShowAccessibleName();
 
     void OnControlChanged(Control& control, const ControlChange& change) override;
 

@@ -26,6 +26,46 @@ int Scale(int value, double zoom) {
     return static_cast<int>(std::lround(value * zoom));
 }
 
+// The fields a label names: the controls that take input.
+bool IsField(const Control& control) {
+    switch (control.kind()) {
+        case ControlKind::editField:
+        case ControlKind::slider:
+        case ControlKind::listView:
+        case ControlKind::listBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The field that label names: the nearest field to the label's right whose line holds the
+// label's middle, as "Word:" stands before the Word field. Labels may overlap their field by a
+// little (the dialog units round), but must start before it and have their middle left of it.
+const Control* FieldNamedBy(const Control& label,
+                            const std::vector<std::unique_ptr<Control>>& controls) {
+    if (label.kind() != ControlKind::label || label.text().empty())
+        return nullptr;
+    const Rect l = label.rect();
+    const int middleY = (l.top + l.bottom) / 2;
+    const int middleX = (l.left + l.right) / 2;
+    const Control* nearest = nullptr;
+    for (const auto& control : controls) {
+        if (!IsField(*control))
+            continue;
+        const Rect f = control->rect();
+        if (middleY < f.top || middleY >= f.bottom || middleX >= f.left || l.left >= f.left)
+            continue;
+        if (nearest == nullptr || f.left < nearest->rect().left)
+            nearest = control.get();
+    }
+    return nearest;
+}
+
+QString KeyText(const QKeySequence& keys) {
+    return keys.toString(QKeySequence::NativeText);
+}
+
 void FillBackground(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
@@ -53,6 +93,18 @@ DeviceFrame::DeviceFrame(Dialog& dialog, HostSystem& system, double zoom, QWidge
     connect(zoomOutAction_, &QAction::triggered, this, [this] { SetZoom(std::ceil(zoom_) - 1.0); });
     addActions({turnAction_, zoomInAction_, zoomOutAction_});
 
+    // The soft keys' and the caption ok's keys work wherever the focus is in the window.
+    for (int i = 0; i < 2; ++i) {
+        auto* key = new QAction(this);
+        key->setShortcut(SoftKeySequence(i));
+        connect(key, &QAction::triggered, this, [this, i] { PressSoftKey(i, Press::key); });
+        addAction(key);
+    }
+    auto* ok = new QAction(this);
+    ok->setShortcuts({OkSequence(), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(ok, &QAction::triggered, this, &DeviceFrame::PressOk);
+    addAction(ok);
+
     BuildScreen();
 }
 
@@ -78,10 +130,11 @@ void DeviceFrame::BuildScreen() {
     okButton_ = new QPushButton(QStringLiteral("ok"), captionBar_);
     okButton_->setObjectName(QStringLiteral("captionOkButton"));
     okButton_->setAccessibleName(QStringLiteral("ok"));
+    okButton_->setToolTip(QStringLiteral("ok (%1)").arg(KeyText(OkSequence())));
     okButton_->setAutoDefault(false);
     okButton_->setFocusPolicy(Qt::NoFocus);
     okButton_->setVisible(dialog_.dialogTemplate().captionOkButton);
-    connect(okButton_, &QPushButton::clicked, this, [this] { DeliverCommand(kIdOk); });
+    connect(okButton_, &QPushButton::clicked, this, &DeviceFrame::PressOk);
 
     dialogArea_ = new QWidget(this);
     dialogArea_->setObjectName(QStringLiteral("dialogArea"));
@@ -104,7 +157,8 @@ void DeviceFrame::BuildScreen() {
         key.button->setPalette(white);
         key.button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layout->addWidget(key.button);
-        connect(key.button, &QPushButton::clicked, this, [this, i] { ShowPopup(i); });
+        connect(key.button, &QPushButton::clicked, this,
+                [this, i] { PressSoftKey(i, Press::pen); });
         softKeys_.push_back(std::move(key));
     }
     softKeyBar_->setVisible(bar.has_value());
@@ -125,7 +179,17 @@ void DeviceFrame::BuildControls() {
     for (const auto& control : dialog_.controls()) {
         bindings_.push_back(ControlBinding::Create(*this, *control, dialogArea_));
     }
+    TieLabelsToFields();
     ApplyGeometry();
+}
+
+void DeviceFrame::TieLabelsToFields() {
+    for (const auto& control : dialog_.controls()) {
+        const Control* field = FieldNamedBy(*control, dialog_.controls());
+        auto* label = qobject_cast<QLabel*>(WidgetFor(*control));
+        if (field != nullptr && label != nullptr)
+            label->setBuddy(WidgetFor(*field));
+    }
 }
 
 void DeviceFrame::Deliver(const std::function<void()>& input) {
@@ -165,6 +229,19 @@ void DeviceFrame::Abandon() {
     abandoned_ = true;
     if (inputDepth_ == 0)
         AfterInput();
+}
+
+QKeySequence DeviceFrame::SoftKeySequence(int index) {
+    return QKeySequence(index == 0 ? Qt::Key_F1 : Qt::Key_F2);
+}
+
+QKeySequence DeviceFrame::OkSequence() {
+    return QKeySequence(Qt::CTRL | Qt::Key_Return);
+}
+
+void DeviceFrame::PressOk() {
+    if (okButton_->isVisible())
+        DeliverCommand(kIdOk);
 }
 
 void DeviceFrame::TurnScreen() {
@@ -270,17 +347,24 @@ void DeviceFrame::RefreshMenuBar() {
             continue;
         }
         const MenuPopup& popup = bar->popups[i];
-        key.button->setText(ToQString(popup.label));
-        key.button->setAccessibleName(ToQString(popup.label));
+        const QString label = ToQString(popup.label);
+        key.button->setText(label);
+        key.button->setAccessibleName(label);
         key.button->setEnabled(true);
+        const QString keyText = i < 2 ? KeyText(SoftKeySequence(i)) : QString();
         if (popup.IsPlainCommand()) {
-            // A soft key without items is a button that sends its command: no menu.
+            key.button->setToolTip(
+                keyText.isEmpty() ? label : QStringLiteral("%1 (%2)").arg(label, keyText));
+            // The old menu may be the one whose item is being handled right now.
             if (key.menu)
                 key.menu->deleteLater();
             key.menu = nullptr;
             key.actions.clear();
             continue;
         }
+        key.button->setToolTip(keyText.isEmpty()
+                                   ? QStringLiteral("%1 menu").arg(label)
+                                   : QStringLiteral("%1 menu (%2)").arg(label, keyText));
         bool sameShape = key.menu && key.actions.size() == popup.items.size();
         for (size_t j = 0; sameShape && j < popup.items.size(); ++j) {
             const MenuItem& item = popup.items[j];
@@ -325,15 +409,23 @@ void DeviceFrame::RebuildPopup(SoftKey& key, const MenuPopup& popup) {
     }
 }
 
-void DeviceFrame::ShowPopup(int index) {
-    if (index < 0 || index >= static_cast<int>(softKeys_.size()))
-        return;
+void DeviceFrame::PressSoftKey(int index, Press press) {
     const std::optional<MenuBar>& bar = dialog_.menuBar();
-    if (bar && index < static_cast<int>(bar->popups.size()) &&
-        bar->popups[index].IsPlainCommand()) {
-        DeliverCommand(bar->popups[index].buttonCommandId);
+    if (runFinished_ || !bar || index < 0 || index >= static_cast<int>(bar->popups.size()) ||
+        index >= static_cast<int>(softKeys_.size())) {
         return;
     }
+    const MenuPopup& popup = bar->popups[index];
+    if (popup.IsPlainCommand()) {
+        DeliverCommand(popup.buttonCommandId);
+        return;
+    }
+    ShowPopup(index, press);
+}
+
+void DeviceFrame::ShowPopup(int index, Press press) {
+    if (index < 0 || index >= static_cast<int>(softKeys_.size()))
+        return;
     SoftKey& key = softKeys_[index];
     if (!key.menu)
         return;
@@ -344,6 +436,14 @@ void DeviceFrame::ShowPopup(int index) {
     if (index > 0)
         x = buttonTopLeft.x() + key.button->width() - size.width();
     key.menu->popup(QPoint(x, buttonTopLeft.y() - size.height()));
+    if (press == Press::key) {
+        for (QAction* action : key.menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                key.menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
 }
 
 QPushButton* DeviceFrame::softKeyButton(int index) const {

@@ -1,10 +1,12 @@
 #pragma once
 // The device screen drawn in a widget: the caption bar (the dialog's caption and its "ok"
 // button), the dialog with one widget per control at the rectangle the core computed, and the
-// soft-key menu bar whose two buttons open the dialog's two pop-ups (a soft key without items
-// sends its own command instead). Input becomes the calls
-// the device would make on the dialog model; after each input the frame reads the model back
-// (focus, menu bar, end of the dialog). It holds no state of the dialog's own.
+// soft-key menu bar whose two buttons open the dialog's two pop-ups (a soft key without items is
+// a plain button that sends its own command). The keyboard reaches what the pen does: F1 is the
+// left soft key and F2 the right one, as on the devices, and Ctrl+Return presses the caption's
+// ok; each button's tooltip names its key. Input becomes the calls the device would make on the
+// dialog model; after each input the frame reads the model back (focus, menu bar, end of the
+// dialog). It holds no state of the dialog's own.
 //
 // Geometry is that of the device in device pixels; a zoom factor enlarges the whole frame for
 // a desktop monitor (every rectangle and the font are multiplied by it) without changing the
@@ -77,6 +79,10 @@ public:
 
     Dialog& dialog() const { return dialog_; }
 
+    // The keys of the soft keys (F1, F2) and of the caption's ok (Ctrl+Return).
+    static QKeySequence SoftKeySequence(int index);
+    static QKeySequence OkSequence();
+
     // The host's actions: turn (Ctrl+R), zoom in (Ctrl++), zoom out (Ctrl+-).
     QAction* turnAction() const { return turnAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
@@ -110,7 +116,14 @@ private:
     void ApplyFonts();
     void RefreshMenuBar();
     void RebuildPopup(SoftKey& key, const MenuPopup& popup);
-    void ShowPopup(int index);
+    // The soft key's press: its pop-up, or its command when it is a plain one. A pop-up opened
+    // from the keyboard starts on its first item, as a keyboard user expects.
+    enum class Press { pen, key };
+    void PressSoftKey(int index, Press press);
+    void ShowPopup(int index, Press press);
+    void PressOk();
+    // Makes each label that stands just before a field, on the field's line, its label.
+    void TieLabelsToFields();
     void AfterInput();
     void FinishRun();
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <cstdio>
 
 #include "qt/FileDialogFilter.h"
@@ -64,6 +66,30 @@ void ScrollTallText(QMessageBox& box, const QString& text) {
     area->setWidget(scrolled);
     area->setMinimumSize(width + area->verticalScrollBar()->sizeHint().width(), limit);
     grid->addWidget(area, row, column, rowSpan, columnSpan);
+}
+
+// Hides the files the dialog's name filter greys out, so the list shows only the filter's type
+// while the dialog's own file model still holds every file.
+class MatchingFilesOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        return sourceModel()->flags(index).testFlag(Qt::ItemIsEnabled);
+    }
+};
+
+// As the device's open dialog does, a name typed into the file-name field opens that file
+// whatever type the filter shows. QFileDialog refuses names its file model hides, so the model
+// greys non-matching files instead of dropping them, and a proxy hides them from the list.
+void OpenTypedNamesOfAnyType(QFileDialog& dialog) {
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (files == nullptr)
+        return;
+    files->setNameFilterDisables(true);
+    dialog.setProxyModel(new MatchingFilesOnly(&dialog));
 }
 
 }  // namespace
@@ -132,6 +158,8 @@ std::optional<Text> QtPrompter::ShowFileDialog(const FileDialogRequest& request)
     // Qt asks before replacing a file only when told to, as OFN_OVERWRITEPROMPT does. The
     // read-only check box that OFN_HIDEREADONLY hides does not exist in Qt's dialog.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (!save)
+        OpenTypedNamesOfAnyType(dialog);
     const QStringList filters = QtNameFilters(request.filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);

@@ -3,7 +3,7 @@
 // window rectangle in client pixels). It does not draw; an observer (the front end) is told
 // of every change and reads the new state back.
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

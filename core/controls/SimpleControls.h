@@ -18,10 +18,17 @@ public:
     // Clamps to the range, as the trackbar does.
     void SetPosition(int position);
 
+    // The number the dialog shows the user for a position is position + readoutOffset (a
+    // Complora weight is position + 3). The trackbar itself ignores it; the accessibility
+    // interface reports the shown number as the slider's value.
+    int readoutOffset() const { return readoutOffset_; }
+    void SetReadoutOffset(int offset) { readoutOffset_ = offset; }
+
 private:
     int minimum_ = 0;
     int maximum_ = 100;
     int position_ = 0;
+    int readoutOffset_ = 0;
 };
 
 class TabControl : public Control {

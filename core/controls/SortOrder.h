@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

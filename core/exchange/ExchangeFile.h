@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/pairlist/PairBuffer.h"
-#include "core/shell/CodePage.h"
 #include "core/shell/Platform.h"
 #include "core/shell/Status.h"
-#include "core/shell/Text.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -9,7 +9,7 @@
 
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/controls/Control.h"
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/shell/Status.h"
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

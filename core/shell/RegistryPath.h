@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "core/shell/CodePage.h"
 #include "core/shell/Registry.h"
-#include "core/shell/Text.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -6,7 +6,7 @@
 
 #include "core/shell/Platform.h"
 #include "core/shell/SystemInfo.h"
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -196,8 +196,8 @@ TEST(DecodeAcronymFile, HonoursTheFilesEncoding) {
 
 class LoadAcronymFileTest : public ::testing::Test {
 protected:
-    // Beside the test device's program, \Program Files\WordTools\WordTools.exe.
-    static constexpr char kFile[] = "\\Program Files\\WordTools\\acronym.xml";
+    // Beside the test device's program, in the programs' own folder.
+    static constexpr char kFile[] = "\\Program Files\\Pocket Word Tools\\acronym.xml";
 
     TestDevice device_;
     AcronymTable table_;

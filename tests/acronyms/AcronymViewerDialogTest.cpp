@@ -11,7 +11,7 @@ using testing::TestDevice;
 using Dlg = AcronymViewerDialog;
 using Rows = std::vector<std::pair<Text, Text>>;
 
-constexpr char kFile[] = "\\Program Files\\WordTools\\acronym.xml";
+constexpr char kFile[] = "\\Program Files\\Pocket Word Tools\\acronym.xml";
 
 std::string Entry(const std::string& acronym, const std::string& meaning) {
     return "<entry><acronym>" + acronym + "</acronym><definition>" + meaning +

@@ -3,7 +3,7 @@
 #include "core/controls/ListBox.h"
 #include "core/controls/ListView.h"
 #include "core/controls/SimpleControls.h"
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 namespace {

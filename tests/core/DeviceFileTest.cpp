@@ -5,8 +5,8 @@
 
 #include "core/shell/DeviceFile.h"
 #include "core/shell/RegistryPath.h"
-#include "core/shell/Utf16Le.h"
-#include "core/shell/WhiteSpaceWords.h"
+#include "core/text/Utf16Le.h"
+#include "core/text/WhiteSpaceWords.h"
 #include "host/RegistryFile.h"
 #include "support/TestDevice.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/shell/CodePage.h"
 #include "core/shell/ShellOperations.h"
-#include "core/shell/Text.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
@@ -126,6 +126,25 @@ TEST(Text, FoldsAsciiAndLatin1Letters) {
     EXPECT_GT(CompareIgnoreCase(u"cherry", u"Banana"), 0);
     EXPECT_LT(CompareIgnoreCase(u"app", u"Apple"), 0);
     EXPECT_TRUE(StartsWithIgnoreCase(u"Hello", u"hE"));
+}
+
+// The folded range is exactly U+00C0..U+00DE without U+00D7: sharp s, the multiplication sign
+// and thorn's lower-case form stand for themselves.
+TEST(Text, FoldingStopsAtTheLatin1Boundaries) {
+    struct Case {
+        char16_t unit;
+        char16_t folded;
+    } cases[] = {
+        {u'\u00C0', u'\u00E0'}, {u'\u00DE', u'\u00FE'}, {u'\u00DF', u'\u00DF'},
+        {u'\u00D7', u'\u00D7'}, {u'\u00FE', u'\u00FE'}, {u'\u00BF', u'\u00BF'},
+        {u'@', u'@'},           {u'[', u'['},           {u'A', u'a'},
+        {u'Z', u'z'},           {u'\u0100', u'\u0100'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FoldCase(c.unit), c.folded) << static_cast<int>(c.unit);
+        EXPECT_EQ(EqualsIgnoreCase(Text(1, c.unit), Text(1, c.folded)), true);
+    }
+    EXPECT_FALSE(EqualsIgnoreCase(u"\u00DF", u"\u00FF"));
 }
 
 TEST(Text, ReadsLeadingIntegersTheWayAtoiDoes) {

@@ -34,6 +34,27 @@ TEST(DeviceProfile, UnsetSettingsKeepTheirDefaults) {
     EXPECT_EQ(profile.codePage, 1252);
 }
 
+// Every table round-trips its own bytes, so only a byte each table maps its own way shows that
+// the profile picked the right one.
+TEST(DeviceProfile, ItsCodePageIsTheDevicesTable) {
+    struct Case {
+        int codePage;
+        char16_t unitOfF0;
+    } cases[] = {
+        {1250, u'\u0111'}, {1251, u'\u0440'}, {1252, u'\u00F0'},
+        {1253, u'\u03C0'}, {1254, u'\u011F'}, {1257, u'\u0161'},
+    };
+    for (const Case& c : cases) {
+        DeviceProfile profile;
+        ASSERT_TRUE(DeviceProfile::Parse("codePage=" + std::to_string(c.codePage) + "\n",
+                                         "device.profile", &profile)
+                        .ok());
+        TestDevice device(profile);
+        EXPECT_EQ(device.platform().codePage.ToWide("\xF0"), Text(1, c.unitOfF0)) << c.codePage;
+        EXPECT_EQ(device.platform().codePage.ToAnsi(Text(1, c.unitOfF0)), "\xF0") << c.codePage;
+    }
+}
+
 TEST(DeviceProfile, FormatReadsBackTheSame) {
     DeviceProfile profile;
     profile.osVersion = {6, 12};

@@ -92,6 +92,53 @@ TEST(DeviceRoot, DotDotNeverLeavesTheRoot) {
     }
 }
 
+TEST(DeviceRoot, TheProgramFolderStandsForTheExecutablesFolder) {
+    TestDevice device;
+    Touch(device.programs() / "Complora");
+    Touch(device.programs() / "Data" / "a.exe");
+    const DeviceRoot root(device.root(), device.programs());
+    struct Case {
+        const char16_t* devicePath;
+        fs::path expected;
+    } cases[] = {
+        {u"\\Program Files\\Pocket Word Tools", device.programs()},
+        {u"\\Program Files\\Pocket Word Tools\\acronym.xml", device.programs() / "acronym.xml"},
+        {u"\\program files\\POCKET WORD TOOLS\\complora.EXE", device.programs() / "Complora"},
+        {u"\\Program Files\\Pocket Word Tools\\Glossly.exe", device.programs() / "Glossly"},
+        // Only a program file directly in the folder loses its extension.
+        {u"\\Program Files\\Pocket Word Tools\\Data\\A.EXE", device.programs() / "Data" / "a.exe"},
+        {u"\\Program Files\\Pocket Word Tools\\.exe", device.programs() / ".exe"},
+        {u"\\Program Files\\Pocket Word Tools\\..\\x", device.root() / "Program Files" / "x"},
+        {u"\\Program Files\\Pocket Word Toolsx\\a",
+         device.root() / "Program Files" / "Pocket Word Toolsx" / "a"},
+        {u"\\Pocket Word Tools\\a", device.root() / "Pocket Word Tools" / "a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.devicePath));
+        EXPECT_EQ(root.Map(c.devicePath), c.expected);
+        EXPECT_EQ(root.Resolve(c.devicePath), c.expected);
+    }
+    EXPECT_EQ(DeviceRoot::ProgramFile(u"Rectina"),
+              u"\\Program Files\\Pocket Word Tools\\Rectina.exe");
+}
+
+TEST(DeviceRoot, ResolveKeepsEachFolderToItself) {
+    TestDevice device;
+    fs::create_directory_symlink(device.outside(), device.programs() / "Out");
+    fs::create_directory_symlink(device.programs(), device.root() / "Programs");
+    fs::create_directory_symlink(device.root() / "Windows", device.programs() / "Windows");
+    fs::create_directory_symlink(device.root() / "Windows", device.root() / "In");
+    const DeviceRoot root(device.root(), device.programs());
+    for (const char16_t* path :
+         {u"\\Program Files\\Pocket Word Tools\\Out\\x", u"\\Programs\\Complora",
+          u"\\Program Files\\Pocket Word Tools\\Windows\\x"}) {
+        SCOPED_TRACE(ToUtf8(path));
+        EXPECT_EQ(root.Resolve(path), std::nullopt);
+    }
+    EXPECT_EQ(root.Resolve(u"\\In\\x"), device.root() / "In" / "x");
+    EXPECT_EQ(root.Resolve(u"relative/x"), fs::path("relative/x"));
+}
+
 TEST(DeviceRoot, HostPathsAreTakenAsTheyStand) {
     TestDevice device;
     const DeviceRoot root(device.root());

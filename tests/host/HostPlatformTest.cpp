@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/shell/ShellOperations.h"
 #include "host/ScriptedPrompter.h"
 #include "tests/support/TestDevice.h"
 
@@ -125,13 +126,36 @@ TEST(HostPlatform, OptionsComeFromTheEnvironment) {
         const HostOptions options = HostPlatform::OptionsFromEnvironment("Complora");
         EXPECT_EQ(options.deviceRoot, fs::path("/devices/one"));
         EXPECT_EQ(options.profileFile, fs::path("/profiles/square.profile"));
-        EXPECT_EQ(options.moduleFileName, u"\\Program Files\\Complora\\Complora.exe");
+        EXPECT_EQ(options.moduleFileName, u"\\Program Files\\Pocket Word Tools\\Complora.exe");
     }
     ScopedVariable root(HostPlatform::kRootVariable, "");
     ScopedVariable profile(HostPlatform::kProfileVariable, nullptr);
     const HostOptions options = HostPlatform::OptionsFromEnvironment("Rectina");
     EXPECT_EQ(options.deviceRoot, fs::current_path());
     EXPECT_TRUE(options.profileFile.empty());
+}
+
+// The programs and the tests are built into one folder, so a program run from it (this test)
+// finds its siblings in its own device folder, as the launcher does.
+TEST(HostPlatform, TheProgramFolderIsTheFolderOfTheExecutables) {
+    TestDevice device;
+    HostOptions options;
+    options.deviceRoot = device.root();
+    options.moduleFileName = DeviceRoot::ProgramFile(u"Lexidock");
+    ScriptedPrompter prompter;
+    std::unique_ptr<HostPlatform> host;
+    ASSERT_TRUE(HostPlatform::Open(options, prompter, &host).ok());
+
+    const Text folder = ProgramFolder(host->platform().system);
+    EXPECT_EQ(folder, u"\\Program Files\\Pocket Word Tools");
+    const fs::path executables = fs::read_symlink("/proc/self/exe").parent_path();
+    EXPECT_EQ(host->root().Map(folder + u"\\acronym.xml"), executables / "acronym.xml");
+    EXPECT_TRUE(FileExists(host->platform().files, folder + u"\\host_tests.exe"));
+#ifdef WORDTOOLS_WITH_PROGRAMS
+    EXPECT_TRUE(FileExists(host->platform().files, folder + u"\\Complora.exe"));
+    EXPECT_TRUE(FileExists(host->platform().files, folder + u"\\Rectina.exe"));
+#endif
+    EXPECT_FALSE(FileExists(host->platform().files, folder + u"\\Nonesuch.exe"));
 }
 
 TEST(TestDevice, IsRemovedWithEverythingInIt) {

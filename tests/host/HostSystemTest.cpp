@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/shell/ShellOperations.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -95,14 +96,26 @@ TEST(HostSystem, StartProgramRunsItDetachedWithoutArgumentsAndWithTheEnvironment
     EXPECT_EQ(errno, ECHILD);
 }
 
-TEST(HostSystem, StartProgramMapsDevicePaths) {
+TEST(HostSystem, StartProgramStartsASiblingByItsProgramFile) {
     TestDevice device;
     const fs::path mark = device.outside() / "started.txt";
-    device.WriteBytes("\\Program Files\\Tools\\Tool", "#!/bin/sh\ntouch '" + mark.string() +
-                                                          "'\necho x > '" + mark.string() + "'\n");
-    fs::permissions(device.HostPath("\\Program Files\\Tools\\Tool"), fs::perms::owner_all);
-    ASSERT_TRUE(device.platform().system.StartProgram(u"\\program files\\tools\\TOOL"));
+    std::ofstream(device.programs() / "Tool") << "#!/bin/sh\necho x > '" << mark.string() << "'\n";
+    fs::permissions(device.programs() / "Tool", fs::perms::owner_all);
+    ASSERT_TRUE(device.platform().system.StartProgram(ProgramFolder(device.platform().system) +
+                                                      u"\\tool.exe"));
     EXPECT_TRUE(WaitForFile(mark));
+}
+
+TEST(HostSystem, StartProgramRefusesADevicePathThatALinkLeadsOut) {
+    TestDevice device;
+    const fs::path mark = device.outside() / "started.txt";
+    const fs::path script = device.outside() / "Tool";
+    std::ofstream(script) << "#!/bin/sh\necho x > '" << mark.string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    fs::create_directory_symlink(device.outside(), device.root() / "Out");
+    EXPECT_FALSE(device.platform().system.StartProgram(u"\\Out\\Tool"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists(mark));
 }
 
 TEST(HostSystem, StartProgramFailsForWhatCannotRun) {

@@ -28,7 +28,7 @@ using testing::TestDevice;
 using testing::WhenShown;
 using Dlg = AcronymViewerDialog;
 
-constexpr char kFile[] = "\\Program Files\\WordTools\\acronym.xml";
+constexpr char kFile[] = "\\Program Files\\Pocket Word Tools\\acronym.xml";
 
 std::string Entry(const std::string& acronym, const std::string& meaning) {
     return "<entry><acronym>" + acronym + "</acronym><definition>" + meaning +
@@ -169,6 +169,7 @@ private slots:
         HostOptions options;
         options.deviceRoot = device.root();
         options.moduleFileName = TestDevice::kModuleFileName;
+        options.programFolder = device.programs();
         std::unique_ptr<HostPlatform> host;
         QVERIFY(HostPlatform::Open(options, prompter, &host).ok());
         Dlg dialog(host->platform());

@@ -3,6 +3,7 @@
 // ok, the soft keys and their pop-ups, list taps and keys, typing, and the item-model adapters.
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -21,6 +23,7 @@
 #include "core/controls/SimpleControls.h"
 #include "core/shell/Dialog.h"
 #include "qt/DeviceFrame.h"
+#include "qt/DrawnTextDelegate.h"
 #include "qt/ListBoxModel.h"
 #include "qt/ListViewModel.h"
 #include "tests/qt/QtTestSupport.h"
@@ -84,7 +87,8 @@ struct Notified {
 // the right edge, as the editors do.
 class TestDialog : public Dialog {
 public:
-    explicit TestDialog(Platform& platform) : Dialog(platform, TestTemplate(), TestMenuBar()) {}
+    explicit TestDialog(Platform& platform, MenuBar bar = TestMenuBar())
+        : Dialog(platform, TestTemplate(), std::move(bar)) {}
 
     std::vector<int> commands;
     std::vector<Notified> notices;
@@ -176,9 +180,9 @@ DeviceProfile ProfileWith(ScreenSize screen) {
 
 // A device, the dialog on it and the shown frame, started.
 struct Rig {
-    explicit Rig(ScreenSize screen)
+    explicit Rig(ScreenSize screen, MenuBar bar = TestMenuBar())
         : device(ProfileWith(screen)),
-          dialog(device.platform()),
+          dialog(device.platform(), std::move(bar)),
           frame(dialog, device.host().system()) {
         frame.Initialize();
         frame.show();
@@ -212,7 +216,8 @@ void VerifyPlacement(const Rig& rig, ScreenSize screen) {
         QVERIFY(widget != nullptr);
         QCOMPARE(widget->geometry(), QRectOf(control->rect()));
         QVERIFY(widget->isVisible());
-        QVERIFY2(!widget->accessibleName().isEmpty(),
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
                  qPrintable(widget->metaObject()->className()));
     }
 }
@@ -305,6 +310,37 @@ private slots:
         rig.frame.popupMenu(1)->actions()[0]->trigger();
         QCOMPARE(rig.dialog.commands, std::vector<int>({kSave, kClear, kAbout}));
         QVERIFY(!rig.dialog.ended());
+    }
+
+    void softKeysAndOkAnswerTheirKeysWhereverTheFocusIs() {
+        // The left key opens its pop-up; the right one is a plain command.
+        MenuBar bar = TestMenuBar();
+        bar.popups[1].label = u"Done";
+        bar.popups[1].items.clear();
+        Rig rig({240, 320}, bar);
+        QVERIFY(rig.active);
+        QCOMPARE(rig.frame.softKeyButton(0)->toolTip(), QStringLiteral("Tools menu (F1)"));
+        QCOMPARE(rig.frame.softKeyButton(1)->toolTip(), QStringLiteral("Done (F2)"));
+        QCOMPARE(rig.frame.captionOkButton()->toolTip(), QStringLiteral("ok (Ctrl+Return)"));
+        QCOMPARE(rig.frame.popupMenu(1), nullptr);
+        QWidget* field = rig.widget(kWordField);
+        field->setFocus();
+
+        QTest::keyClick(field, Qt::Key_F1);
+        QMenu* tools = rig.frame.popupMenu(0);
+        QTRY_VERIFY(tools->isVisible());
+        QCOMPARE(tools->activeAction(), tools->actions().value(0));
+        tools->hide();
+        QVERIFY(rig.dialog.commands.empty());
+
+        QTest::mouseClick(rig.frame.softKeyButton(1), Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_F2);
+        QCOMPARE(rig.dialog.commands, std::vector<int>({32801, 32801}));
+
+        QSignalSpy finished(&rig.frame, &DeviceFrame::finished);
+        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(rig.dialog.commands.back(), kIdOk);
+        QCOMPARE(finished.count(), 1);
     }
 
     void captionOkDeliversCommandOneAndEndsTheRun() {
@@ -413,6 +449,28 @@ private slots:
                  list.SelectedItem());
         list.DeleteAllItems();
         QCOMPARE(model->rowCount(), 0);
+    }
+
+    void longTextsAreDrawnInPartAndKeptWhole() {
+        Rig rig({240, 320});
+        // Ten million units, with a surrogate pair across the drawing bound.
+        const QString head(kMaxDrawnUnits - 1, u'a');
+        const QString word = head + QString::fromUtf16(u"\U0001F600") + QString(10'000'000, u'b');
+        rig.dialog.list().InsertItem(word.toStdU16String());
+        rig.dialog.list().InsertItem(u"short");
+        QTreeView* view = rig.listView();
+        const QModelIndex cell = view->model()->index(0, 0);
+        QCOMPARE(cell.data().toString().size(), word.size());
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(cell));
+        QVERIFY(delegate != nullptr);
+        QCOMPARE(delegate->displayText(cell.data(), QLocale()), head);
+        QCOMPARE(delegate->displayText(view->model()->index(1, 0).data(), QLocale()),
+                 QStringLiteral("short"));
+        QVERIFY(!view->grab().isNull());
+
+        rig.dialog.FindControl(kWeightLabel)->SetText(word.toStdU16String());
+        QCOMPARE(qobject_cast<QLabel*>(rig.widget(kWeightLabel))->text(), head);
+        QCOMPARE(rig.dialog.FindControl(kWeightLabel)->text().size(), std::size_t(word.size()));
     }
 
     void tabsListBoxAndIconFollowTheirModels() {

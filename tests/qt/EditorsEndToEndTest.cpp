@@ -79,10 +79,20 @@ private slots:
         QCOMPARE(slider->value(), 87);
         word->selectAll();
         QTest::keyClicks(word, "cherries");
+        QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
         QTest::mouseClick(
             qobject_cast<QPushButton*>(frame.WidgetFor(CompletionEditorDialog::kEdit)),
             Qt::LeftButton);
         QCOMPARE(list->model()->index(2, 0).data().toString(), QStringLiteral("cherries"));
+        // The view is told, so the edited row is drawn again with both cells.
+        bool repainted = false;
+        for (const QList<QVariant>& signal : changed) {
+            const auto topLeft = signal[0].value<QModelIndex>();
+            const auto bottomRight = signal[1].value<QModelIndex>();
+            repainted = repainted || (topLeft.row() <= 2 && bottomRight.row() >= 2 &&
+                                      topLeft.column() == 0 && bottomRight.column() == 1);
+        }
+        QVERIFY(repainted);
 
         // Tap and hold kiwi, then "Delete" from the row menu, and Yes.
         device.prompter().QueueMenuChoice(TwoColumnListEditor::kRowMenuDelete);

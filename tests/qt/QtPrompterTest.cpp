@@ -2,9 +2,11 @@
 // extensions, message boxes with their caption, icon and buttons, the save dialog's proposed
 // name and default extension, and the row pop-up menu.
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -141,6 +143,63 @@ private slots:
         QCOMPARE(proposed, QStringLiteral("mylist"));
         QVERIFY(path.has_value());
         QCOMPARE(QString::fromStdU16String(*path), QDir(folder.path()).filePath("mylist.cpx"));
+    }
+
+    void openDialogOpensATypedPathOfAnyType_data() {
+        QTest::addColumn<bool>("inShownFolder");
+        QTest::newRow("a file the list hides") << true;
+        QTest::newRow("a file in another folder") << false;
+    }
+
+    void openDialogOpensATypedPathOfAnyType() {
+        QFETCH(bool, inShownFolder);
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        QVERIFY(folder.isValid() && elsewhere.isValid());
+        const QString hidden = QDir(folder.path()).filePath("notes.dic");
+        const QString typed = inShownFolder ? hidden : QDir(elsewhere.path()).filePath("words.dic");
+        for (const QString& file : {QDir(folder.path()).filePath("list.cpx"), hidden, typed}) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+        }
+        QStringList listed;
+        bool stayedOpen = false;
+        testing::WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            auto* files = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(files && name);
+            // The list shows the filter's type only.
+            QTRY_COMPARE(files->model()->rowCount(files->rootIndex()), 1);
+            listed.append(files->model()->index(0, 0, files->rootIndex()).data().toString());
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            // The user taps the listed file, types a path over its name and taps Open.
+            QTest::mouseClick(
+                files->viewport(), Qt::LeftButton, {},
+                files->visualRect(files->model()->index(0, 0, files->rootIndex())).center());
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            if (QWidget* completions = QApplication::activePopupWidget())
+                completions->hide();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QVERIFY(buttons != nullptr);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        QtPrompter prompter;
+        prompter.SetStartFolder(folder.path());
+        FileDialogRequest request;
+        request.kind = FileDialogKind::open;
+        request.filter = u"Complora File (*.cpx) |*.cpx|Padlore File (*.pdl) |*.pdl||";
+        request.defaultExtension = u"*.cpx";
+        request.hideReadOnly = true;
+        const std::optional<Text> path = prompter.ShowFileDialog(request);
+        QVERIFY(!stayedOpen);
+        QCOMPARE(listed, QStringList{"list.cpx"});
+        QCOMPARE(QString::fromStdU16String(path.value_or(Text())), typed);
     }
 
     void cancelledOpenDialogChoosesNothing() {

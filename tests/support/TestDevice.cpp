@@ -68,6 +68,7 @@ TestDevice::TestDevice(const DeviceProfile& profile, const std::string& registry
     root_ = MakeTempFolder("device");
     try {
         outside_ = MakeTempFolder("outside");
+        programs_ = MakeTempFolder("programs");
         // The folders every device has.
         for (const char* folder : {"Windows", "Temp", "My Documents"}) {
             std::filesystem::create_directories(root_ / folder);
@@ -78,6 +79,7 @@ TestDevice::TestDevice(const DeviceProfile& profile, const std::string& registry
         }
         HostOptions options;
         options.deviceRoot = root_;
+        options.programFolder = programs_;
         options.moduleFileName = kModuleFileName;
         const Status status = HostPlatform::Open(options, prompter_, &host_);
         if (!status.ok()) {
@@ -86,6 +88,7 @@ TestDevice::TestDevice(const DeviceProfile& profile, const std::string& registry
     } catch (...) {
         RemoveTree(root_);
         RemoveTree(outside_);
+        RemoveTree(programs_);
         throw;
     }
 }
@@ -94,6 +97,7 @@ TestDevice::~TestDevice() {
     host_.reset();
     RemoveTree(root_);
     RemoveTree(outside_);
+    RemoveTree(programs_);
 }
 
 std::filesystem::path TestDevice::HostPath(const std::string& devicePath) const {

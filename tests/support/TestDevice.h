@@ -1,7 +1,8 @@
 #pragma once
 // A temporary device folder for tests: real files, a real registry file and profile, the real
 // host platform, and a scripted prompter. Removed again when the test ends. The program that
-// runs on it is kModuleFileName, so files "beside the program" go into that folder.
+// runs on it is kModuleFileName in the programs' own device folder, which stands for a
+// temporary host folder of its own (programs()): files "beside the program" go there.
 
 #include <filesystem>
 #include <initializer_list>
@@ -17,7 +18,8 @@ namespace wordtools::testing {
 
 class TestDevice {
 public:
-    static constexpr const char16_t* kModuleFileName = u"\\Program Files\\WordTools\\WordTools.exe";
+    static constexpr const char16_t* kModuleFileName =
+        u"\\Program Files\\Pocket Word Tools\\WordTools.exe";
 
     // Makes a device root holding the folders \Windows, \Temp and \My Documents, the given
     // profile and, if any, the registry text. Throws
@@ -37,6 +39,8 @@ public:
     bool Exists(const std::string& devicePath) const;
     // A host folder outside the device root for exchange files.
     const std::filesystem::path& outside() const { return outside_; }
+    // The host folder standing for the programs' device folder.
+    const std::filesystem::path& programs() const { return programs_; }
 
     // Changes the screen the next dialog sees (and that a Size() then reports).
     void SetScreen(ScreenSize screen) { host_->system().SetScreenSize(screen); }
@@ -49,6 +53,7 @@ public:
 private:
     std::filesystem::path root_;
     std::filesystem::path outside_;
+    std::filesystem::path programs_;
     ScriptedPrompter prompter_;
     std::unique_ptr<HostPlatform> host_;
 };

@@ -1,4 +1,4 @@
-#include "core/shell/Utf16Le.h"
+#include "core/text/Utf16Le.h"
 
 namespace wordtools {
 

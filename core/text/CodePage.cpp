@@ -1,4 +1,4 @@
-#include "core/shell/CodePage.h"
+#include "core/text/CodePage.h"
 
 namespace wordtools {
 

@@ -2,7 +2,7 @@
 // single-byte Windows code page. A byte the code page leaves undefined maps to the code unit
 // of the same value (U+0080..U+00FF), as the device's conversion does, so every byte round-trips.
 
-#include "core/shell/CodePage.h"
+#include "core/text/CodePage.h"
 
 namespace wordtools {
 

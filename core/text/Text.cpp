@@ -1,4 +1,4 @@
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/shell/Text.h"
+#include "core/text/Text.h"
 
 namespace wordtools {
 

@@ -1,4 +1,4 @@
-#include "core/shell/WhiteSpaceWords.h"
+#include "core/text/WhiteSpaceWords.h"
 
 namespace wordtools {
 
