@@ -135,11 +135,15 @@ private slots:
         QTest::mouseClick(frame.softKeyButton(0), Qt::LeftButton);
         QCOMPARE(shown.back().caption, Text(u"Glossly"));
         QCOMPARE(shown.back().text, AboutText(u"0.3.4.2", AboutLineBreak::lf));
+        // F1 is the left soft key.
+        QTest::keyClick(list, Qt::Key_F1);
+        QCOMPARE(shown.size(), std::size_t{4});
+        QCOMPARE(shown.back().caption, Text(u"Glossly"));
         QSignalSpy finished(&frame, &DeviceFrame::finished);
         QTest::mouseClick(frame.softKeyButton(1), Qt::LeftButton);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), kIdCancel);
-        QCOMPARE(shown.size(), std::size_t{3});
+        QCOMPARE(shown.size(), std::size_t{4});
     }
 
     void withoutTheFileTheListStartsEmpty() {
