@@ -179,6 +179,9 @@ TEST(DecodeAcronymFile, HonoursTheFilesEncoding) {
          u"caf\u00e9 \u20ac"},
         {"UTF-8 up to the first zero byte", std::string("\xEF\xBB\xBFx\0y", 6), u"x"},
         {"UTF-8 malformed bytes", "\xEF\xBB\xBF\xC3<", u"\ufffd<"},
+        // Overlong forms of "<" are malformed, not tags.
+        {"UTF-8 overlong forms", "\xEF\xBB\xBF\xC0\xBC\xE0\x80\xBC\xF0\x80\x80\xBC",
+         u"\ufffd\ufffd\ufffd"},
         {"UTF-16LE after FF FE", "\xFF\xFE" + testing::Utf16Le(u"caf\u00e9 \u20ac"),
          u"caf\u00e9 \u20ac"},
         {"UTF-16LE up to the first zero unit",
