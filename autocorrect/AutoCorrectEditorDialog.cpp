@@ -1,5 +1,6 @@
 #include "autocorrect/AutoCorrectEditorDialog.h"
 
+#include "core/exchange/ExchangeCommands.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -9,17 +10,22 @@ namespace {
 constexpr char16_t kFillBoth[] = u"Please fill in both fields before proceeding";
 constexpr char16_t kNoSpaces[] = u"Spaces are not allowed in the original word";
 constexpr char16_t kDuplicate[] = u"Duplicate word is not allowed in the list";
+// Rectina's own exchange file, the .rtn, in the dictionary's format whatever name it is given.
+const ExchangeDialogs kExchangeDialogs{AutoCorrectEditorDialog::kFilter, u"*.rtn", u"autocorrect",
+                                       u"*.cpx"};
 // A TAB or a line break would split the entry in the dictionary file.
 constexpr char16_t kNoTabsOrLineBreaks[] = u"Tabs and line breaks are not allowed in the words";
 constexpr char16_t kSaveQuestion[] =
     u"Are you sure you want to overwrite the auto-correction dictionary?";
-constexpr char16_t kSoftResetQuestion[] = u"Do you want to soft reset now to apply the changes?";
 
 }  // namespace
 
 AutoCorrectEditorDialog::AutoCorrectEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
-                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
+                          ControlIds{kList, kAdd, kEdit, kDelete},
+                          EditorCommands{kSave, kImport, kExport, kAbout},
+                          EditorTexts{kSaveQuestion, u"The auto-correction dictionary", kVersion},
+                          AfterSaveStep::offerSoftReset) {}
 
 DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
     DialogTemplate t;
@@ -42,20 +48,12 @@ DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
 }
 
 MenuBar AutoCorrectEditorDialog::MakeMenuBar() {
-    MenuBar bar;
-    bar.resourceId = kMenuBar;
-    bar.popups = {
-        {u"Tools",
-         32771,
-         32773,
-         {MenuCommand(u"Save", kSave), MenuSeparator(), MenuCommand(u"Import", kImport),
-          MenuCommand(u"Export", kExport)}},
-        {u"Menu",
-         32774,
-         32776,
-         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
-    };
-    return bar;
+    MenuPopup tools{u"Tools",
+                    32771,
+                    32773,
+                    {MenuCommand(u"Save", kSave), MenuSeparator(), MenuCommand(u"Import", kImport),
+                     MenuCommand(u"Export", kExport)}};
+    return EditorMenuBar(kMenuBar, std::move(tools), 32774, 32776, kAbout);
 }
 
 void AutoCorrectEditorDialog::OnInitDialog() {
@@ -63,35 +61,18 @@ void AutoCorrectEditorDialog::OnInitDialog() {
     const double factor = ScreenScaleFactor(recordedScreen());
     list().InsertColumn(0, u"Original Word", ScaledColumnWidth(100, factor));
     list().InsertColumn(1, u"Correct Word", ScaledColumnWidth(110, factor));
+    LoadResult load;
     {
         WaitCursor wait(platform_.prompter);
         paths_ = ChooseDictionaryPaths(platform_.system, platform_.files);
-        LoadDictionary(platform_.files, paths_, mutableBuffer());
+        load = LoadDictionary(platform_.files, paths_, mutableBuffer());
         if (!buffer().empty())
             FillRowsFromBuffer();
         design_ = DesignRects{ScreenRectOf(kList), ScreenRectOf(kDelete), ScreenRectOf(kEdit),
                               ScreenRectOf(kCorrectField), ScreenRectOf(kOriginalField)};
         Relayout();
     }
-}
-
-bool AutoCorrectEditorDialog::OnCommand(int commandId) {
-    switch (commandId) {
-        case kSave:
-            SaveCommand();
-            return true;
-        case kImport:
-            Import();
-            return true;
-        case kExport:
-            Export();
-            return true;
-        case kAbout:
-            ShowAboutBox(platform_, caption(), kVersion);
-            return true;
-        default:
-            return TwoColumnListEditor::OnCommand(commandId);
-    }
+    ReportDeviceFileLoad(load);
 }
 
 void AutoCorrectEditorDialog::Relayout() {
@@ -159,35 +140,14 @@ void AutoCorrectEditorDialog::AfterFill() {
     ResetEntryFields();
 }
 
-void AutoCorrectEditorDialog::SaveCommand() {
-    if (MessageBox(kSaveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
-        return;
-    CollectRowsToBuffer();
-    SaveOutcome outcome;
-    {
-        WaitCursor wait(platform_.prompter);
-        outcome = SaveDictionary(platform_.files, paths_, buffer(), platform_.prompter, caption());
-    }
-    // An empty list deletes the dictionary; that is a save like any other.
-    if (outcome == SaveOutcome::failed)
-        return;
-    SetModified(false);
-    if (MessageBox(kSoftResetQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
-        return;
-    DeleteWorkingCopy(platform_.files, paths_);
-    mutableBuffer().Clear();
-    EndDialog(kIdOk);
-    SoftReset(platform_.system);
+SaveResult AutoCorrectEditorDialog::SaveDeviceFile() {
+    return SaveDictionary(platform_.files, paths_, buffer());
 }
 
 void AutoCorrectEditorDialog::Import() {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::open;
-    request.filter = kFilter;
-    request.defaultExtension = u"*.cpx";
-    request.hideReadOnly = true;
-    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
-    if (!path || path->empty())
+    const std::optional<Text> path =
+        AskForPath(platform_.prompter, ImportDialogRequest(kExchangeDialogs));
+    if (!path)
         return;
 
     // Whatever its name, the chosen file is read as auto-correction text through the working
@@ -196,8 +156,7 @@ void AutoCorrectEditorDialog::Import() {
     DeleteWorkingCopy(platform_.files, paths_);
     const Status copied = platform_.files.CopyFile(*path, paths_.workingCopyPath, false);
     if (!copied.ok()) {
-        MessageBox(u"The file could not be imported.\r\n" + FromUtf8(copied.message()),
-                   MessageStyle::ok);
+        ReportFailure(kImportFailed, copied);
         return;
     }
     PairBuffer imported;
@@ -215,24 +174,17 @@ void AutoCorrectEditorDialog::Import() {
 
 void AutoCorrectEditorDialog::Export() {
     CollectRowsToBuffer();
-    FileDialogRequest request;
-    request.kind = FileDialogKind::save;
-    request.filter = kFilter;
-    request.defaultExtension = u"*.rtn";
-    request.defaultFileName = u"autocorrect";
-    request.overwritePrompt = true;
-    const std::optional<Text> path = platform_.prompter.ShowFileDialog(request);
-    if (!path || path->empty())
-        return;
-    const Status written = platform_.files.WriteFile(*path, FormatCorrectionFile(buffer()));
-    if (!written.ok()) {
-        MessageBox(u"The list could not be exported.\r\n" + FromUtf8(written.message()),
-                   MessageStyle::ok);
-    }
+    const ExportResult result =
+        ExportToChosenFile(platform_, ExportDialogRequest(kExchangeDialogs),
+                           [this](const Text&) { return FormatCorrectionFile(buffer()); });
+    if (result.outcome == ExportOutcome::failed)
+        ReportFailure(kExportFailed, result.status);
 }
 
-void AutoCorrectEditorDialog::AfterClose() {
+// The working copy goes at the end of the run, however it ends.
+void AutoCorrectEditorDialog::ReleaseData() {
     DeleteWorkingCopy(platform_.files, paths_);
+    TwoColumnListEditor::ReleaseData();
 }
 
 }  // namespace wordtools

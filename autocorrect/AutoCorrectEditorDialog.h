@@ -37,24 +37,23 @@ public:
 
 protected:
     void OnInitDialog() override;
-    bool OnCommand(int commandId) override;
     void Relayout() override;
 
     Verdict ValidateEntry(EntryMode mode) override;
     std::pair<Text, Text> EntryPair() override;
     void ShowRowInFields(int row) override;
     void ResetEntryFields() override;
+    void Import() override;
+    void Export() override;
     void AfterFill() override;
-    void SaveCommand() override;
-    void AfterClose() override;
+    SaveResult SaveDeviceFile() override;
+    void ReleaseData() override;
 
 private:
     struct DesignRects {
         Rect list, del, edit, correct, original;
     };
 
-    void Import();
-    void Export();
     Control& Field(int id) const { return *FindControl(id); }
 
     DictionaryPaths paths_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/shell/ShellOperations.h"
+#include "core/text/Utf16Le.h"
 
 namespace wordtools {
 namespace {
@@ -15,15 +16,15 @@ constexpr char16_t kTab = u'\t';
 constexpr char16_t kCarriageReturn = u'\r';
 constexpr char16_t kLineFeed = u'\n';
 
-bool ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& pairs) {
+// Reads the file at path; when found, its entries replace pairs (if it holds any). *parsed
+// tells whether they did.
+LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& pairs,
+                              bool* parsed) {
     std::string bytes;
-    if (!files.ReadFile(path, &bytes).ok())
-        return false;
-    return ParseCorrectionText(DecodeCorrectionText(bytes), pairs);
-}
-
-void ReportFileError(Prompter& prompter, const Text& caption, const Status& status) {
-    prompter.ShowMessage({caption, FromUtf8(status.message()), MessageStyle::ok});
+    const LoadResult load = ReadDeviceFile(files, path, &bytes);
+    *parsed = load.outcome == LoadOutcome::found &&
+              ParseCorrectionText(DecodeCorrectionText(bytes), pairs);
+    return load;
 }
 
 }  // namespace
@@ -40,45 +41,40 @@ DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files) {
     return {};
 }
 
-bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
-    bool read = false;
+LoadResult LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
+    bool parsed = false;
+    LoadResult load;
     if (files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok()) {
-        read = ReadCorrectionFile(files, paths, pairs);
+        load = ReadCorrectionPath(files, paths.workingCopyPath, pairs, &parsed);
     } else {
         // Without a working copy the list would start empty and the next save would replace
         // an existing dictionary by the few entries typed since; read the dictionary itself.
-        read = ReadCorrectionPath(files, paths.dictionaryPath, pairs);
+        load = ReadCorrectionPath(files, paths.dictionaryPath, pairs, &parsed);
     }
     DeleteWorkingCopy(files, paths);
-    // A backup without a dictionary beside it is the only copy left by a save whose undo
-    // failed; it stays.
-    if (FileExists(files, paths.dictionaryPath)) {
+    // A backup without a readable dictionary beside it may be the only copy left (of a save
+    // whose undo failed, or beside a dictionary that cannot be read); it stays.
+    if (load.outcome == LoadOutcome::found) {
         // A backup moved aside from a read-only dictionary is read-only too; left in place it
         // would block the next move-aside for good.
         (void)files.ResetAttributes(paths.backupPath);
         DeleteFileQuietly(files, paths.backupPath);
     }
-    return read;
+    return load;
 }
 
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
-    return ReadCorrectionPath(files, paths.workingCopyPath, pairs);
+    bool parsed = false;
+    ReadCorrectionPath(files, paths.workingCopyPath, pairs, &parsed);
+    return parsed;
 }
 
 Text DecodeCorrectionText(std::string_view bytes) {
-    const std::size_t count = bytes.size() / 2;
-    Text text(count, u'\0');
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto low = static_cast<unsigned char>(bytes[2 * i]);
-        const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-        const auto unit = static_cast<char16_t>(low | (high << 8));
-        if (unit == u'\0') {
-            text.resize(i);
-            break;
-        }
-        text[i] = unit;
-    }
-    return text;
+    DecodedUtf16 decoded = DecodeUtf16Le(bytes);
+    // The mark belongs to the text of this format: ParseCorrectionText drops exactly one.
+    if (decoded.byteOrderMark == ByteOrderMark::present)
+        decoded.text.insert(decoded.text.begin(), kByteOrderMark);
+    return std::move(decoded.text);
 }
 
 bool ParseCorrectionText(TextView text, PairBuffer& pairs) {
@@ -121,21 +117,16 @@ std::string FormatCorrectionFile(const PairBuffer& pairs) {
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         units += originals[i].size() + corrects[i].size() + 3;
     }
-    std::string bytes(units * 2, '\0');
-    char* out = bytes.data();
-    auto put = [&out](char16_t unit) {
-        *out++ = static_cast<char>(unit & 0xFF);
-        *out++ = static_cast<char>(unit >> 8);
-    };
-    put(kByteOrderMark);
+    std::string bytes;
+    bytes.reserve(units * 2);
+    AppendUtf16Le(TextView(&kByteOrderMark, 1), bytes);
+    const char16_t tab[] = {kTab};
+    const char16_t lineEnd[] = {kCarriageReturn, kLineFeed};
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        for (char16_t unit : originals[i])
-            put(unit);
-        put(kTab);
-        for (char16_t unit : corrects[i])
-            put(unit);
-        put(kCarriageReturn);
-        put(kLineFeed);
+        AppendUtf16Le(originals[i], bytes);
+        AppendUtf16Le(TextView(tab, 1), bytes);
+        AppendUtf16Le(corrects[i], bytes);
+        AppendUtf16Le(TextView(lineEnd, 2), bytes);
     }
     return bytes;
 }
@@ -147,38 +138,30 @@ SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
                                    pairs.empty() ? ListContent::empty : ListContent::entries);
 }
 
-SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
-                           Prompter& prompter, const Text& caption) {
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
+                          const PairBuffer& pairs) {
     const SaveResult first = WriteDictionary(files, paths, pairs);
     if (first.outcome != SaveOutcome::failed)
-        return first.outcome;
+        return first;
 
     // A dictionary that cannot be replaced in place (read-only, or held by the system) can
     // still be renamed; a fresh file then takes its name. With nothing to move aside, or with
     // an empty list that could not be deleted, the first error is the one to report.
-    if (pairs.empty() || !FileExists(files, paths.dictionaryPath)) {
-        ReportFileError(prompter, caption, first.status);
-        return SaveOutcome::failed;
-    }
-    const Status moved = files.RenameFile(paths.dictionaryPath, paths.backupPath);
-    if (!moved.ok()) {
-        ReportFileError(prompter, caption, moved);
-        return SaveOutcome::failed;
-    }
-    const SaveResult second = WriteDictionary(files, paths, pairs);
+    if (pairs.empty() || !FileExists(files, paths.dictionaryPath))
+        return first;
+    Status moved = files.RenameFile(paths.dictionaryPath, paths.backupPath);
+    if (!moved.ok())
+        return {SaveOutcome::failed, std::move(moved)};
+    SaveResult second = WriteDictionary(files, paths, pairs);
     if (second.outcome == SaveOutcome::written)
-        return SaveOutcome::written;
+        return second;
 
     // Put the old dictionary back under its name, so a failed save changes nothing.
-    if (files.RenameFile(paths.backupPath, paths.dictionaryPath).ok()) {
-        ReportFileError(prompter, caption, second.status);
-    } else {
-        ReportFileError(
-            prompter, caption,
+    if (files.RenameFile(paths.backupPath, paths.dictionaryPath).ok())
+        return second;
+    return {SaveOutcome::failed,
             Status::IoError(second.status.message() + " The old dictionary is kept as " +
-                            ToUtf8(paths.backupPath) + "."));
-    }
-    return SaveOutcome::failed;
+                            ToUtf8(paths.backupPath) + ".")};
 }
 
 void DeleteWorkingCopy(FileSystem& files, const DictionaryPaths& paths) {

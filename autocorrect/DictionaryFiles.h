@@ -5,7 +5,7 @@
 // (doc/formats/auto-correction-text.md) and the load, save and delete operations. The same
 // format is Rectina's ".rtn" exchange file, so Import and Export use the reader and the
 // formatter here. This file does not hold the list the user edits (the dialog's list control
-// does), asks no question and shows nothing, except the file error of a failed save.
+// does), asks no question and shows nothing: outcomes carry the file error for the dialog.
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,6 @@
 #include "core/pairlist/PairBuffer.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
-#include "core/shell/Prompter.h"
 #include "core/shell/Status.h"
 #include "core/shell/SystemInfo.h"
 #include "core/text/Text.h"
@@ -44,12 +43,12 @@ inline constexpr char16_t kVariantDictionaryProbe[] = u"\\Windows\\autocorrect.0
 DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files);
 
 // The start-up load: copies the dictionary to the working copy, reads it into pairs, then
-// deletes the working copy (its attributes reset first) and the backup. A missing or unreadable
-// dictionary leaves pairs unchanged. When the copy cannot be made but the dictionary exists, the
-// dictionary itself is read, so a later save cannot drop entries that were never shown. A backup
-// with no dictionary beside it is kept: it is then the only copy of the old dictionary.
-// Returns true iff pairs were replaced by the pairs of the dictionary.
-bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+// deletes the working copy (its attributes reset first) and the backup. When the copy cannot be
+// made, the dictionary itself is read, so a later save cannot drop entries that were never
+// shown. A backup with no readable dictionary beside it is kept: it may then be the only copy
+// of the old dictionary. found: the dictionary was read, and pairs hold its entries when it had any
+// (otherwise they are unchanged); notFound, or unreadable with the file error: pairs unchanged.
+LoadResult LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
 
 // Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and
 // hands it to ParseCorrectionText. Returns true iff pairs were replaced; a missing or unreadable
@@ -57,7 +56,8 @@ bool LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer&
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
 
 // The text held by the bytes of an auto-correction file: UTF-16LE code units up to the first
-// U+0000 unit or the end of the data; an odd last byte is ignored.
+// U+0000 unit or the end of the data; an odd last byte is ignored. A byte-order mark stays in
+// the text as U+FEFF, for ParseCorrectionText to drop.
 Text DecodeCorrectionText(std::string_view bytes);
 
 // Replaces the pairs by the entries of text and returns true, or leaves pairs unchanged and
@@ -79,12 +79,10 @@ SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
 
 // Saves the pairs to the device dictionary. When the dictionary cannot be replaced, the old one
 // is renamed to backupPath and the write is tried once more; when that fails too, the
-// dictionary is left as it was (renamed back if needed) and the file error's own message is
-// shown in an OK box captioned caption. An empty list deletes the dictionary: deleted, no
-// message; a dictionary that cannot be deleted is reported and failed, with no move-aside.
-// The backup stays until the next LoadDictionary deletes it.
-SaveOutcome SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs,
-                           Prompter& prompter, const Text& caption);
+// dictionary is left as it was (renamed back if needed) and the result is failed with the file
+// error. An empty list deletes the dictionary: deleted; a dictionary that cannot be deleted is
+// failed, with no move-aside. The backup stays until the next LoadDictionary deletes it.
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs);
 
 // Resets the working copy's attributes to normal and deletes it; every failure, a missing file
 // included, is ignored.

@@ -80,12 +80,10 @@ void BM_LoadDictionary(benchmark::State& state) {
 
 void BM_SaveDictionary(benchmark::State& state) {
     BenchDevice device;
-    ScriptedPrompter prompter;
     const DictionaryPaths paths;
     const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        if (SaveDictionary(device.files(), paths, pairs, prompter, u"Rectina") !=
-            SaveOutcome::written) {
+        if (SaveDictionary(device.files(), paths, pairs).outcome != SaveOutcome::written) {
             state.SkipWithError("save failed");
             return;
         }

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
-#include "core/exchange/ExchangeFile.h"
 
 #include "bench/BenchDevice.h"
 
@@ -38,7 +38,8 @@ void BM_LoadCompletionList(benchmark::State& state) {
     BenchDevice device;
     Platform& platform = device.platform();
     const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
-    if (!SaveCompletionList(platform.files, platform.codePage, list).ok())
+    if (!(SaveCompletionList(platform.files, platform.codePage, list).outcome !=
+          SaveOutcome::failed))
         std::abort();
     for (auto _ : state) {
         PairBuffer loaded;
@@ -55,7 +56,8 @@ void BM_SaveCompletionList(benchmark::State& state) {
     Platform& platform = device.platform();
     const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        if (!SaveCompletionList(platform.files, platform.codePage, list).ok())
+        if (!(SaveCompletionList(platform.files, platform.codePage, list).outcome !=
+              SaveOutcome::failed))
             std::abort();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
 #include "core/controls/SimpleControls.h"
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -19,20 +19,17 @@ constexpr char16_t kInvalidCharacters[] =
     u"the word.";
 constexpr char16_t kTooShort[] = u"Please use words that are more than 3 characters in length.";
 constexpr char16_t kDuplicate[] = u"Duplicate Word is not allowed in the list.";
-constexpr char16_t kClearQuestion[] = u"Are you sure you want to clear all the words in the list?";
 constexpr char16_t kSaveQuestion[] =
     u"Are you sure you want to overwrite the word completion list?";
-constexpr char16_t kSoftResetQuestion[] = u"Do you want to soft reset now to apply the changes?";
-
-Text WithReason(const char16_t* sentence, const Status& status) {
-    return Text(sentence) + u"\r\n" + FromUtf8(status.message());
-}
 
 }  // namespace
 
 CompletionEditorDialog::CompletionEditorDialog(Platform& platform)
     : TwoColumnListEditor(platform, MakeTemplate(), MakeMenuBar(),
-                          ControlIds{kList, kAdd, kEdit, kDelete}) {}
+                          ControlIds{kList, kAdd, kEdit, kDelete},
+                          EditorCommands{kSave, kImport, kExport, kAbout},
+                          EditorTexts{kSaveQuestion, u"The word completion list", kVersion},
+                          AfterSaveStep::offerSoftReset) {}
 
 DialogTemplate CompletionEditorDialog::MakeTemplate() {
     DialogTemplate t;
@@ -59,22 +56,14 @@ DialogTemplate CompletionEditorDialog::MakeTemplate() {
 }
 
 MenuBar CompletionEditorDialog::MakeMenuBar() {
-    MenuBar bar;
-    bar.resourceId = kMenuBar;
-    bar.popups = {
-        {u"Tools",
-         32797,
-         32799,
-         {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
-          // An item with empty text and the OK command: drawn as a divider.
-          MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
-          MenuCommand(u"Export", kExport)}},
-        {u"Menu",
-         32801,
-         32803,
-         {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
-    };
-    return bar;
+    MenuPopup tools{u"Tools",
+                    32797,
+                    32799,
+                    {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
+                     // An item with empty text and the OK command: drawn as a divider.
+                     MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
+                     MenuCommand(u"Export", kExport)}};
+    return EditorMenuBar(kMenuBar, std::move(tools), 32801, 32803, kAbout);
 }
 
 void CompletionEditorDialog::OnInitDialog() {
@@ -100,36 +89,23 @@ void CompletionEditorDialog::OnInitDialog() {
         EndDialog(kIdCancel);
         return;
     }
-    PairBuffer& buffer = mutableBuffer();
+    LoadResult load;
     {
         WaitCursor wait(platform_.prompter);
-        LoadCompletionList(platform_.files, platform_.codePage, buffer);
-        if (!buffer.empty())
+        load = LoadCompletionList(platform_.files, platform_.codePage, mutableBuffer());
+        if (!buffer().empty())
             FillRowsFromBuffer();
     }
     SetFocus(kList);
+    ReportDeviceFileLoad(load);
 }
 
 bool CompletionEditorDialog::OnCommand(int commandId) {
-    switch (commandId) {
-        case kClear:
-            Clear();
-            return true;
-        case kSave:
-            SaveCommand();
-            return true;
-        case kImport:
-            Import();
-            return true;
-        case kExport:
-            Export();
-            return true;
-        case kAbout:
-            ShowAboutBox(platform_, caption(), kVersion);
-            return true;
-        default:
-            return TwoColumnListEditor::OnCommand(commandId);
+    if (commandId == kClear) {
+        Clear();
+        return true;
     }
+    return TwoColumnListEditor::OnCommand(commandId);
 }
 
 void CompletionEditorDialog::OnNotify(int controlId, Notice notice, ScreenPoint point) {
@@ -220,34 +196,15 @@ void CompletionEditorDialog::SliderMoved() {
 }
 
 void CompletionEditorDialog::Clear() {
-    if (MessageBox(kClearQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
+    if (!ConfirmClear())
         return;
     mutableBuffer().Clear();
     list().DeleteAllItems();
     SetModified(true);
 }
 
-void CompletionEditorDialog::SaveCommand() {
-    if (MessageBox(kSaveQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
-        return;
-    CollectRowsToBuffer();
-    Status saved;
-    {
-        WaitCursor wait(platform_.prompter);
-        saved = SaveCompletionList(platform_.files, platform_.codePage, buffer());
-    }
-    if (!saved.ok()) {
-        // The rows are still unsaved: the flag stays set and no restart is offered.
-        MessageBox(WithReason(u"The word completion list could not be saved.", saved),
-                   MessageStyle::ok);
-        return;
-    }
-    SetModified(false);
-    if (MessageBox(kSoftResetQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
-        return;
-    mutableBuffer().Clear();
-    EndDialog(kIdOk);
-    SoftReset(platform_.system);
+SaveResult CompletionEditorDialog::SaveDeviceFile() {
+    return SaveCompletionList(platform_.files, platform_.codePage, buffer());
 }
 
 void CompletionEditorDialog::Import() {
@@ -257,7 +214,7 @@ void CompletionEditorDialog::Import() {
     if (result.outcome == ImportOutcome::cancelled)
         return;
     if (result.outcome == ImportOutcome::unreadable) {
-        MessageBox(WithReason(u"The file could not be imported.", result.status), MessageStyle::ok);
+        ReportFailure(kImportFailed, result.status);
         return;
     }
     SetModified(true);
@@ -270,7 +227,7 @@ void CompletionEditorDialog::Export() {
     const ExportResult result = ExportWordList(platform_, buffer());
     mutableBuffer().Clear();
     if (result.outcome == ExportOutcome::failed) {
-        MessageBox(WithReason(u"The list could not be exported.", result.status), MessageStyle::ok);
+        ReportFailure(kExportFailed, result.status);
     }
 }
 

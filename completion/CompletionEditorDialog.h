@@ -50,9 +50,11 @@ protected:
     std::pair<Text, Text> EntryPair() override;
     void ShowRowInFields(int row) override;
     void ResetEntryFields() override;
+    void Import() override;
+    void Export() override;
     void AfterFill() override;
     void BeforeEntry() override;
-    void SaveCommand() override;
+    SaveResult SaveDeviceFile() override;
 
 private:
     struct DesignRects {
@@ -60,8 +62,6 @@ private:
     };
 
     void Clear();
-    void Import();
-    void Export();
     void SliderMoved();
     Control& Field(int id) const { return *FindControl(id); }
     Verdict Refuse(const char16_t* message);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -20,7 +19,10 @@ unsigned char WeightByteFromText(TextView weight) {
 }
 
 bool IsValidCompletionWord(TextView word) {
-    return IsPrintableAsciiWord(word);
+    if (word.empty())
+        return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char16_t c) { return c >= 0x0021 && c <= 0x007F; });
 }
 
 void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out) {
@@ -75,25 +77,20 @@ std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codeP
     return bytes;
 }
 
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
+LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
     std::string bytes;
-    if (!files.ReadFile(CompletionListPath, &bytes).ok())
-        return false;
-    ParseCompletionRecords(bytes, codePage, buffer);
-    return true;
+    const LoadResult load = ReadDeviceFile(files, CompletionListPath, &bytes);
+    if (load.outcome == LoadOutcome::found)
+        ParseCompletionRecords(bytes, codePage, buffer);
+    return load;
 }
 
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer) {
+SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage,
+                              const PairBuffer& buffer) {
     // A list with no record is stored as the absence of the file, never as an empty file.
-    std::string bytes = FormatCompletionList(buffer, codePage);
-    if (bytes.empty()) {
-        // A missing file is already the empty list; one that stays is a failed save.
-        Status deleted = files.DeleteFile(CompletionListPath);
-        if (!deleted.ok() && FileExists(files, CompletionListPath))
-            return deleted;
-        return Status::Ok();
-    }
-    return files.WriteFile(CompletionListPath, bytes);
+    const std::string bytes = FormatCompletionList(buffer, codePage);
+    return WriteOrDeleteDeviceFile(files, CompletionListPath, bytes,
+                                   bytes.empty() ? ListContent::empty : ListContent::entries);
 }
 
 }  // namespace wordtools

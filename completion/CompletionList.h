@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/pairlist/PairBuffer.h"
+#include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
 #include "core/text/CodePage.h"
@@ -45,14 +46,16 @@ void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, Pa
 // merge with the next one on reading.
 std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codePage);
 
-// Reads CompletionListPath and appends its pairs to buffer. Returns true iff the file could
-// be read (also when it held no record); on false the buffer is unchanged.
-bool LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer);
+// Reads CompletionListPath and appends its pairs to buffer. found: the file was read (also
+// when it held no record); notFound or unreadable (with the file error): the buffer is
+// unchanged.
+LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer);
 
 // Writes the buffer to CompletionListPath as a whole. A buffer with no record to write (empty,
-// or empty words only) deletes the file instead and returns Ok, also when there was no file; a
-// file that cannot be deleted returns the Status. A failed write leaves the old file unchanged
-// and returns the Status.
-Status SaveCompletionList(FileSystem& files, const CodePage& codePage, const PairBuffer& buffer);
+// or empty words only) deletes the file instead: deleted, also when there was no file; a file
+// that stays is failed. A failed write leaves the old file unchanged. Failures carry the file
+// error.
+SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage,
+                              const PairBuffer& buffer);
 
 }  // namespace wordtools

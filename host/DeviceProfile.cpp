@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "core/text/CodePage.h"
+#include "host/Excerpt.h"
 #include "host/WholeFile.h"
 
 namespace wordtools {
 
 namespace {
 
-constexpr int kMinScreen = 100;
-constexpr int kMaxScreen = 4000;
+constexpr int kMinScreen = DeviceProfile::kMinScreen;
+constexpr int kMaxScreen = DeviceProfile::kMaxScreen;
 constexpr unsigned kMaxVersionPart = 65535;
 
 std::string_view Trim(std::string_view text) {
@@ -75,7 +76,7 @@ public:
                         [&] { return SetScreen(number, name, value, &profile_.screen.height); });
         if (name == "codePage")
             return Once(number, name, &seenCodePage_, [&] { return SetCodePage(number, value); });
-        return Fail(number, "unknown setting \"" + std::string(name) +
+        return Fail(number, "unknown setting \"" + Excerpt(name) +
                                 "\"; the settings are osVersion, screenWidth, screenHeight "
                                 "and codePage");
     }
@@ -106,7 +107,7 @@ private:
         }
         if (!major || !minor || *major > kMaxVersionPart || *minor > kMaxVersionPart) {
             return Fail(number, "osVersion must be major.minor, such as 5.1, not \"" +
-                                    std::string(value) + "\"");
+                                    Excerpt(value) + "\"");
         }
         profile_.osVersion = OsVersion{*major, *minor};
         return Status::Ok();
@@ -118,7 +119,7 @@ private:
             *pixels > static_cast<unsigned>(kMaxScreen)) {
             return Fail(number, std::string(name) + " must be a number of pixels from " +
                                     std::to_string(kMinScreen) + " to " +
-                                    std::to_string(kMaxScreen) + ", not \"" + std::string(value) +
+                                    std::to_string(kMaxScreen) + ", not \"" + Excerpt(value) +
                                     "\"");
         }
         *field = static_cast<int>(*pixels);
@@ -128,7 +129,7 @@ private:
     Status SetCodePage(int number, std::string_view value) {
         const std::optional<unsigned> page = ReadNumber(value);
         if (!page || CodePage::ByNumber(static_cast<int>(*page)) == nullptr) {
-            return Fail(number, "codePage \"" + std::string(value) +
+            return Fail(number, "codePage \"" + Excerpt(value) +
                                     "\" is not one of the code pages " + KnownCodePages());
         }
         profile_.codePage = static_cast<int>(*page);

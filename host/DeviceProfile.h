@@ -22,6 +22,9 @@ struct DeviceProfile {
     int codePage = 1252;
 
     static constexpr const char* kFileName = "device.profile";
+    // The screen sides a profile (or a screen option) may give, in pixels.
+    static constexpr int kMinScreen = 100;
+    static constexpr int kMaxScreen = 4000;
 
     static Status Parse(std::string_view text, const std::string& sourceName, DeviceProfile* out);
     // A missing file gives the defaults above and Ok.

@@ -114,6 +114,15 @@ Text DeviceRoot::ProgramFile(TextView name) {
     return Text(kProgramFolder) + u"\\" + Text(name) + u".exe";
 }
 
+Text DeviceRoot::ProgramNameOf(TextView programFile) {
+    const std::size_t slash = programFile.find_last_of(u"\\/");
+    Text name(slash == TextView::npos ? programFile : programFile.substr(slash + 1));
+    const std::size_t dot = name.rfind(u'.');
+    if (dot != Text::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
 std::filesystem::path DeviceRoot::BaseOf(std::vector<Text>* components) const {
     static const std::vector<Text> programFolder = DeviceComponents(kProgramFolder);
     if (programs_.empty() || components->size() < programFolder.size())

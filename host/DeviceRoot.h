@@ -36,6 +36,8 @@ public:
     static bool IsDevicePath(TextView path);
     // "\Program Files\Pocket Word Tools\Complora.exe": the program file of the program name.
     static Text ProgramFile(TextView name);
+    // "Complora" for "\Program Files\Pocket Word Tools\Complora.exe".
+    static Text ProgramNameOf(TextView programFile);
     // The host path for a device path or a host path.
     std::filesystem::path Map(TextView path) const;
     // The host path for path, or nothing when path is a device path that symbolic links lead

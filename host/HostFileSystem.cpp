@@ -5,18 +5,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace wordtools {
 
 namespace {
 
-// The device's read-only attribute is the owner's write permission on the host. The bits are
-// read here rather than left to the kernel, which lets the superuser write anything.
+// True iff the process is in the group, as its effective or one of its supplementary groups.
+bool InGroup(gid_t group) {
+    if (::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.end();
+}
+
+// The device's read-only attribute is the write permission that applies to this user: the
+// owner's, the group's or everyone else's. A file the user may not write is read-only even in
+// a folder the user may write, where a rename could otherwise replace it. The superuser, whom
+// the kernel lets write anything, is judged by the owner's bit.
 bool IsReadOnly(const struct stat& info) {
-    return (info.st_mode & S_IWUSR) == 0;
+    const uid_t user = ::geteuid();
+    if (user == 0 || info.st_uid == user)
+        return (info.st_mode & S_IWUSR) == 0;
+    if (InGroup(info.st_gid))
+        return (info.st_mode & S_IWGRP) == 0;
+    return (info.st_mode & S_IWOTH) == 0;
 }
 
 std::string Quoted(const Text& path) {
@@ -108,8 +129,13 @@ enum class Existing { replace, keep };
 // Writes bytes to the host file target as a whole: into a temporary file beside it, flushed to
 // the disk, then renamed over the target. On failure the temporary file is removed and the
 // target is as it was. mode: the permission bits of a file that does not exist yet.
+// ".Complora." + the six characters mkstemp puts in place of the X + ".tmp".
+constexpr const char* kTemporaryEnd = ".tmp";
+constexpr std::size_t kTemporaryRandom = 6;
+
 Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
-                       const std::string& bytes, std::optional<mode_t> mode, Existing existing) {
+                       const std::string& bytes, std::optional<mode_t> mode, Existing existing,
+                       const std::string& programName) {
     std::error_code error;
     std::filesystem::path target = mapped;
     if (std::filesystem::is_symlink(target, error)) {
@@ -143,8 +169,11 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
         }
     }
 
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp =
+        (folder / ("." + programName + "." + std::string(kTemporaryRandom, 'X') + kTemporaryEnd))
+            .string();
+    FileDescriptor fd(
+        ::mkostemps(temp.data(), static_cast<int>(std::strlen(kTemporaryEnd)), O_CLOEXEC));
     if (fd.get() < 0)
         return ErrorFor("Cannot write", path, errno);
     const mode_t finalMode =
@@ -247,7 +276,7 @@ Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
     Status status = Locate("Cannot write", path, &host);
     if (!status.ok())
         return status;
-    return WriteAtomically(path, host, bytes, std::nullopt, Existing::replace);
+    return WriteAtomically(path, host, bytes, std::nullopt, Existing::replace, programName_);
 }
 
 Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {
@@ -269,7 +298,7 @@ Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExi
     if (::stat(source.c_str(), &info) == 0)
         mode = info.st_mode & 07777;
     return WriteAtomically(to, target, bytes, mode,
-                           failIfExists ? Existing::keep : Existing::replace);
+                           failIfExists ? Existing::keep : Existing::replace, programName_);
 }
 
 Status HostFileSystem::RenameFile(const Text& from, const Text& to) {
@@ -343,6 +372,41 @@ Status HostFileSystem::ResetAttributes(const Text& path) {
         return ErrorFor("Cannot change the attributes of", path, errno);
     }
     return Status::Ok();
+}
+
+bool HostFileSystem::IsTemporaryOf(const std::string& programName, const std::string& fileName) {
+    const std::string start = "." + programName + ".";
+    const std::string end = kTemporaryEnd;
+    if (programName.empty() || fileName.size() != start.size() + kTemporaryRandom + end.size() ||
+        !fileName.starts_with(start) || !fileName.ends_with(end)) {
+        return false;
+    }
+    for (std::size_t i = start.size(); i < start.size() + kTemporaryRandom; ++i) {
+        const char c = fileName[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+int HostFileSystem::RemoveStaleTemporaries() {
+    int removed = 0;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(
+        root_.folder(), std::filesystem::directory_options::skip_permission_denied, error);
+    for (const std::filesystem::recursive_directory_iterator end; !error && it != end;
+         it.increment(error)) {
+        // Not entered, not removed: what a link names lies outside or is seen elsewhere.
+        if (it->is_symlink(error))
+            continue;
+        if (!it->is_regular_file(error) ||
+            !IsTemporaryOf(programName_, it->path().filename().string())) {
+            continue;
+        }
+        if (::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 }  // namespace wordtools

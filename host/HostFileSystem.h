@@ -2,9 +2,13 @@
 // The device file system on the host: device paths through a DeviceRoot, other paths as host
 // paths. Whole-file writes are atomic: the bytes go to a temporary file in the same folder,
 // which is flushed and renamed over the target, so a failed write leaves the old file whole.
+// The temporary file is named after the program (".Complora.a1B2c3.tmp"), so that one a run
+// left when it died can be told from every other file and removed at the next start.
 // A device path must stay inside the device root once symbolic links are followed; one that a
 // link leads out of is refused by every operation. Only regular files are read or replaced:
 // a pipe, device or socket is never opened.
+
+#include <string>
 
 #include "core/shell/FileSystem.h"
 #include "host/DeviceRoot.h"
@@ -13,7 +17,9 @@ namespace wordtools {
 
 class HostFileSystem : public FileSystem {
 public:
-    explicit HostFileSystem(const DeviceRoot& root) : root_(root) {}
+    // programName: the running program, whose name its temporary files carry.
+    HostFileSystem(const DeviceRoot& root, std::string programName)
+        : root_(root), programName_(std::move(programName)) {}
 
     Status ReadFile(const Text& path, std::string* bytes) override;
     Status WriteFile(const Text& path, const std::string& bytes) override;
@@ -24,12 +30,20 @@ public:
     std::optional<std::uint64_t> Length(const Text& path) override;
     Status ResetAttributes(const Text& path) override;
 
+    // True iff fileName is the name of a temporary file of programName.
+    static bool IsTemporaryOf(const std::string& programName, const std::string& fileName);
+    // Removes the temporary files of this program anywhere in the device folder, which only a
+    // run that died leaves behind: call it only while holding the program's instance lock.
+    // Returns how many were removed. Symbolic links are not followed.
+    int RemoveStaleTemporaries();
+
 private:
     // The host path of path into *host. IoError, its message starting with what, when path is
     // a device path that leads outside the root.
     Status Locate(const char* what, const Text& path, std::filesystem::path* host) const;
 
     const DeviceRoot& root_;
+    std::string programName_;
 };
 
 }  // namespace wordtools

@@ -15,13 +15,22 @@ const CodePage& CodePageOf(const DeviceProfile& profile) {
 }  // namespace
 
 HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& profile,
-                           RegistryFile registry, Prompter& prompter)
+                           Prompter& prompter)
     : root_(options.deviceRoot, options.programFolder),
       profile_(profile),
-      files_(root_),
-      registry_(std::move(registry)),
+      files_(root_, ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))),
+      registry_(options.deviceRoot / kRegistryFileName, prompter,
+                DeviceRoot::ProgramNameOf(options.moduleFileName)),
       system_(root_, profile_, options.moduleFileName),
-      platform_{files_, registry_, system_, prompter, CodePageOf(profile_)} {}
+      platform_{files_, registry_, system_, prompter, CodePageOf(profile_)},
+      programName_(ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))) {}
+
+InstanceLock::Outcome HostPlatform::BeginRun(std::string* error) {
+    const InstanceLock::Outcome outcome = lock_.Acquire(root_.folder(), programName_, error);
+    if (outcome == InstanceLock::Outcome::locked)
+        files_.RemoveStaleTemporaries();
+    return outcome;
+}
 
 Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
                           std::unique_ptr<HostPlatform>* out) {
@@ -42,6 +51,11 @@ Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
     const std::filesystem::path profileFile = options.profileFile.empty()
                                                   ? resolved.deviceRoot / DeviceProfile::kFileName
                                                   : options.profileFile;
+    // A profile named on purpose must be there: the defaults would pass for it unnoticed.
+    if (!options.profileFile.empty() && !std::filesystem::exists(options.profileFile, error)) {
+        return Status::NotFound("The device profile " + options.profileFile.string() +
+                                " does not exist.");
+    }
     DeviceProfile profile;
     Status status = DeviceProfile::Load(profileFile, &profile);
     if (!status.ok())
@@ -52,15 +66,7 @@ Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
                                        ", which this host does not have.");
     }
 
-    RegistryFile registry;
-    status = RegistryFile::Load(resolved.deviceRoot / kRegistryFileName, &registry);
-    if (status.kind() == Status::Kind::notFound) {
-        registry = RegistryFile();
-    } else if (!status.ok()) {
-        return status;
-    }
-
-    out->reset(new HostPlatform(resolved, profile, std::move(registry), prompter));
+    out->reset(new HostPlatform(resolved, profile, prompter));
     return Status::Ok();
 }
 

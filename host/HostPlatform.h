@@ -15,7 +15,8 @@
 #include "host/DeviceRoot.h"
 #include "host/HostFileSystem.h"
 #include "host/HostSystem.h"
-#include "host/RegistryFile.h"
+#include "host/InstanceLock.h"
+#include "host/LazyRegistryFile.h"
 
 namespace wordtools {
 
@@ -33,8 +34,9 @@ public:
     static constexpr const char* kProfileVariable = "WORDTOOLS_DEVICE_PROFILE";
     static constexpr const char* kRegistryFileName = "registry.reg";
 
-    // Reads the profile and the registry file of the device root. A missing registry file is
-    // an empty registry; a malformed profile or registry file is an error naming file and line.
+    // Reads the profile of the device root. A missing profile gives the defaults, unless the
+    // options name it; a malformed one is an error naming file and line. The registry file is
+    // read when first queried (LazyRegistryFile).
     static Status Open(const HostOptions& options, Prompter& prompter,
                        std::unique_ptr<HostPlatform>* out);
     // The options from the environment variables, for programName ("Complora").
@@ -42,21 +44,28 @@ public:
     // The host folder of the running executable; empty when the host does not tell.
     static std::filesystem::path ExecutableFolder();
 
+    // Begins the program's run on the device: takes its instance lock (alreadyOpen when another
+    // run of the program holds the device, and nothing is touched), then removes the temporary
+    // files an earlier run left when it died. The lock is held while this object lives.
+    InstanceLock::Outcome BeginRun(std::string* error);
+
     Platform& platform() { return platform_; }
+    HostFileSystem& files() { return files_; }
     HostSystem& system() { return system_; }
     const DeviceRoot& root() const { return root_; }
     const DeviceProfile& profile() const { return profile_; }
 
 private:
-    HostPlatform(const HostOptions& options, const DeviceProfile& profile, RegistryFile registry,
-                 Prompter& prompter);
+    HostPlatform(const HostOptions& options, const DeviceProfile& profile, Prompter& prompter);
 
     DeviceRoot root_;
     DeviceProfile profile_;
     HostFileSystem files_;
-    RegistryFile registry_;
+    LazyRegistryFile registry_;
     HostSystem system_;
     Platform platform_;
+    std::string programName_;
+    InstanceLock lock_;
 };
 
 }  // namespace wordtools

@@ -27,16 +27,6 @@ std::string IsoTimeNow() {
     return buffer;
 }
 
-// "Complora" for "\Program Files\Complora\Complora.exe".
-Text ProgramNameOf(const Text& moduleFileName) {
-    const std::size_t slash = moduleFileName.find_last_of(u"\\/");
-    Text name = slash == Text::npos ? moduleFileName : moduleFileName.substr(slash + 1);
-    const std::size_t dot = name.rfind(u'.');
-    if (dot != Text::npos && dot > 0)
-        name.resize(dot);
-    return name;
-}
-
 bool WriteWhole(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
@@ -84,8 +74,8 @@ std::optional<OsVersion> HostSystem::GetVersion() {
 }
 
 void HostSystem::SoftReset() {
-    const std::string line =
-        IsoTimeNow() + " soft reset by " + ToUtf8(ProgramNameOf(moduleFileName_)) + "\n";
+    const std::string line = IsoTimeNow() + " soft reset by " +
+                             ToUtf8(DeviceRoot::ProgramNameOf(moduleFileName_)) + "\n";
     const std::filesystem::path log = root_.folder() / kSoftResetLog;
     const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd >= 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text/CodePage.h"
+#include "host/Excerpt.h"
 #include "host/WholeFile.h"
 
 namespace wordtools {
@@ -299,7 +300,7 @@ private:
                 found = &key;
         }
         if (found == nullptr) {
-            return Fail(index, "the key \"" + ToUtf8(name) +
+            return Fail(index, "the key \"" + Excerpt(ToUtf8(name)) +
                                    "\" does not start with a root key such as "
                                    "HKEY_LOCAL_MACHINE");
         }
@@ -373,7 +374,8 @@ private:
         if (currentKey_ == nullptr && !inDeletedKey_) {
             return Fail(first, "a value comes before the first [key]");
         }
-        const std::string label = name.empty() ? "the default value" : "\"" + ToUtf8(name) + "\"";
+        const std::string label =
+            name.empty() ? "the default value" : "\"" + Excerpt(ToUtf8(name)) + "\"";
 
         std::optional<RegistryValue> value;  // nothing: delete the value
         if (rest == u"-") {
@@ -479,7 +481,8 @@ private:
             const bool lastAndEmpty = token.empty() && end == all.size();
             if (!lastAndEmpty) {
                 if (!ReadHexNumber(token, 2, &byte)) {
-                    return Fail(first, "the data of " + label + " has a byte \"" + ToUtf8(token) +
+                    return Fail(first, "the data of " + label + " has a byte \"" +
+                                           Excerpt(ToUtf8(token)) +
                                            "\" that is not two hex digits");
                 }
                 bytes += static_cast<char>(byte);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/Excerpt.h"
 #include "host/HostPlatform.h"
 #include "qt/DeviceFrame.h"
 #include "qt/QtPrompter.h"
@@ -63,23 +64,40 @@ std::filesystem::path AbsolutePath(const QString& path) {
     return error ? std::filesystem::path(path.toStdString()) : result;
 }
 
-// "240x320" as a screen size; false when the text is not one.
+// "240x320" as a screen size, each side within what a device profile may give; false when
+// the text is not one.
 bool ParseScreen(const QString& text, ScreenSize* screen) {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{2,5})\\s*[xX]\\s*(\\d{2,5})\\s*$"));
+        QStringLiteral("^\\s*(\\d{1,9})\\s*[xX]\\s*(\\d{1,9})\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;
+    const auto inRange = [](int side) {
+        return side >= DeviceProfile::kMinScreen && side <= DeviceProfile::kMaxScreen;
+    };
     screen->width = match.captured(1).toInt();
     screen->height = match.captured(2).toInt();
-    return screen->width > 0 && screen->height > 0;
+    return inRange(screen->width) && inRange(screen->height);
 }
 
-int Fail(bool unattended, const QString& caption, const QString& message) {
+// An option's value as a message quotes it.
+QString Quoted(const QString& value) {
+    return QStringLiteral("\"") + QString::fromStdString(Excerpt(value.toStdString())) +
+           QStringLiteral("\"");
+}
+
+enum class Icon { none, critical };
+
+// Tells the user why the program ends (on the standard error when unattended) and gives the
+// exit code 1.
+int Fail(bool unattended, const QString& caption, const QString& message,
+         Icon icon = Icon::critical) {
     if (unattended) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(message));
     } else {
-        QMessageBox::critical(nullptr, caption, message);
+        QMessageBox box(icon == Icon::critical ? QMessageBox::Critical : QMessageBox::NoIcon,
+                        caption, message, QMessageBox::Ok);
+        box.exec();
     }
     return 1;
 }
@@ -117,17 +135,21 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
 
     bool zoomOk = false;
     const double zoom = parser.value(zoomOption).toDouble(&zoomOk);
-    if (!zoomOk || zoom < DeviceFrame::kMinimumZoom || zoom > DeviceFrame::kMaximumZoom) {
+    // Written so that "nan", which compares false with everything, fails it too.
+    if (!zoomOk || !(zoom >= DeviceFrame::kMinimumZoom && zoom <= DeviceFrame::kMaximumZoom)) {
         return Fail(unattended, caption,
-                    QStringLiteral("The zoom must be a number from 1 to 6, not \"%1\".")
-                        .arg(parser.value(zoomOption)));
+                    QStringLiteral("The zoom must be a number from 1 to 6, not %1.")
+                        .arg(Quoted(parser.value(zoomOption))));
     }
     ScreenSize screen;
     const bool screenGiven = parser.isSet(screenOption);
     if (screenGiven && !ParseScreen(parser.value(screenOption), &screen)) {
         return Fail(unattended, caption,
-                    QStringLiteral("The screen must be given as WIDTHxHEIGHT, not \"%1\".")
-                        .arg(parser.value(screenOption)));
+                    QStringLiteral("The screen must be given as WIDTHxHEIGHT, each side from %1 "
+                                   "to %2 pixels, not %3.")
+                        .arg(DeviceProfile::kMinScreen)
+                        .arg(DeviceProfile::kMaxScreen)
+                        .arg(Quoted(parser.value(screenOption))));
     }
 
     HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
@@ -144,6 +166,17 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     const Status status = HostPlatform::Open(options, prompter, &host);
     if (!status.ok()) {
         return Fail(unattended, caption, QString::fromStdString(status.message()));
+    }
+    // Before the dialog: a second run on the device must not read or write its lists.
+    std::string lockError;
+    switch (host->BeginRun(&lockError)) {
+        case InstanceLock::Outcome::locked:
+            break;
+        case InstanceLock::Outcome::alreadyOpen:
+            return Fail(unattended, caption,
+                        caption + QStringLiteral(" is already open on this device."), Icon::none);
+        case InstanceLock::Outcome::failed:
+            return Fail(unattended, caption, QString::fromStdString(lockError));
     }
     if (screenGiven)
         host->system().SetScreenSize(screen);

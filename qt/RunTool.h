@@ -4,9 +4,10 @@
 //
 // Host options (the programs themselves take no command line):
 //   --device-root DIR      the device folder (else WORDTOOLS_DEVICE_ROOT)
-//   --profile FILE         the device profile (else WORDTOOLS_DEVICE_PROFILE, else in the root)
-//   --zoom N               enlarge the device screen N times on the monitor (default 1)
-//   --screen WxH           a screen size other than the profile's
+//   --profile FILE         the device profile (else WORDTOOLS_DEVICE_PROFILE, else in the root);
+//                          a profile named so must exist
+//   --zoom N               enlarge the device screen N times on the monitor (1 to 6, default 1)
+//   --screen WxH           a screen size other than the profile's (100 to 4000 pixels a side)
 //   --screenshot FILE.png  draw the dialog after its start into FILE.png and exit, without
 //                          its close steps and without showing any box
 // The device root and profile given here are written back into the environment, so programs
@@ -22,8 +23,8 @@ namespace wordtools {
 
 using DialogFactory = std::function<std::unique_ptr<Dialog>(Platform&)>;
 
-// Runs the program; returns the process exit code (0, or 1 when the device cannot be opened
-// or the screenshot cannot be written).
+// Runs the program; returns the process exit code (0, or 1 when the device cannot be opened,
+// the program is already open on the device, or the screenshot cannot be written).
 int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog);
 
 }  // namespace wordtools

@@ -1,5 +1,7 @@
 #include "core/exchange/ExchangeFile.h"
 
+#include "core/text/Utf16Le.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -33,11 +35,9 @@ void ForEachExchangeLine(TextView text, F&& f) {
     }
 }
 
-// A line that passed the word rule, with what the pair is made of. weight has no data when
-// the line carries no weight.
+// A line that passed the word rule, with its word's hash.
 struct Candidate {
-    TextView word;
-    TextView weight;
+    ExchangeEntry entry;
     std::size_t hash;
 };
 
@@ -65,7 +65,8 @@ public:
                 slot = {candidate.hash, index + 1};
                 return true;
             }
-            if (slot.hash == candidate.hash && candidates_[slot.index - 1].word == candidate.word)
+            if (slot.hash == candidate.hash &&
+                candidates_[slot.index - 1].entry.word == candidate.entry.word)
                 return false;
         }
     }
@@ -86,11 +87,18 @@ bool IsWeightedListPath(TextView path) {
     return path.find(kWeightedListMarker) != TextView::npos;
 }
 
-bool IsPrintableAsciiWord(TextView word) {
-    if (word.empty())
-        return false;
-    return std::all_of(word.begin(), word.end(),
-                       [](char16_t c) { return c >= 0x0021 && c <= 0x007F; });
+LineKind LineKindOfPath(TextView path) {
+    return IsWeightedListPath(path) ? LineKind::weighted : LineKind::plain;
+}
+
+Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage) {
+    if (bytes.starts_with("\xFF\xFE"))
+        return DecodeUtf16Le(bytes).text;
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+        return FromUtf8(bytes.substr(0, bytes.find('\0')));
+    }
+    return codePage.ToWide(bytes);
 }
 
 std::vector<TextView> SplitExchangeLines(TextView text) {
@@ -100,100 +108,64 @@ std::vector<TextView> SplitExchangeLines(TextView text) {
     return lines;
 }
 
-std::string FormatWordListFile(const PairBuffer& buffer, bool weighted, const CodePage& codePage) {
-    const std::vector<Text>& words = buffer.first();
-    const std::vector<Text>& weights = buffer.second();
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        total += words[i].size() + 2 + (weighted ? weights[i].size() + 3 : 0);
+std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, const WordRule& rule) {
+    const bool weighted = kind == LineKind::weighted;
+    std::vector<Candidate> candidates;
+    candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+    ForEachExchangeLine(text, [&](TextView line) {
+        const std::size_t s = weighted ? line.find(u" (") : TextView::npos;
+        const TextView word = s != TextView::npos ? line.substr(0, s) : line;
+        if (!rule(word))
+            return;
+        ExchangeEntry entry{word, TextView(), false};
+        const std::size_t p = s != TextView::npos ? line.find(u')') : TextView::npos;
+        if (p != TextView::npos && p > s) {
+            entry.weight = line.substr(s + 2, p - (s + 2));
+            entry.hasWeight = true;
+        }
+        candidates.push_back({entry, std::hash<TextView>{}(word)});
+    });
+
+    constexpr std::size_t kPrefetchDistance = 16;
+    TakenWords taken(candidates);
+    std::vector<ExchangeEntry> entries;
+    entries.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i + kPrefetchDistance < candidates.size())
+            taken.Prefetch(candidates[i + kPrefetchDistance].hash);
+        if (taken.Take(i))
+            entries.push_back(candidates[i].entry);
     }
+    return entries;
+}
+
+std::string FormatPlainLines(const std::vector<Text>& words, const CodePage& codePage) {
+    std::size_t total = 0;
+    for (const Text& word : words)
+        total += word.size() + 2;
     std::string bytes;
     bytes.reserve(total);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        AppendAnsi(bytes, codePage, words[i]);
-        if (weighted) {
-            bytes += " (";
-            AppendAnsi(bytes, codePage, weights[i]);
-            bytes += ')';
-        }
+    for (const Text& word : words) {
+        AppendAnsi(bytes, codePage, word);
         bytes += "\r\n";
     }
     return bytes;
 }
 
-void ParseWordListText(TextView text, bool weighted, PairBuffer& out) {
-    std::vector<Candidate> candidates;
-    candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-    ForEachExchangeLine(text, [&](TextView line) {
-        const std::size_t s = line.find(u" (");
-        const std::size_t p = line.find(u')');
-        const TextView word = weighted && s != TextView::npos ? line.substr(0, s) : line;
-        if (!IsPrintableAsciiWord(word))
-            return;
-        const bool hasWeight = s != TextView::npos && p != TextView::npos && p > s;
-        const TextView weight = hasWeight ? line.substr(s + 2, p - (s + 2)) : TextView();
-        candidates.push_back({word, weight, std::hash<TextView>{}(word)});
-    });
-
-    constexpr std::size_t kPrefetchDistance = 16;
-    TakenWords taken(candidates);
-    out.Reserve(out.size() + candidates.size());
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (i + kPrefetchDistance < candidates.size()) {
-            taken.Prefetch(candidates[i + kPrefetchDistance].hash);
-        }
-        if (!taken.Take(i))
-            continue;
-        const Candidate& candidate = candidates[i];
-        out.Append(Text(candidate.word), candidate.weight.data() != nullptr
-                                             ? Text(candidate.weight)
-                                             : Text(kImportDefaultWeight));
-    }
-}
-
-ExportResult ExportWordList(Platform& platform, const PairBuffer& buffer) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::save;
-    request.filter = kCompletionFilter;
-    request.defaultExtension = kExchangeDefaultExtension;
-    request.defaultFileName = kExportDefaultFileName;
-    request.overwritePrompt = true;
-    const std::optional<Text> chosen = platform.prompter.ShowFileDialog(request);
-
-    ExportResult result;
-    if (!chosen || chosen->empty())
-        return result;
-    result.path = *chosen;
-    const std::string bytes =
-        FormatWordListFile(buffer, IsWeightedListPath(result.path), platform.codePage);
-    result.status = platform.files.WriteFile(result.path, bytes);
-    result.outcome = result.status.ok() ? ExportOutcome::written : ExportOutcome::failed;
-    return result;
-}
-
-ImportResult ImportWordList(Platform& platform, PairBuffer& buffer) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::open;
-    request.filter = kCompletionFilter;
-    request.defaultExtension = kExchangeDefaultExtension;
-    request.hideReadOnly = true;
-    const std::optional<Text> chosen = platform.prompter.ShowFileDialog(request);
-
-    ImportResult result;
-    if (!chosen || chosen->empty())
-        return result;
-    result.path = *chosen;
+std::string FormatWeightedLines(const std::vector<Text>& words, const std::vector<Text>& weights,
+                                const CodePage& codePage) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        total += words[i].size() + weights[i].size() + 5;
     std::string bytes;
-    result.status = platform.files.ReadFile(result.path, &bytes);
-    if (!result.status.ok()) {
-        result.outcome = ImportOutcome::unreadable;
-        return result;
+    bytes.reserve(total);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        AppendAnsi(bytes, codePage, words[i]);
+        bytes += " (";
+        AppendAnsi(bytes, codePage, weights[i]);
+        bytes += ")\r\n";
     }
-    const Text text = platform.codePage.ToWide(bytes);
-    buffer.Clear();
-    ParseWordListText(text, IsWeightedListPath(result.path), buffer);
-    result.outcome = ImportOutcome::imported;
-    return result;
+    return bytes;
 }
 
 }  // namespace wordtools

@@ -2,14 +2,12 @@
 
 namespace wordtools {
 
-namespace {
-constexpr char16_t kNoWordSelected[] = u"No Word Selected!";
-constexpr char16_t kDeleteQuestion[] = u"Are you sure you want to delete the word";
-}  // namespace
-
 TwoColumnListEditor::TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate,
-                                         MenuBar menuBar, ControlIds ids)
-    : Dialog(platform, std::move(dialogTemplate), std::move(menuBar)), ids_(ids) {}
+                                         MenuBar menuBar, ControlIds ids, EditorCommands commands,
+                                         EditorTexts texts, AfterSaveStep afterSave)
+    : EditorDialog(platform, std::move(dialogTemplate), std::move(menuBar), commands,
+                   std::move(texts), afterSave),
+      ids_(ids) {}
 
 int TwoColumnListEditor::SelectedRow() const {
     const ListView& rows = list();
@@ -46,10 +44,8 @@ void TwoColumnListEditor::Add() {
 
 void TwoColumnListEditor::Edit() {
     const int row = SelectedRow();
-    if (row < 0) {
-        MessageBox(kNoWordSelected, MessageStyle::ok);
+    if (!RequireSelectedRow(row))
         return;
-    }
     BeforeEntry();
     if (ValidateEntry(EntryMode::edit) == Verdict::refused)
         return;
@@ -63,12 +59,7 @@ void TwoColumnListEditor::Edit() {
 
 void TwoColumnListEditor::Delete() {
     const int row = SelectedRow();
-    if (row < 0) {
-        MessageBox(kNoWordSelected, MessageStyle::ok);
-        return;
-    }
-    const Text question = Text(kDeleteQuestion) + u" '" + list().ItemText(row, 0) + u"'?";
-    if (MessageBox(question, MessageStyle::yesNoQuestion) != Answer::yes)
+    if (!RequireSelectedRow(row) || !ConfirmDelete(list().ItemText(row, 0)))
         return;
     list().DeleteItem(row);
     ResetEntryFields();
@@ -99,7 +90,7 @@ bool TwoColumnListEditor::OnCommand(int commandId) {
     } else if (commandId > kRowMenuDelete && commandId <= kRowMenuLast) {
         // The row menu's range; only its first command acts.
     } else {
-        return false;
+        return EditorDialog::OnCommand(commandId);
     }
     return true;
 }
@@ -112,13 +103,6 @@ void TwoColumnListEditor::OnNotify(int controlId, Notice notice, ScreenPoint poi
     } else if (notice == Notice::contextMenu) {
         RowMenu(point);
     }
-}
-
-void TwoColumnListEditor::OnDestroy() {
-    if (modified_)
-        SaveCommand();
-    AfterClose();
-    buffer_.Clear();
 }
 
 void TwoColumnListEditor::ShowSelection() {

@@ -2,21 +2,21 @@
 // The editor shared by the two-column programs: a sorted two-column list whose rows are the
 // working copy of the list while the dialog is open; a tap or Enter shows a row in the entry
 // fields; Add, Edit and Delete under one set of rules; a tap-and-hold "Delete" menu; the
-// duplicate-key test; the unsaved-changes flag, and Close, which runs the tool's Save command
-// while the rows still exist. Rows travel to and from files through the PairBuffer.
+// duplicate-key test. Rows travel to and from files through the PairBuffer. The flag, Close,
+// Save and the shared commands are EditorDialog's.
 //
-// A tool derives from it and supplies its fields and rules through the hooks below. It does
-// not read or write any file itself.
+// A tool derives from it and supplies its fields and rules through the hooks below and
+// EditorDialog's. It does not read or write any file itself.
 
 #include <utility>
 
 #include "core/controls/ListView.h"
+#include "core/editor/EditorDialog.h"
 #include "core/pairlist/PairBuffer.h"
-#include "core/shell/Dialog.h"
 
 namespace wordtools {
 
-class TwoColumnListEditor : public Dialog {
+class TwoColumnListEditor : public EditorDialog {
 public:
     static constexpr int kRowMenuDelete = 10000;
     static constexpr int kRowMenuLast = 10100;
@@ -31,7 +31,6 @@ public:
     enum class EntryMode { add, edit };
     enum class Verdict { accepted, refused };
 
-    bool modified() const { return modified_; }
     const PairBuffer& buffer() const { return buffer_; }
     ListView& list() const { return ControlAs<ListView>(ids_.list); }
 
@@ -51,7 +50,8 @@ public:
 
 protected:
     TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,
-                        ControlIds ids);
+                        ControlIds ids, EditorCommands commands, EditorTexts texts,
+                        AfterSaveStep afterSave);
 
     // --- tool hooks ---
     // Reads and checks the entry fields, shows the tool's messages, runs FindDuplicateKey and
@@ -64,17 +64,15 @@ protected:
     virtual void AfterFill() = 0;
     // Runs when Add or Edit starts, before the checks (Complora reads its slider here).
     virtual void BeforeEntry() {}
-    // The tool's Save command, questions included.
-    virtual void SaveCommand() = 0;
-    // The tool's own step after Close has run the Save command.
-    virtual void AfterClose() {}
 
-    void SetModified(bool modified) { modified_ = modified; }
+    // EditorDialog's hooks: Save collects the rows; the buffer is released at the end.
+    void CollectForSave() override { CollectRowsToBuffer(); }
+    void ReleaseData() override { buffer_.Clear(); }
+
     PairBuffer& mutableBuffer() { return buffer_; }
 
     bool OnCommand(int commandId) override;
     void OnNotify(int controlId, Notice notice, ScreenPoint point) override;
-    void OnDestroy() override;
 
 private:
     void ShowSelection();
@@ -83,7 +81,6 @@ private:
 
     ControlIds ids_;
     PairBuffer buffer_;
-    bool modified_ = false;
 };
 
 }  // namespace wordtools

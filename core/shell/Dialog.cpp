@@ -196,18 +196,6 @@ void Dialog::ResizeControl(int controlId, int width, int height) {
     control->SetRect(Rect{r.left, r.top, r.left + width, r.top + height});
 }
 
-void Dialog::AlignButtonRow(int deleteId, int editId, int addId, const Rect& deleteDesign,
-                            const Rect& editDesign, int margin) {
-    const int width = deleteDesign.width();
-    const int gap = deleteDesign.left - editDesign.right;
-    const int y = ClientY(deleteDesign.top);
-    const int deleteX = recordedScreen_.width - margin - width;
-    const int editX = deleteX - width - gap;
-    MoveControl(deleteId, deleteX, y);
-    MoveControl(editId, editX, y);
-    MoveControl(addId, editX - width - gap, y);
-}
-
 void Dialog::LayOutWindow() {
     // The dialog fills the screen between the caption bar and the menu bar.
     const ScreenSize screen = CurrentScreen();

@@ -108,11 +108,6 @@ protected:
     // SetWindowPos with SWP_NOSIZE, and with SWP_NOMOVE (client coordinates).
     void MoveControl(int controlId, int x, int y);
     void ResizeControl(int controlId, int width, int height);
-    // The editors' button row: Delete's right edge at the recorded screen width less margin, Edit
-    // and Add to its left, each as wide as Delete's recorded rectangle and apart by the recorded
-    // gap between Edit and Delete, all at the client y of Delete's recorded top.
-    void AlignButtonRow(int deleteId, int editId, int addId, const Rect& deleteDesign,
-                        const Rect& editDesign, int margin);
 
     Platform& platform_;
 

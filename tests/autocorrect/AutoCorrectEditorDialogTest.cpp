@@ -5,6 +5,7 @@
 
 #include "autocorrect/AutoCorrectEditorDialog.h"
 #include "core/shell/ShellOperations.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
@@ -35,8 +36,9 @@ protected:
         device_.WriteBytes("\\Temp\\.keep", "");
     }
 
-    Dlg& Start() {
-        dialog_ = std::make_unique<Dlg>(device_.platform());
+    Dlg& Start() { return Start(device_.platform()); }
+    Dlg& Start(Platform& platform) {
+        dialog_ = std::make_unique<Dlg>(platform);
         dialog_->Initialize();
         return *dialog_;
     }
@@ -258,6 +260,48 @@ TEST_F(AutoCorrectEditor, ADictionaryThatCannotBeDeletedIsAFailedSave) {
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}}));
     EXPECT_FALSE(device_.Exists("\\Windows\\autocorrect2.txt"));
+}
+
+TEST_F(AutoCorrectEditor, ADictionaryThatCannotBeReadAtStartIsReportedAndNeverSavedOver) {
+    device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}, {u"adn", u"and"}}));
+    testing::FaultyFileSystem files(device_.platform().files);
+    files.RefuseReadsOf(FromUtf8(kDictionary));
+    Platform faulty = device_.PlatformWithFiles(files);
+    Start(faulty);
+    EXPECT_EQ(Shown(), (std::vector<Text>{
+                           u"The auto-correction dictionary could not be read, so the list starts "
+                           u"empty. Save will not replace the file while this program runs.\r\n"
+                           u"Cannot read \\Windows\\autocorrect.txt: Permission denied."}));
+    EXPECT_TRUE(ListRows().empty());
+
+    Type(u"omw", u"on my way");
+    dialog_->Command(Dlg::kAdd);
+    device_.prompter().ClearRecord();
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(Dlg::kSave);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1].rfind(u"The auto-correction dictionary could not be read at start, so "
+                               u"it is not replaced.",
+                               0),
+              0u);
+    EXPECT_TRUE(dialog_->modified());
+    EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}, {u"adn", u"and"}}));
+}
+
+TEST_F(AutoCorrectEditor, AFailedSaveWhileClosingKeepsTheDialogOpen) {
+    device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}}));
+    Start();
+    Type(u"adn", u"and");
+    dialog_->Command(Dlg::kAdd);
+    // The dictionary's folder is replaced by a file: neither a write nor a move-aside can work.
+    std::filesystem::remove_all(device_.HostPath("\\Windows"));
+    device_.WriteBytes("\\Windows", "not a folder");
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(kIdCancel);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1].rfind(u"The auto-correction dictionary could not be saved.", 0), 0u);
+    EXPECT_FALSE(dialog_->ended());
+    EXPECT_EQ(ListRows(), (Rows{{u"adn", u"and"}, {u"teh", u"the"}}));
 }
 
 TEST_F(AutoCorrectEditor, ClosingWithChangesAsksAndNoLeavesTheDictionaryButRemovesTheWorkingCopy) {

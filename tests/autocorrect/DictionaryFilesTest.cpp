@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
 namespace {
 
 using testing::Bytes;
+using testing::FaultyFileSystem;
 using testing::TestDevice;
 using testing::Utf16Le;
-
-const Text kCaption = u"Rectina";
 
 PairBuffer Pairs(std::initializer_list<std::pair<Text, Text>> pairs) {
     PairBuffer buffer;
@@ -196,7 +196,7 @@ TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryAndRemovesWorkingCopyAndBackup
     device.WriteBytes("\\Windows\\autocorrect2.txt", CorrectionFile(u"old\tbackup\r\n"));
 
     PairBuffer pairs;
-    EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
+    EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
 
     EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
     EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
@@ -206,7 +206,7 @@ TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryAndRemovesWorkingCopyAndBackup
 
 TEST_F(DictionaryFilesTest, LoadWithoutDictionaryGivesNoPairs) {
     PairBuffer pairs;
-    EXPECT_FALSE(LoadDictionary(files(), paths, pairs));
+    EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::notFound);
     EXPECT_TRUE(pairs.empty());
     EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
 }
@@ -216,7 +216,7 @@ TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryItselfWhenNoWorkingCopyCanBeMa
     std::filesystem::create_directories(device.HostPath("\\Temp\\autocorrect.txt"));
 
     PairBuffer pairs;
-    EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
+    EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
     EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
 }
 
@@ -224,6 +224,13 @@ TEST_F(DictionaryFilesTest, LoadKeepsABackupThatHasNoDictionaryBesideIt) {
     device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
     PairBuffer pairs;
     LoadDictionary(files(), paths, pairs);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
+
+    // Nor beside a dictionary that cannot be read, which is reported with its reason.
+    std::filesystem::create_directories(device.HostPath("\\Windows\\autocorrect.txt"));
+    const LoadResult unreadable = LoadDictionary(files(), paths, pairs);
+    EXPECT_EQ(unreadable.outcome, LoadOutcome::unreadable);
+    EXPECT_FALSE(unreadable.status.message().empty());
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
 }
 
@@ -266,25 +273,21 @@ TEST_F(DictionaryFilesTest, DeleteWorkingCopyRemovesAReadOnlyCopyAndIgnoresAMiss
 
 TEST_F(DictionaryFilesTest, SaveWritesThePairsByteForByte) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
-    EXPECT_TRUE(device.prompter().messages().empty());
 }
 
 TEST_F(DictionaryFilesTest, SaveMovesAReadOnlyDictionaryAsideAndWritesANewOne) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
     MakeReadOnly("\\Windows\\autocorrect.txt");
 
-    EXPECT_EQ(SaveDictionary(files(), paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
-    EXPECT_TRUE(device.prompter().messages().empty());
 
     PairBuffer pairs;
-    EXPECT_TRUE(LoadDictionary(files(), paths, pairs));
+    EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
     EXPECT_EQ(pairs, newPairs) << Describe(pairs);
     // The read-only backup goes at the next start, so a later move-aside finds the name free.
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
@@ -310,89 +313,50 @@ TEST_F(DictionaryFilesTest, SaveThatCannotMoveTheDictionaryAsideShowsTheErrorAnd
                                      std::filesystem::perms::owner_read);
         block(fresh);
 
-        EXPECT_EQ(
-            SaveDictionary(fresh.platform().files, paths, newPairs, fresh.prompter(), kCaption),
-            SaveOutcome::failed)
-            << name;
+        const SaveResult saved = SaveDictionary(fresh.platform().files, paths, newPairs);
+        EXPECT_EQ(saved.outcome, SaveOutcome::failed) << name;
         EXPECT_EQ(fresh.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes) << name;
-        ASSERT_EQ(fresh.prompter().messages().size(), 1u) << name;
-        const MessageRequest& shown = fresh.prompter().messages()[0];
-        EXPECT_EQ(shown.caption, kCaption) << name;
-        EXPECT_EQ(shown.style, MessageStyle::ok) << name;
-        EXPECT_FALSE(shown.text.empty()) << name;
+        EXPECT_FALSE(saved.status.message().empty()) << name;
     }
 }
-
-// Refuses every whole-file write and passes everything else to the device's file system: a
-// dictionary folder that takes no new file, which real files on the host cannot show to root.
-class RefusingWrites : public FileSystem {
-public:
-    explicit RefusingWrites(FileSystem& inner) : inner_(inner) {}
-    Status ReadFile(const Text& path, std::string* bytes) override {
-        return inner_.ReadFile(path, bytes);
-    }
-    Status WriteFile(const Text& path, const std::string&) override {
-        ++writes;
-        return Status::IoError("Cannot write " + ToUtf8(path) + ": the disk is full.");
-    }
-    Status CopyFile(const Text& from, const Text& to, bool failIfExists) override {
-        return inner_.CopyFile(from, to, failIfExists);
-    }
-    Status RenameFile(const Text& from, const Text& to) override {
-        return inner_.RenameFile(from, to);
-    }
-    Status DeleteFile(const Text& path) override { return inner_.DeleteFile(path); }
-    bool Exists(const Text& path) override { return inner_.Exists(path); }
-    std::optional<std::uint64_t> Length(const Text& path) override { return inner_.Length(path); }
-    Status ResetAttributes(const Text& path) override { return inner_.ResetAttributes(path); }
-
-    int writes = 0;
-
-private:
-    FileSystem& inner_;
-};
 
 TEST_F(DictionaryFilesTest, SaveWhoseSecondWriteFailsPutsTheOldDictionaryBack) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
-    RefusingWrites refusing(files());
+    FaultyFileSystem refusing(files());
+    refusing.RefuseWrites();
 
-    EXPECT_EQ(SaveDictionary(refusing, paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::failed);
-    EXPECT_EQ(refusing.writes, 2);
+    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    EXPECT_EQ(saved.outcome, SaveOutcome::failed);
+    EXPECT_EQ(refusing.writes(), 2);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
-    EXPECT_EQ(device.prompter().MessageTexts(),
-              std::vector<Text>{u"Cannot write \\Windows\\autocorrect.txt: the disk is full."});
+    EXPECT_EQ(saved.status.message(), "Cannot write \\Windows\\autocorrect.txt: the disk is full.");
 }
 
 TEST_F(DictionaryFilesTest, SaveWithNoDictionaryToMoveAsideReportsTheWriteError) {
-    RefusingWrites refusing(files());
-    EXPECT_EQ(SaveDictionary(refusing, paths, newPairs, device.prompter(), kCaption),
-              SaveOutcome::failed);
-    EXPECT_EQ(refusing.writes, 1);
+    FaultyFileSystem refusing(files());
+    refusing.RefuseWrites();
+    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    EXPECT_EQ(saved.outcome, SaveOutcome::failed);
+    EXPECT_EQ(refusing.writes(), 1);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
-    EXPECT_EQ(device.prompter().MessageTexts(),
-              std::vector<Text>{u"Cannot write \\Windows\\autocorrect.txt: the disk is full."});
+    EXPECT_EQ(saved.status.message(), "Cannot write \\Windows\\autocorrect.txt: the disk is full.");
 }
 
 TEST_F(DictionaryFilesTest, SavingAnEmptyListDeletesTheDictionaryAndReportsDeleted) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer(), device.prompter(), kCaption),
-              SaveOutcome::deleted);
+    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer()).outcome, SaveOutcome::deleted);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
-    EXPECT_TRUE(device.prompter().messages().empty());
 
     // Nothing to delete is a deletion all the same.
-    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer(), device.prompter(), kCaption),
-              SaveOutcome::deleted);
+    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer()).outcome, SaveOutcome::deleted);
 }
 
 TEST_F(DictionaryFilesTest, SaveUsesTheVariantNamesWhenTheyAreInForce) {
     const DictionaryPaths variants = VariantDictionaryPaths();
     device.WriteBytes("\\Windows\\autocorrect.0409.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), variants, newPairs, device.prompter(), kCaption),
-              SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), variants, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.0409.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
 }

@@ -5,6 +5,7 @@
 #include "completion/CompletionEditorDialog.h"
 #include "core/controls/SimpleControls.h"
 #include "core/shell/ShellOperations.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
@@ -29,8 +30,9 @@ protected:
     explicit CompletionEditor(DeviceProfile profile = {}) : device_(profile) {}
 
     // Starts the dialog on the device as it is now.
-    Dlg& Start() {
-        dialog_ = std::make_unique<Dlg>(device_.platform());
+    Dlg& Start() { return Start(device_.platform()); }
+    Dlg& Start(Platform& platform) {
+        dialog_ = std::make_unique<Dlg>(platform);
         dialog_->Initialize();
         return *dialog_;
     }
@@ -420,6 +422,84 @@ TEST_F(CompletionEditor, AListThatCannotBeDeletedIsAFailedSave) {
     ASSERT_EQ(Shown().size(), 3u);
     EXPECT_EQ(Shown()[2].rfind(u"The word completion list could not be saved.", 0), 0u);
     EXPECT_TRUE(dialog_->modified());
+    EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
+}
+
+TEST_F(CompletionEditor, AListThatCannotBeReadAtStartIsReportedAndNeverSavedOver) {
+    device_.WriteBytes(kListFile, Record(50, "hello") + Record(60, "world"));
+    testing::FaultyFileSystem files(device_.platform().files);
+    files.RefuseReadsOf(FromUtf8(kListFile));
+    Platform faulty = device_.PlatformWithFiles(files);
+    Start(faulty);
+    EXPECT_EQ(Shown(), (std::vector<Text>{
+                           u"The word completion list could not be read, so the list starts "
+                           u"empty. Save will not replace the file while this program runs.\r\n"
+                           u"Cannot read \\Windows\\dyncompdict.dat: Permission denied."}));
+    EXPECT_EQ(List().ItemCount(), 0);
+
+    Type(u"lonely");
+    dialog_->Command(Dlg::kAdd);
+    device_.prompter().ClearRecord();
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(Dlg::kSave);
+    EXPECT_EQ(Shown(),
+              (std::vector<Text>{kSaveQuestion,
+                                 u"The word completion list could not be read at start, so it is "
+                                 u"not replaced.\r\n"
+                                 u"Cannot read \\Windows\\dyncompdict.dat: Permission denied."}));
+    EXPECT_TRUE(dialog_->modified());
+    EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello") + Record(60, "world"));
+}
+
+TEST_F(CompletionEditor, AFolderInPlaceOfTheListIsReportedAtStart) {
+    std::filesystem::create_directories(device_.HostPath(kListFile));
+    Start();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].rfind(u"The word completion list could not be read", 0), 0u);
+    EXPECT_NE(Shown()[0].find(u"it is a folder"), Text::npos);
+}
+
+TEST_F(CompletionEditor, AnEmptiedListWhoseFileIsALinkOutOfTheDeviceIsAFailedSave) {
+    device_.WriteBytes(kListFile, Record(50, "hello"));
+    Start();
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(Dlg::kClear);
+    // The file is now a link to a file outside the device folder, which Save may not touch.
+    const auto target = device_.outside() / "elsewhere.dat";
+    std::ofstream(target, std::ios::binary) << Record(50, "hello");
+    std::filesystem::remove(device_.HostPath(kListFile));
+    std::filesystem::create_symlink(target, device_.HostPath(kListFile));
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(Dlg::kSave);
+    ASSERT_EQ(Shown().size(), 3u);
+    EXPECT_EQ(Shown()[2].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_TRUE(dialog_->modified());
+    EXPECT_FALSE(dialog_->ended());
+    EXPECT_TRUE(std::filesystem::is_symlink(device_.HostPath(kListFile)));
+    EXPECT_EQ(device_.host().system().softResetCount(), 0);
+}
+
+TEST_F(CompletionEditor, AFailedSaveWhileClosingKeepsTheDialogOpenWithItsRows) {
+    device_.WriteBytes(kListFile, Record(50, "hello"));
+    std::filesystem::permissions(device_.HostPath(kListFile), std::filesystem::perms::owner_read);
+    Start();
+    Type(u"world");
+    dialog_->Command(Dlg::kAdd);
+    device_.prompter().QueueAnswer(Answer::yes);
+    dialog_->Command(kIdOk);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_FALSE(dialog_->ended());
+    EXPECT_EQ(List().ItemCount(), 2);
+    EXPECT_TRUE(dialog_->modified());
+
+    // Closing again and answering No ends the run without writing.
+    device_.prompter().ClearRecord();
+    device_.prompter().QueueAnswer(Answer::no);
+    dialog_->Command(kIdCancel);
+    EXPECT_TRUE(dialog_->ended());
+    dialog_->Destroy();
+    EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion}));
     EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
 }
 

@@ -39,11 +39,12 @@ protected:
     Pairs LoadBytes(const std::string& bytes) {
         device.WriteBytes(kListPath, bytes);
         PairBuffer buffer;
-        EXPECT_TRUE(LoadCompletionList(files(), codePage(), buffer));
+        EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::found);
         return PairsOf(buffer);
     }
+    // The file error of a failed save; Ok when the list was written or deleted.
     Status Save(const PairBuffer& buffer) {
-        return SaveCompletionList(files(), codePage(), buffer);
+        return SaveCompletionList(files(), codePage(), buffer).status;
     }
     std::string SavedBytes() { return device.ReadBytes(kListPath).value_or("<no file>"); }
 
@@ -107,7 +108,7 @@ TEST_F(CompletionListTest, WeightByteReadsAsItsValueOnlyFromThreeTo127) {
 
 TEST_F(CompletionListTest, MissingFileReportsFalseAndLeavesTheBufferAlone) {
     PairBuffer buffer = BufferOf({{"kept", "9"}});
-    EXPECT_FALSE(LoadCompletionList(files(), codePage(), buffer));
+    EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::notFound);
     EXPECT_EQ(PairsOf(buffer), (Pairs{{"kept", "9"}}));
 }
 
@@ -162,7 +163,7 @@ TEST_F(CompletionListTest, EmptyListDeletesTheFileQuietly) {
     EXPECT_TRUE(device.prompter().messages().empty());
 
     PairBuffer buffer;
-    EXPECT_FALSE(LoadCompletionList(files(), codePage(), buffer));
+    EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::notFound);
     EXPECT_TRUE(buffer.empty());
 }
 
@@ -182,11 +183,12 @@ TEST(CompletionListCodePages, BytesAboveAsciiRoundTripByteForByte) {
         TestDevice device(profile);
         device.WriteBytes(kListPath, bytes);
         PairBuffer buffer;
-        ASSERT_TRUE(
-            LoadCompletionList(device.platform().files, device.platform().codePage, buffer));
+        ASSERT_EQ(
+            LoadCompletionList(device.platform().files, device.platform().codePage, buffer).outcome,
+            LoadOutcome::found);
         ASSERT_EQ(buffer.size(), 129u);
-        ASSERT_TRUE(
-            SaveCompletionList(device.platform().files, device.platform().codePage, buffer).ok());
+        ASSERT_TRUE(SaveCompletionList(device.platform().files, device.platform().codePage, buffer)
+                        .outcome != SaveOutcome::failed);
         EXPECT_EQ(device.ReadBytes(kListPath), bytes);
     }
 }

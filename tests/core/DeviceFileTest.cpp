@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/shell/DeviceFile.h"
 #include "core/shell/RegistryPath.h"
 #include "core/text/Utf16Le.h"
@@ -48,8 +50,8 @@ TEST(WhiteSpaceWordsTest, SplitsOnExactlyTheSixWhiteSpaceBytes) {
     const std::string bytes = Bytes({'a', 0x09, 'b', 0x0A, 'c', 0x0B, 'd',  0x0C, 'e',  0x0D,
                                      'f', 0x20, 'g', 0x08, 'h', 0x0E, 0xA0, 0xE9, 0x20, 0x20});
     const std::vector<std::string_view> words = SplitWhiteSpaceWords(bytes);
-    const std::vector<std::string_view> expected = {
-        "a", "b", "c", "d", "e", "f", Bytes({'g', 0x08, 'h', 0x0E, 0xA0, 0xE9})};
+    const std::string last = Bytes({'g', 0x08, 'h', 0x0E, 0xA0, 0xE9});  // outlives the views
+    const std::vector<std::string_view> expected = {"a", "b", "c", "d", "e", "f", last};
     EXPECT_EQ(words, expected);
     EXPECT_TRUE(SplitWhiteSpaceWords(" \r\n\t").empty());
     const std::string longWord(100000, 'x');
@@ -131,6 +133,16 @@ TEST(DeviceFileTest, AnEmptyListDeletesAndAFileThatStaysIsAFailedSave) {
     EXPECT_EQ(stays.outcome, SaveOutcome::failed);
     EXPECT_FALSE(stays.status.message().empty());
     EXPECT_TRUE(device.Exists("\\Windows\\w.dat"));
+
+    // So is a link out of the device folder, which no operation may follow.
+    const auto outside = device.outside() / "target.dat";
+    std::filesystem::create_symlink(outside, device.HostPath("\\Windows\\link.dat"));
+    std::ofstream(outside, std::ios::binary) << "kept";
+    const SaveResult link =
+        WriteOrDeleteDeviceFile(files, u"\\Windows\\link.dat", "", ListContent::empty);
+    EXPECT_EQ(link.outcome, SaveOutcome::failed);
+    EXPECT_FALSE(link.status.message().empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(device.HostPath("\\Windows\\link.dat")));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "host/Excerpt.h"
+#include "host/RegistryFile.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -100,6 +102,51 @@ TEST(DeviceProfile, BadLinesNameTheFileTheLineAndTheSetting) {
         EXPECT_EQ(status.message().substr(0, prefix.size()), prefix) << status.message();
         EXPECT_NE(status.message().find(c.mentions), std::string::npos) << status.message();
         EXPECT_EQ(profile.screen, (ScreenSize{111, 222}));
+    }
+}
+
+// A message quotes the start of a huge bad line, not all of it.
+TEST(HostMessages, QuoteOnlyTheStartOfAHugeLine) {
+    const std::string huge(10 << 20, '7');
+    const std::string cut = std::string(200, '7') + "\xE2\x80\xA6";
+    DeviceProfile profile;
+    Status status = DeviceProfile::Parse("osVersion=" + huge, "device.profile", &profile);
+    EXPECT_EQ(
+        status.message(),
+        "device.profile, line 1: osVersion must be major.minor, such as 5.1, not \"" + cut + "\".");
+    status = DeviceProfile::Parse(huge + "=1", "device.profile", &profile);
+    EXPECT_EQ(
+        status.message().size(),
+        std::string("device.profile, line 1: unknown setting \"").size() + cut.size() +
+            std::string("\"; the settings are osVersion, screenWidth, screenHeight and codePage.")
+                .size())
+        << status.message().substr(0, 300);
+    RegistryFile registry;
+    status = RegistryFile::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"" + huge + "\"=dword:xyz\n",
+                                 "registry.reg", &registry);
+    EXPECT_FALSE(status.ok());
+    EXPECT_LT(status.message().size(), 400u) << status.message().substr(0, 300);
+    EXPECT_NE(status.message().find(cut + "\""), std::string::npos)
+        << status.message().substr(0, 300);
+}
+
+TEST(HostMessages, AnExcerptIsWholeUpTo200BytesAndNeverSplitsACharacter) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string accents;
+    for (int i = 0; i < 200; ++i)
+        accents += "\xC3\xA9";  // é
+    struct Case {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"", ""},
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(201, 'a'), std::string(200, 'a') + ellipsis},
+        {"a" + accents, "a" + accents.substr(0, 198) + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(Excerpt(c.text), c.expected);
     }
 }
 

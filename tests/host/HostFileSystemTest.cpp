@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -325,6 +327,40 @@ TEST_F(HostFileSystemTest, AHostPathLinkIsWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(device.outside() / "link.cpx"));
     std::ifstream in(real);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+}
+
+// Another user's file in a folder everyone may write: this user may not write the file, so it
+// is read-only, although a rename inside the folder could replace it. Run as another user in a
+// child process, which needs the superuser to switch.
+TEST_F(HostFileSystemTest, AnotherUsersFileThatThisUserMayNotWriteIsReadOnly) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "switching to another user needs the superuser";
+    const fs::path folder = device.outside() / "shared";
+    fs::create_directory(folder);
+    fs::permissions(device.outside(), fs::perms::all);
+    fs::permissions(folder, fs::perms::all);
+    const fs::path file = folder / "list.cpx";
+    std::ofstream(file, std::ios::binary) << "theirs";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The user and group "nobody"; exit code 0 iff both changes were refused.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        const Text path = FromUtf8(file.string());
+        const bool written = files().WriteFile(path, "mine").ok();
+        const bool deleted = files().DeleteFile(path).ok();
+        ::_exit(written ? 1 : deleted ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: deleted, 3: no switch";
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
 }
 
 }  // namespace

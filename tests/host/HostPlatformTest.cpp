@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/shell/ShellOperations.h"
 #include "host/ScriptedPrompter.h"
@@ -94,23 +95,19 @@ TEST(HostPlatform, MalformedFilesAndAMissingFolderAreErrors) {
     HostOptions options;
     options.deviceRoot = folder.outside();
 
-    std::ofstream(folder.outside() / "registry.reg") << "REGEDIT4\n[HKLM\\A]\nbad line\n";
-    Status status = HostPlatform::Open(options, prompter, &host);
-    EXPECT_EQ(status.kind(), Status::Kind::corrupt);
-    EXPECT_EQ(status.message().rfind("registry.reg, line 3: ", 0), 0u) << status.message();
-
     std::ofstream(folder.outside() / "device.profile") << "codePage=65001\n";
-    status = HostPlatform::Open(options, prompter, &host);
+    Status status = HostPlatform::Open(options, prompter, &host);
     EXPECT_EQ(status.kind(), Status::Kind::corrupt);
     EXPECT_EQ(status.message().rfind("device.profile, line 1: ", 0), 0u) << status.message();
 
-    // A pipe in place of the registry file is refused, not waited on.
+    // A profile named on purpose, by option or by the environment, must exist.
     fs::remove(folder.outside() / "device.profile");
-    fs::remove(folder.outside() / "registry.reg");
-    ASSERT_EQ(::mkfifo((folder.outside() / "registry.reg").c_str(), 0600), 0);
+    options.profileFile = folder.outside() / "device.profile";
     status = HostPlatform::Open(options, prompter, &host);
-    EXPECT_EQ(status.kind(), Status::Kind::ioError);
-    EXPECT_NE(status.message().find("not a file"), std::string::npos) << status.message();
+    EXPECT_EQ(status.kind(), Status::Kind::notFound);
+    EXPECT_EQ(status.message(),
+              "The device profile " + options.profileFile.string() + " does not exist.");
+    options.profileFile.clear();
 
     options.deviceRoot = folder.outside() / "missing";
     status = HostPlatform::Open(options, prompter, &host);
@@ -178,8 +175,45 @@ TEST(TestDevice, IsRemovedWithEverythingInIt) {
     EXPECT_FALSE(fs::exists(outside));
 }
 
-TEST(TestDevice, AMalformedRegistryFailsLoudly) {
-    EXPECT_THROW(TestDevice(DeviceProfile{}, "not a registry file"), std::runtime_error);
+// Only a program that reads the registry minds a bad registry file, and it learns of it when
+// it first reads: one box captioned with its name, and no value.
+TEST(HostPlatform, ABadRegistryFileIsReportedWhenFirstReadAndGivesNoValue) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string messageStart;
+    } cases[] = {
+        {"malformed",
+         [](const fs::path& file) {
+             std::ofstream(file) << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"V\"=\"x\"\nbad line\n";
+         },
+         "registry.reg, line 4: "},
+        {"a pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "Cannot read "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice device;
+        c.make(device.root() / HostPlatform::kRegistryFileName);
+        ScriptedPrompter prompter;
+        std::unique_ptr<HostPlatform> host;
+        HostOptions options;
+        options.deviceRoot = device.root();
+        options.moduleFileName = DeviceRoot::ProgramFile(u"Orthex");
+        ASSERT_TRUE(HostPlatform::Open(options, prompter, &host).ok());
+        std::string error;
+        ASSERT_EQ(host->BeginRun(&error), InstanceLock::Outcome::locked);
+        EXPECT_TRUE(prompter.messages().empty());
+
+        Registry& registry = host->platform().registry;
+        EXPECT_EQ(registry.QueryValue(u"A", u"V"), std::nullopt);
+        EXPECT_EQ(registry.QueryValue(u"A", u"V"), std::nullopt);
+        ASSERT_EQ(prompter.messages().size(), 1u);
+        EXPECT_EQ(prompter.messages()[0].caption, u"Orthex");
+        EXPECT_EQ(ToUtf8(prompter.messages()[0].text).rfind(c.messageStart, 0), 0u)
+            << ToUtf8(prompter.messages()[0].text);
+        EXPECT_EQ(prompter.messages()[0].style, MessageStyle::ok);
+    }
 }
 
 }  // namespace

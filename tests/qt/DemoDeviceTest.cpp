@@ -78,7 +78,9 @@ private slots:
         TestDevice device;
         CopyDemoDevice(device);
         PairBuffer demo;
-        QVERIFY(LoadCompletionList(device.platform().files, device.platform().codePage, demo));
+        QVERIFY(
+            LoadCompletionList(device.platform().files, device.platform().codePage, demo).outcome ==
+            LoadOutcome::found);
         QVERIFY(demo.size() > 300);
 
         CompletionEditorDialog dialog(device.platform());
@@ -123,7 +125,8 @@ private slots:
         device.prompter().QueueAnswer(Answer::no);
         Pick(frame, 0, "Save");
         PairBuffer saved;
-        QVERIFY(LoadCompletionList(device.platform().files, device.platform().codePage, saved));
+        QVERIFY(LoadCompletionList(device.platform().files, device.platform().codePage, saved)
+                    .outcome == LoadOutcome::found);
         QCOMPARE(static_cast<int>(saved.size()), rows);
         const auto& words = saved.first();
         QVERIFY(std::find(words.begin(), words.end(), u"windows") != words.end());
@@ -183,7 +186,8 @@ private slots:
         QCOMPARE(device.host().system().softResetCount(), 1);
 
         PairBuffer saved;
-        QVERIFY(LoadDictionary(device.platform().files, DictionaryPaths(), saved));
+        QVERIFY(LoadDictionary(device.platform().files, DictionaryPaths(), saved).outcome ==
+                LoadOutcome::found);
         QCOMPARE(static_cast<int>(saved.size()), start);
         const auto& originals = saved.first();
         const auto ttyl = std::find(originals.begin(), originals.end(), u"ttyl");

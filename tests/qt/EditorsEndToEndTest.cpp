@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTreeView>
+#include <filesystem>
 
 #include "autocorrect/AutoCorrectEditorDialog.h"
 #include "completion/CompletionEditorDialog.h"
@@ -168,6 +169,38 @@ private slots:
         QCOMPARE(device.ReadBytes("\\Windows\\autocorrect.txt").value_or(""),
                  Utf16Le(u"\ufeffomw\ton my way\r\nteh\tthe\r\n"));
         QVERIFY(device.prompter().AllAnswersUsed());
+    }
+
+    void aSaveThatFailsWhileClosingKeepsTheProgramOpen() {
+        TestDevice device;
+        device.WriteBytes("\\Windows\\dyncompdict.dat", Record(40, "apple"));
+        std::filesystem::permissions(device.HostPath("\\Windows\\dyncompdict.dat"),
+                                     std::filesystem::perms::owner_read);
+        CompletionEditorDialog dialog(device.platform());
+        DeviceFrame frame(dialog, device.host().system());
+        QVERIFY(ShowActive(frame));
+        auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(CompletionEditorDialog::kWordField));
+        QTest::keyClicks(word, "banana");
+        QTest::mouseClick(qobject_cast<QPushButton*>(frame.WidgetFor(CompletionEditorDialog::kAdd)),
+                          Qt::LeftButton);
+
+        // The caption's ok: Save is asked, Yes, and the write fails.
+        device.prompter().QueueAnswer(Answer::yes);
+        QSignalSpy finished(&frame, &DeviceFrame::finished);
+        QTest::mouseClick(frame.captionOkButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!frame.runFinished());
+        QVERIFY(frame.isVisible());
+        QVERIFY(device.prompter().MessageTexts().back().starts_with(
+            u"The word completion list could not be saved."));
+        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(CompletionEditorDialog::kList));
+        QCOMPARE(list->model()->rowCount(), 2);
+
+        // Again, and No: the run ends without writing.
+        device.prompter().QueueAnswer(Answer::no);
+        QTest::mouseClick(frame.captionOkButton(), Qt::LeftButton);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(device.ReadBytes("\\Windows\\dyncompdict.dat").value_or(""), Record(40, "apple"));
     }
 };
 

@@ -22,9 +22,8 @@ public:
         u"\\Program Files\\Pocket Word Tools\\WordTools.exe";
 
     // Makes a device root holding the folders \Windows, \Temp and \My Documents, the given
-    // profile and, if any, the registry text. Throws
-    // std::runtime_error when the host platform cannot be opened on it (a malformed registry
-    // text, for instance), which fails the test.
+    // profile and, if any, the registry text (read when first queried). Throws
+    // std::runtime_error when the host platform cannot be opened on it, which fails the test.
     explicit TestDevice(const DeviceProfile& profile = {}, const std::string& registryText = "");
     ~TestDevice();
     TestDevice(const TestDevice&) = delete;
@@ -46,6 +45,11 @@ public:
     void SetScreen(ScreenSize screen) { host_->system().SetScreenSize(screen); }
 
     Platform& platform() { return host_->platform(); }
+    // This device's platform with another file system (an error-injecting one, say).
+    Platform PlatformWithFiles(FileSystem& files) {
+        Platform& own = platform();
+        return Platform{files, own.registry, own.system, own.prompter, own.codePage};
+    }
     HostPlatform& host() { return *host_; }
     ScriptedPrompter& prompter() { return prompter_; }
     const std::filesystem::path& root() const { return root_; }

@@ -1,0 +1,332 @@
+// Runs of the real programs and of a saving helper process on one device: one run per device
+// folder, and what a run killed in the middle of a save leaves for the next start.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/HostPlatform.h"
+#include "host/InstanceLock.h"
+#include "host/ScriptedPrompter.h"
+#include "tests/support/TestDevice.h"
+
+extern char** environ;
+
+namespace wordtools {
+namespace {
+
+using testing::TestDevice;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The programs, the tests and their helpers are built into one folder.
+fs::path Executables() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::string ReadHostFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The last line of a program's output, without its line end: Qt may say things before it.
+std::string LastLine(std::string text) {
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const std::size_t end = text.rfind('\n');
+    return end == std::string::npos ? text : text.substr(end + 1);
+}
+
+// A process of the test, on the device root given, on Qt's offscreen platform, with its
+// standard output and error in a file. Killed when the test ends if it still runs.
+class Child {
+public:
+    Child(const fs::path& program, const std::vector<std::string>& arguments,
+          const fs::path& deviceRoot, const fs::path& output,
+          const std::vector<std::string>& moreEnvironment = {}) {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string entry = *variable;
+            if (!entry.starts_with("WORDTOOLS_") && !entry.starts_with("QT_QPA_PLATFORM="))
+                environment.push_back(entry);
+        }
+        environment.push_back(std::string(HostPlatform::kRootVariable) + "=" + deviceRoot.string());
+        environment.push_back("QT_QPA_PLATFORM=offscreen");
+        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
+        std::vector<std::string> argv{program.string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+        std::vector<char*> argvPointers;
+        for (std::string& argument : argv)
+            argvPointers.push_back(argument.data());
+        argvPointers.push_back(nullptr);
+        std::vector<char*> environmentPointers;
+        for (std::string& entry : environment)
+            environmentPointers.push_back(entry.data());
+        environmentPointers.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        const int error = ::posix_spawn(&pid_, argvPointers[0], &actions, nullptr,
+                                        argvPointers.data(), environmentPointers.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+            pid_ = -1;
+    }
+    ~Child() {
+        if (pid_ > 0)
+            Kill();
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The exit code, or 128 + the signal that ended it.
+    int Wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        Wait();
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// True iff some process holds the lock file's lock.
+bool IsLocked(const fs::path& lockFile) {
+    const int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+// Waits, boundedly, until the program's run holds its lock; not a timing assertion.
+bool WaitUntilLocked(const fs::path& lockFile) {
+    for (int i = 0; i < 300; ++i) {
+        if (IsLocked(lockFile))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Every entry of the device folder with its size and modification time.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        std::string state = entry.is_regular_file() ? std::to_string(entry.file_size()) : "dir";
+        state += " " + std::to_string(entry.last_write_time().time_since_epoch().count());
+        entries[fs::relative(entry.path(), root).string()] = state;
+    }
+    return entries;
+}
+
+// The names of the files of the folder tree whose names start with prefix.
+std::vector<std::string> FilesStartingWith(const fs::path& root, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().filename().string().starts_with(prefix))
+            names.push_back(fs::relative(entry.path(), root).string());
+    }
+    return names;
+}
+
+TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTheDevice) {
+    TestDevice device;
+    const fs::path lockFile = InstanceLock::FileOf(device.root(), "Complora");
+    const fs::path output = device.outside() / "output.txt";
+    const fs::path picture = device.outside() / "second.png";
+    // The real program when it is built, else the helper, which begins its run the same way.
+    const bool program = fs::exists(Executables() / "Complora");
+    const fs::path executable = program ? Executables() / "Complora" : Executables() / "run_helper";
+    const std::vector<std::string> second =
+        program ? std::vector<std::string>{"--screenshot", picture.string()}
+                : std::vector<std::string>{"begin", "Complora"};
+
+    Child first(executable,
+                program ? std::vector<std::string>{} : std::vector<std::string>{"hold", "Complora"},
+                device.root(), device.outside() / "first.txt");
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitUntilLocked(lockFile));
+
+    const auto before = Snapshot(device.root());
+    {
+        Child refused(executable, second, device.root(), output);
+        ASSERT_TRUE(refused.started());
+        EXPECT_EQ(refused.Wait(), 1);
+    }
+    EXPECT_EQ(LastLine(ReadHostFile(output)), "Complora: Complora is already open on this device.");
+    EXPECT_EQ(Snapshot(device.root()), before);
+    EXPECT_FALSE(fs::exists(picture));
+
+    // Another program runs beside it.
+    if (program) {
+        Child other(Executables() / "Rectina", {"--screenshot", picture.string()}, device.root(),
+                    output);
+        EXPECT_EQ(other.Wait(), 0) << ReadHostFile(output);
+        fs::remove(picture);
+    }
+
+    first.Kill();
+    Child after(executable, second, device.root(), output);
+    EXPECT_EQ(after.Wait(), program ? 0 : 3) << ReadHostFile(output);
+    EXPECT_EQ(fs::exists(picture), program);
+}
+
+// A save of a big list is killed at a few dozen moments: the list on disk is always the old
+// or the new one, whole, and the next start removes the temporary files the dead runs left,
+// and nothing else.
+TEST(ProgramRun, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewListAndTheNextStartSweeps) {
+    TestDevice device;
+    constexpr std::size_t kSize = 16 << 20;
+    const std::string oldList(kSize, 'o');
+    const std::string newList(kSize, 'n');
+    const fs::path list = device.root() / "Windows" / "dyncompdict.dat";
+    const fs::path output = device.outside() / "output.txt";
+    const auto saveOnce = [&](std::chrono::microseconds killAfter) {
+        Child save(Executables() / "run_helper", {"save", "Complora", std::to_string(kSize)},
+                   device.root(), output);
+        if (killAfter.count() > 0) {
+            std::this_thread::sleep_for(killAfter);
+            save.Kill();
+        } else {
+            EXPECT_EQ(save.Wait(), 0) << ReadHostFile(output);
+        }
+    };
+
+    device.WriteBytes("\\Windows\\dyncompdict.dat", oldList);
+    const Clock::time_point start = Clock::now();
+    saveOnce(std::chrono::microseconds(0));
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    ASSERT_EQ(ReadHostFile(list), newList);
+
+    std::mt19937 random(20240501);
+    std::uniform_int_distribution<long> moment(1, saveTime.count());
+    const auto temporaries = [&] {
+        std::vector<std::string> names = FilesStartingWith(device.root(), ".Complora.");
+        std::erase(names, ".Complora.lock");
+        return names;
+    };
+    // A run removes what the runs before it left before it writes a temporary of its own, so
+    // after each round at most the last run's temporary is there.
+    int roundsThatLeftOne = 0;
+    std::vector<std::string> left;
+    for (int round = 0; round < 30; ++round) {
+        device.WriteBytes("\\Windows\\dyncompdict.dat", oldList);
+        saveOnce(std::chrono::microseconds(moment(random)));
+        const std::string bytes = ReadHostFile(list);
+        ASSERT_TRUE(bytes == oldList || bytes == newList)
+            << "round " << round << ": " << bytes.size() << " bytes";
+        left = temporaries();
+        ASSERT_LE(left.size(), 1u) << "round " << round;
+        roundsThatLeftOne += static_cast<int>(left.size());
+    }
+    ASSERT_GT(roundsThatLeftOne, 0) << "no round was killed in the middle of a save";
+    RecordProperty("roundsThatLeftOne", roundsThatLeftOne);
+    // More are planted, beside files that are not this program's temporaries.
+    device.WriteBytes("\\Temp\\Deep\\.Complora.Ab12Cd.tmp", "x");
+    const std::vector<std::string> others = {
+        "Windows/.Rectina.Ab12Cd.tmp", "Windows/.Complora.Ab12C.tmp", "Windows/notes.tmp",
+        "Windows/Complora.Ab12Cd.tmp", "Temp/.Complora.Ab12Cd.txt"};
+    for (const std::string& name : others)
+        device.WriteBytes("\\" + name, "keep");
+
+    HostOptions options;
+    options.deviceRoot = device.root();
+    options.moduleFileName = DeviceRoot::ProgramFile(u"Complora");
+    ScriptedPrompter prompter;
+    std::unique_ptr<HostPlatform> next;
+    ASSERT_TRUE(HostPlatform::Open(options, prompter, &next).ok());
+    std::string error;
+    ASSERT_EQ(next->BeginRun(&error), InstanceLock::Outcome::locked) << error;
+
+    for (const std::string& name : left)
+        EXPECT_FALSE(fs::exists(device.root() / name)) << name;
+    EXPECT_FALSE(device.Exists("\\Temp\\Deep\\.Complora.Ab12Cd.tmp"));
+    for (const std::string& name : others)
+        EXPECT_EQ(device.ReadBytes("\\" + name), "keep") << name;
+    const std::string bytes = ReadHostFile(list);
+    EXPECT_TRUE(bytes == oldList || bytes == newList);
+}
+
+#ifdef WORDTOOLS_WITH_PROGRAMS
+// Host options out of their ranges end the program with a message that quotes them (cut when
+// huge), before it draws anything.
+TEST(ProgramRun, HostOptionsOutsideTheirRangesEndTheProgramWithAMessage) {
+    TestDevice device;
+    const fs::path picture = device.outside() / "screen.png";
+    const fs::path output = device.outside() / "output.txt";
+    const std::string missing = (device.outside() / "missing.profile").string();
+    const std::string missingMessage = "The device profile " + missing + " does not exist.";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string message;
+    } cases[] = {
+        {{"--zoom", "nan"}, {}, "The zoom must be a number from 1 to 6, not \"nan\"."},
+        {{"--zoom", "inf"}, {}, "The zoom must be a number from 1 to 6, not \"inf\"."},
+        {{"--zoom", std::string(100000, '7')},
+         {},
+         "The zoom must be a number from 1 to 6, not \"" + std::string(200, '7') +
+             "\xE2\x80\xA6\"."},
+        {{"--screen", "99999x99999"},
+         {},
+         "The screen must be given as WIDTHxHEIGHT, each side from 100 to 4000 pixels, not "
+         "\"99999x99999\"."},
+        {{"--screen", "240x99"},
+         {},
+         "The screen must be given as WIDTHxHEIGHT, each side from 100 to 4000 pixels, not "
+         "\"240x99\"."},
+        {{"--profile", missing}, {}, missingMessage},
+        {{}, {std::string(HostPlatform::kProfileVariable) + "=" + missing}, missingMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 80));
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--screenshot", picture.string()});
+        Child program(Executables() / "Complora", arguments, device.root(), output, c.environment);
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.Wait(), 1);
+        EXPECT_EQ(LastLine(ReadHostFile(output)), "Complora: " + c.message);
+        EXPECT_FALSE(fs::exists(picture));
+    }
+    // The edges of the ranges are fine.
+    Child program(Executables() / "Complora",
+                  {"--zoom", "6", "--screen", "100x4000", "--screenshot", picture.string()},
+                  device.root(), output);
+    EXPECT_EQ(program.Wait(), 0) << ReadHostFile(output);
+    EXPECT_TRUE(fs::exists(picture));
+}
+#endif
+
+}  // namespace
+}  // namespace wordtools
