@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "core/controls/ListBox.h"
 #include "core/controls/ListView.h"
@@ -173,6 +174,9 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(HorizontalAlignment(control.alignment()) |
                             (control.verticallyCentered() ? Qt::AlignVCenter : Qt::AlignTop));
+        // A static text breaks its lines between words, as the device's does; one centred
+        // between its top and bottom keeps to one line.
+        label->setWordWrap(!control.verticallyCentered());
         ShowText();
     }
 
@@ -197,7 +201,8 @@ private:
     }
 };
 
-// The program's icon is not drawn here; a placeholder shows its number.
+// The icon resource the control names, from the frame's resources; an icon without an image
+// there shows its number on a coloured tile.
 class IconBinding : public ControlBinding {
 public:
     IconBinding(DeviceFrame& frame, IconControl& icon, QWidget* parent)
@@ -221,6 +226,14 @@ private:
         const QSize size = widget_->size();
         if (size.isEmpty())
             return;
+        const QIcon image = frame_.IconResource(icon_.iconId());
+        if (!image.isNull()) {
+            // Square, as the device draws a 32 x 32 icon, at the largest size that fits.
+            const int side = std::min(size.width(), size.height());
+            static_cast<QLabel*>(widget_)->setPixmap(
+                image.pixmap(QSize(side, side), widget_->devicePixelRatioF()));
+            return;
+        }
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

@@ -180,7 +180,25 @@ void DeviceFrame::BuildControls() {
         bindings_.push_back(ControlBinding::Create(*this, *control, dialogArea_));
     }
     TieLabelsToFields();
+    stackedOrder_.clear();
+    ApplyDrawingOrder();
     ApplyGeometry();
+}
+
+void DeviceFrame::ApplyDrawingOrder() {
+    const std::vector<Control*>& order = dialog_.drawingOrder();
+    if (order == stackedOrder_)
+        return;
+    for (Control* control : order) {
+        if (QWidget* widget = WidgetFor(*control))
+            widget->raise();
+    }
+    stackedOrder_ = order;
+}
+
+QIcon DeviceFrame::IconResource(int iconId) const {
+    const auto found = iconResources_.find(iconId);
+    return found == iconResources_.end() ? QIcon() : found->second;
 }
 
 void DeviceFrame::TieLabelsToFields() {
@@ -213,6 +231,7 @@ void DeviceFrame::AfterInput() {
         FinishRun();
         return;
     }
+    ApplyDrawingOrder();
     SyncFocus();
     RefreshMenuBar();
 }

@@ -16,9 +16,11 @@
 // The frame does not own the dialog or the system; both must outlive it.
 
 #include <QAction>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -79,6 +81,11 @@ public:
 
     Dialog& dialog() const { return dialog_; }
 
+    // The program's icon resources by number, as its icon controls name them. Set them before
+    // Initialize; an icon control whose number has no image shows the number.
+    void SetIconResource(int iconId, const QIcon& icon) { iconResources_[iconId] = icon; }
+    QIcon IconResource(int iconId) const;
+
     // The keys of the soft keys (F1, F2) and of the caption's ok (Ctrl+Return).
     static QKeySequence SoftKeySequence(int index);
     static QKeySequence OkSequence();
@@ -126,6 +133,8 @@ private:
     void TieLabelsToFields();
     void AfterInput();
     void FinishRun();
+    // Stacks the controls' widgets as the dialog's drawing order says.
+    void ApplyDrawingOrder();
 
     Dialog& dialog_;
     HostSystem& system_;
@@ -141,6 +150,8 @@ private:
     QWidget* softKeyBar_ = nullptr;
     std::vector<SoftKey> softKeys_;
     std::vector<std::unique_ptr<ControlBinding>> bindings_;
+    std::vector<Control*> stackedOrder_;
+    std::map<int, QIcon> iconResources_;
 
     QAction* turnAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;

@@ -13,12 +13,17 @@
 
 #include "host/Excerpt.h"
 #include "host/HostPlatform.h"
+#include "host/UserDevice.h"
 #include "qt/DeviceFrame.h"
+#include "qt/ProgramIcons.h"
 #include "qt/QtPrompter.h"
 
 namespace wordtools {
 
 namespace {
+
+// Icon group 128 of every program: its own icon.
+constexpr int kProgramIconId = 128;
 
 constexpr const char* kSoftResetNotice =
     "The device restarts now to apply the changes. (Soft reset recorded in softreset.log.)";
@@ -104,10 +109,15 @@ int Fail(bool unattended, const QString& caption, const QString& message,
 
 }  // namespace
 
-int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog) {
+int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog,
+            const std::vector<IconResourceOf>& iconResources) {
     QApplication app(argc, argv);
     const QString caption = QString::fromStdString(programName);
     QApplication::setApplicationName(caption);
+    const QIcon programIcon = ProgramIcon(caption);
+    QApplication::setWindowIcon(programIcon);
+    // Desktops match the window to its installed entry by this name.
+    QGuiApplication::setDesktopFileName(caption.toLower());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(caption + QStringLiteral(" on a desktop device screen"));
@@ -127,7 +137,11 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
         QStringLiteral("screenshot"),
         QStringLiteral("Draw the dialog after its start into a PNG file and exit."),
         QStringLiteral("FILE.png"));
-    parser.addOptions({rootOption, profileOption, zoomOption, screenOption, screenshotOption});
+    const QCommandLineOption userDeviceOption(
+        QStringLiteral("user-device"),
+        QStringLiteral("Where no device folder is named, the user's own (made at its first use)."));
+    parser.addOptions(
+        {rootOption, profileOption, zoomOption, screenOption, screenshotOption, userDeviceOption});
     parser.process(app);
 
     const QString screenshotFile = parser.value(screenshotOption);
@@ -153,8 +167,23 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     }
 
     HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
-    if (parser.isSet(rootOption))
+    if (parser.isSet(rootOption)) {
         options.deviceRoot = AbsolutePath(parser.value(rootOption));
+    } else if (parser.isSet(userDeviceOption) &&
+               qEnvironmentVariableIsEmpty(HostPlatform::kRootVariable)) {
+        // Started from the desktop's menu: the user's own device, not the folder it starts in.
+        const std::filesystem::path folder = UserDeviceFolder();
+        if (folder.empty()) {
+            return Fail(unattended, caption,
+                        QStringLiteral("There is no home folder for a device folder; name one "
+                                       "with --device-root."));
+        }
+        const Status prepared =
+            PrepareUserDevice(folder, InstalledDemoDevice(HostPlatform::ExecutableFolder()));
+        if (!prepared.ok())
+            return Fail(unattended, caption, QString::fromStdString(prepared.message()));
+        options.deviceRoot = folder;
+    }
     if (parser.isSet(profileOption))
         options.profileFile = AbsolutePath(parser.value(profileOption));
     SetEnvironment(HostPlatform::kRootVariable, options.deviceRoot);
@@ -184,6 +213,10 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     std::unique_ptr<Dialog> dialog = makeDialog(host->platform());
     // Declared after the dialog, so the frame (and its bindings) go first.
     auto* frame = new DeviceFrame(*dialog, host->system(), zoom);
+    frame->SetIconResource(kProgramIconId, programIcon);
+    for (const IconResourceOf& resource : iconResources)
+        frame->SetIconResource(resource.iconId,
+                               ProgramIcon(QString::fromStdString(resource.programName)));
     HostWindow window(frame);
     prompter.SetFrame(frame);
 

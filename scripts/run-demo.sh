@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the suite and starts a program on the demo device.
-# Usage: scripts/run-demo.sh [Program] [host options...]   (default program: Complora)
+# Usage: scripts/run-demo.sh [Program] [host options...]   (default program: Lexidock, which
+# starts the others on the same device)
 #
 # The demo device in demo/device is copied to build/demo-device first (only when that copy does
 # not exist yet, so edits survive between runs; delete it to start afresh). The sources are never
@@ -8,8 +9,11 @@
 # QT_QPA_PLATFORM=offscreen with --screenshot FILE.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program="${1:-Complora}"
-shift || true
+program=Lexidock
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+    program=$1
+    shift
+fi
 
 scripts/setup.sh
 cmake --preset default >/dev/null
@@ -26,4 +30,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     export QT_QPA_PLATFORM=vnc
 fi
 export QT_QPA_FONTDIR="${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}"
+if [ ! -x "build/default/bin/$program" ]; then
+    echo "run-demo: there is no program $program; the programs built are:" >&2
+    for tool in Lexidock Complora Rectina Keyweave Padlore Orthex Glossly; do
+        [ -x "build/default/bin/$tool" ] && echo "  $tool" >&2
+    done
+    exit 2
+fi
 exec "build/default/bin/$program" --zoom 2 "$@"

@@ -77,9 +77,11 @@ Dialog::~Dialog() = default;
 
 void Dialog::Initialize() {
     controls_.clear();
+    drawingOrder_.clear();
     for (const ControlTemplate& t : template_.controls) {
         std::unique_ptr<Control> control = MakeControl(t);
         control->SetRect(metrics_.ToPixels(t.rect));
+        drawingOrder_.push_back(control.get());
         controls_.push_back(std::move(control));
     }
     LayOutWindow();
@@ -194,6 +196,14 @@ void Dialog::ResizeControl(int controlId, int width, int height) {
         return;
     const Rect r = control->rect();
     control->SetRect(Rect{r.left, r.top, r.left + width, r.top + height});
+}
+
+void Dialog::RaiseControl(int controlId) {
+    Control* control = FindControl(controlId);
+    if (control == nullptr)
+        return;
+    std::erase(drawingOrder_, control);
+    drawingOrder_.push_back(control);
 }
 
 void Dialog::LayOutWindow() {

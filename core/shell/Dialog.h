@@ -68,6 +68,8 @@ public:
     MenuBar* mutableMenuBar() { return menuBar_ ? &*menuBar_ : nullptr; }
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
     Control* FindControl(int id) const;
+    // The controls from the bottom of the drawing order to its top; template order at first.
+    const std::vector<Control*>& drawingOrder() const { return drawingOrder_; }
     template <class T>
     T& ControlAs(int id) const {
         return static_cast<T&>(*FindControl(id));
@@ -108,6 +110,8 @@ protected:
     // SetWindowPos with SWP_NOSIZE, and with SWP_NOMOVE (client coordinates).
     void MoveControl(int controlId, int x, int y);
     void ResizeControl(int controlId, int width, int height);
+    // SetWindowPos with HWND_TOP: the control is drawn above all others.
+    void RaiseControl(int controlId);
 
     Platform& platform_;
 
@@ -117,6 +121,7 @@ private:
     DialogTemplate template_;
     std::optional<MenuBar> menuBar_;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<Control*> drawingOrder_;
     DialogMetrics metrics_;
     ScreenSize recordedScreen_;
     Rect windowRect_;

@@ -6,7 +6,6 @@ namespace wordtools {
 
 const char16_t kCreditLine[] = u"Written by the Pocket Word Tools developers";
 const char16_t kWebAddressLine[] = u"http://pocketwordtools.example.org";
-const char16_t kTouchPalWebAddressLine[] = u"http://touchpal.example.com";
 
 double ScreenScaleFactor(ScreenSize screen) {
     if (screen.width >= 480 && screen.height >= 480)
@@ -76,10 +75,6 @@ Text AboutText(TextView version, AboutLineBreak lineBreak) {
 
 Text EditorAboutText(TextView version) {
     return AboutText(version, AboutLineBreak::crLf);
-}
-
-Text TouchPalEditorAboutText(TextView version) {
-    return EditorAboutText(version) + u"\r\n\r\nCooTek TouchPal:\r\n" + kTouchPalWebAddressLine;
 }
 
 void ShowAboutBox(Platform& platform, const Text& caption, TextView version) {

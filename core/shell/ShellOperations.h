@@ -40,15 +40,12 @@ Text ProgramFolder(SystemInfo& system);
 
 // The About texts: "Version " + version, then the credit line and the web-address line, each
 // after a line break. The editors and the launcher break lines with CR LF, the acronym viewer
-// with LF alone. The TouchPal editor adds an empty line, "CooTek TouchPal:" and the address
-// of TouchPal's maker.
+// with LF alone.
 extern const char16_t kCreditLine[];
 extern const char16_t kWebAddressLine[];
-extern const char16_t kTouchPalWebAddressLine[];
 enum class AboutLineBreak { crLf, lf };
 Text AboutText(TextView version, AboutLineBreak lineBreak);
 Text EditorAboutText(TextView version);
-Text TouchPalEditorAboutText(TextView version);
 
 // Shows the editors' About text in an information box captioned with the program's name.
 void ShowAboutBox(Platform& platform, const Text& caption, TextView version);

@@ -73,9 +73,6 @@ TEST(AboutBox, TextFormatsOfTheTools) {
               u"Version 0.3.4.2\n" + credit + u"\n" + address);
     EXPECT_EQ(AboutText(u"0.8.6.1", AboutLineBreak::crLf),
               u"Version 0.8.6.1\r\n" + credit + u"\r\n" + address);
-    EXPECT_EQ(TouchPalEditorAboutText(u"0.3.0.1"), u"Version 0.3.0.1\r\n" + credit + u"\r\n" +
-                                                       address + u"\r\n\r\nCooTek TouchPal:\r\n" +
-                                                       kTouchPalWebAddressLine);
 }
 
 TEST(FileOperations, DeletingAMissingFileShowsAndChangesNothing) {

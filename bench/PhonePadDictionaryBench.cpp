@@ -1,0 +1,80 @@
+// Padlore's dictionary at the sizes of a large list: parse and format in memory, load and save
+// through the host's file system, each beside its yardstick (bench/WordListBench.h).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "phonepad/PhonePadDictionary.h"
+
+#include "bench/WordListBench.h"
+
+namespace wordtools {
+namespace {
+
+std::string PhonePadBytes(std::size_t count) {
+    return FormatPhonePadDictionary(MakeWords(count), ByteOrderMark::present);
+}
+
+void BM_ParsePhonePadDictionary(benchmark::State& state) {
+    const std::string bytes = PhonePadBytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        WordList words;
+        benchmark::DoNotOptimize(ParsePhonePadDictionary(bytes, words));
+        benchmark::DoNotOptimize(words.data());
+    }
+    CountWords(state, bytes.size());
+}
+
+void BM_FormatPhonePadDictionary(benchmark::State& state) {
+    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string bytes = FormatPhonePadDictionary(words, ByteOrderMark::present);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    CountWords(state, size);
+}
+
+void BM_LoadPhonePadDictionary(benchmark::State& state) {
+    BenchDevice device;
+    const std::string bytes = PhonePadBytes(static_cast<std::size_t>(state.range(0)));
+    if (WriteOrDeleteDeviceFile(device.files(), kPhonePadDictionaryPath, bytes,
+                                ListContent::entries)
+            .outcome != SaveOutcome::written)
+        std::abort();
+    for (auto _ : state) {
+        PhonePadDictionary dictionary;
+        WordList words;
+        if (LoadPhonePadDictionary(device.files(), dictionary, words).outcome != LoadOutcome::found)
+            std::abort();
+        benchmark::DoNotOptimize(words.data());
+    }
+    CountWords(state, bytes.size());
+}
+
+void BM_SavePhonePadDictionary(benchmark::State& state) {
+    BenchDevice device;
+    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const PhonePadDictionary dictionary{true};
+    for (auto _ : state) {
+        if (SavePhonePadDictionary(device.files(), dictionary, words).outcome !=
+            SaveOutcome::written)
+            std::abort();
+    }
+    CountWords(state, PhonePadBytes(words.size()).size());
+}
+
+BENCHMARK(BM_ParsePhonePadDictionary)->Apply(ListSizes);
+BENCHMARK_TEMPLATE(BM_SplitUtf16Lines, PhonePadBytes)->Apply(ListSizes);
+BENCHMARK(BM_FormatPhonePadDictionary)->Apply(ListSizes);
+BENCHMARK_TEMPLATE(BM_CopyBytes, PhonePadBytes)->Apply(ListSizes);
+BENCHMARK(BM_LoadPhonePadDictionary)->Apply(ListSizes);
+BENCHMARK_TEMPLATE(BM_ReadFileAsItIs, PhonePadBytes, kPhonePadDictionaryPath)->Apply(ListSizes);
+BENCHMARK(BM_SavePhonePadDictionary)->Apply(ListSizes);
+BENCHMARK_TEMPLATE(BM_WriteFileAsItIs, PhonePadBytes, kPhonePadDictionaryPath)->Apply(ListSizes);
+
+}  // namespace
+}  // namespace wordtools

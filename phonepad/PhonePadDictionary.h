@@ -1,0 +1,61 @@
+#pragma once
+// Padlore's device file: the Phone Pad user dictionary \Windows\IntelliPad.udb, UTF-16LE words
+// one to a line, and the install marker beside it. The byte layout and the reading rules are
+// written down in doc/formats/phonepad-user-dictionary.md.
+//
+// This file tests for the input method, reads and writes the dictionary as a whole and remembers
+// between the two whether the file began with a byte-order mark. It does not sort the words
+// (the list control does), asks nothing and shows nothing: outcomes carry the file error.
+
+#include <string>
+#include <string_view>
+
+#include "core/shell/DeviceFile.h"
+#include "core/shell/FileSystem.h"
+#include "core/text/Text.h"
+#include "core/text/Utf16Le.h"
+#include "core/wordlist/WordList.h"
+
+namespace wordtools {
+
+inline constexpr char16_t kPhonePadDictionaryPath[] = u"\\Windows\\IntelliPad.udb";
+// Only its presence matters: the input method is installed iff something stands under it.
+inline constexpr char16_t kPhonePadInstallMarker[] = u"\\Windows\\IntelliPad.dll";
+
+// What a run keeps of the dictionary file from the load at start to every save.
+struct PhonePadDictionary {
+    // True iff the file read at start began with FF FE; a save writes the mark back exactly
+    // then. A file that was not there is created without one.
+    bool hadByteOrderMark = false;
+};
+
+// The IsInstalled hook: true iff anything, a folder included, exists at kPhonePadInstallMarker.
+bool IsPhonePadInstalled(FileSystem& files);
+
+// The file word rule: at least 2 units, each from U+0021 to U+00FF, both included.
+bool AcceptsPhonePadWord(TextView word);
+
+// Appends the words of a dictionary file's bytes to words, in file order, and returns whether
+// the bytes began with a byte-order mark. Lines end at LF, with one CR before it dropped; a last
+// line without a line end is read; empty lines are skipped. A line is a word as it stands when
+// AcceptsPhonePadWord holds and it was not taken before (exact comparison); otherwise it is
+// dropped. The text ends at the first zero unit; an odd last byte is ignored.
+ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words);
+
+// The file bytes for words in their order: FF FE when mark is present, then each word and
+// CR LF, in UTF-16LE.
+std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark);
+
+// The LoadDeviceFile hook: replaces words by the words of kPhonePadDictionaryPath and records
+// its byte-order mark. A missing file (notFound) or one that cannot be read (unreadable, with
+// the file error) leaves words empty and hadByteOrderMark false.
+LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
+                                  WordList& words);
+
+// The SaveDeviceFile hook: replaces kPhonePadDictionaryPath as a whole by words (with the mark
+// iff hadByteOrderMark), or deletes it when words is empty. A failed write leaves the old file
+// whole; a file that stays after the deletion is failed too.
+SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
+                                  const WordList& words);
+
+}  // namespace wordtools

@@ -1,0 +1,189 @@
+// Orthex's device file on a real device folder with a real registry file: where the custom
+// dictionary is, the token read rule, and the bytes a save leaves on disk.
+
+#include "spellcheck/CustomDictionary.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/shell/ShellOperations.h"
+#include "spellcheck/SpellCheckProfile.h"
+#include "tests/support/TestDevice.h"
+
+namespace wordtools {
+namespace {
+
+using testing::Bytes;
+using testing::TestDevice;
+
+const std::string kDefaultPath = "\\Windows\\custom.dic";
+const std::string kRegistryHeader =
+    "Windows Registry Editor Version 5.00\r\n\r\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Spell Check]\r\n";
+
+std::vector<std::string> Utf8(const WordList& words) {
+    std::vector<std::string> out;
+    for (const Text& word : words)
+        out.push_back(ToUtf8(word));
+    return out;
+}
+
+TEST(LocateCustomDictionaryTest, TakesUserDictOnlyWhenItIsAUsablePath) {
+    struct Case {
+        const char* name;
+        std::string registry;  // empty: no registry file at all
+        bool located;
+        Text path;
+    } cases[] = {
+        {"no registry", "", false, kDefaultCustomDictionaryPath},
+        {"no key", "REGEDIT4\r\n", false, kDefaultCustomDictionaryPath},
+        {"no value", kRegistryHeader + "\"Other\"=\"\\\\x.dic\"\r\n", false,
+         kDefaultCustomDictionaryPath},
+        {"storage card", kRegistryHeader + "\"User_Dict\"=\"\\\\Storage Card\\\\my.dic\"\r\n", true,
+         u"\\Storage Card\\my.dic"},
+        {"empty", kRegistryHeader + "\"User_Dict\"=\"\"\r\n", false, kDefaultCustomDictionaryPath},
+        {"no terminating zero", kRegistryHeader + "\"User_Dict\"=hex(1):5c,00,61,00\r\n", false,
+         kDefaultCustomDictionaryPath},
+        {"not a string", kRegistryHeader + "\"User_Dict\"=dword:00000007\r\n", false,
+         kDefaultCustomDictionaryPath},
+        {"outside the code page", kRegistryHeader + "\"User_Dict\"=hex(1):5c,00,1f,01,00,00\r\n",
+         false, kDefaultCustomDictionaryPath},
+        {"no leading backslash: from the root", kRegistryHeader + "\"User_Dict\"=\"my.dic\"\r\n",
+         true, u"\\my.dic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice device({}, c.registry);
+        CustomDictionary dictionary;
+        EXPECT_EQ(LocateCustomDictionary(device.platform().registry, device.platform().codePage,
+                                         dictionary),
+                  c.located);
+        EXPECT_EQ(ToUtf8(dictionary.path), ToUtf8(c.path));
+    }
+}
+
+class CustomDictionaryTest : public ::testing::Test {
+protected:
+    LoadResult Load() { return LoadCustomDictionary(files(), codePage(), dictionary, words); }
+    SaveResult Save(const WordList& list) {
+        return SaveCustomDictionary(files(), codePage(), dictionary, list);
+    }
+    std::vector<std::string> LoadBytes(const std::string& bytes) {
+        device.WriteBytes(kDefaultPath, bytes);
+        EXPECT_EQ(Load().outcome, LoadOutcome::found);
+        return Utf8(words);
+    }
+    std::string OnDisk() { return device.ReadBytes(kDefaultPath).value_or("<no file>"); }
+    FileSystem& files() { return device.platform().files; }
+    const CodePage& codePage() { return device.platform().codePage; }
+
+    TestDevice device;
+    CustomDictionary dictionary;
+    WordList words;
+};
+
+TEST_F(CustomDictionaryTest, EveryTokenIsAWordAndTheSaveWritesOnePerLine) {
+    EXPECT_EQ(LoadBytes("apple\r\nbanana pear\r\napple\r\nok\r\ncaf\xE9"),
+              (std::vector<std::string>{"apple", "banana", "pear", "apple", "ok", "caf\u00E9"}));
+    ASSERT_EQ(Save(words).outcome, SaveOutcome::written);
+    EXPECT_EQ(OnDisk(), "apple\r\nbanana\r\npear\r\napple\r\nok\r\ncaf\xE9\r\n");
+}
+
+TEST_F(CustomDictionaryTest, TokensEndOnlyAtTheSixWhiteSpaceBytesAndZero) {
+    const std::string longWord(100'000, 'w');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"empty", "", {}},
+        {"every white-space byte",
+         Bytes({'a', 9, 'b', 10, 'c', 11, 'd', 12, 'e', 13, 'f', 32, 'g'}),
+         {"a", "b", "c", "d", "e", "f", "g"}},
+        {"other control bytes are word bytes, 0x1A too",
+         Bytes({'a', 0x08, 'b', 0x0E, 0x1A, 'c'}),
+         {"a\x08"
+          "b\x0E\x1A"
+          "c"}},
+        {"bytes above 0x7F are word bytes", Bytes({0xA0, 'x', 0x85}), {"\u00A0x\u2026"}},
+        {"zero parts a token", Bytes({'a', 'b', 0, 'c', 0, 0, '\n', 0}), {"ab", "c"}},
+        {"a 100 kB token", longWord + "\nx", {longWord, "x"}},
+        {"CR alone separates", "a\rb", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadBytes(c.bytes), c.words);
+    }
+}
+
+TEST_F(CustomDictionaryTest, UnitsTheCodePageLacksAreSavedAsQuestionMarks) {
+    ASSERT_EQ(Save({u"a\u4E2Db", Text(u"n\0l", 3), u"\u2026"}).outcome, SaveOutcome::written);
+    EXPECT_EQ(OnDisk(), "a?b\r\nn?l\r\n\x85\r\n");
+}
+
+TEST_F(CustomDictionaryTest, MissingAndUnreadableFilesAreToldApart) {
+    words = {u"stale"};
+    EXPECT_EQ(Load().outcome, LoadOutcome::notFound);
+    EXPECT_TRUE(words.empty());
+
+    std::filesystem::create_directory(device.HostPath(kDefaultPath));
+    words = {u"stale"};
+    const LoadResult result = Load();
+    EXPECT_EQ(result.outcome, LoadOutcome::unreadable);
+    EXPECT_FALSE(result.status.message().empty());
+    EXPECT_TRUE(words.empty());
+}
+
+TEST_F(CustomDictionaryTest, EmptyListDeletesTheFileAndAFileThatStaysIsAFailedSave) {
+    device.WriteBytes(kDefaultPath, "apple\r\n");
+    EXPECT_EQ(Save({}).outcome, SaveOutcome::deleted);
+    EXPECT_FALSE(device.Exists(kDefaultPath));
+    EXPECT_EQ(Load().outcome, LoadOutcome::notFound);
+    EXPECT_EQ(Save({}).outcome, SaveOutcome::deleted);
+
+    std::filesystem::create_directory(device.HostPath(kDefaultPath));
+    const SaveResult stays = Save({});
+    EXPECT_EQ(stays.outcome, SaveOutcome::failed);
+    EXPECT_FALSE(stays.status.message().empty());
+}
+
+TEST_F(CustomDictionaryTest, FailedWriteKeepsTheOldFileWhole) {
+    device.WriteBytes(kDefaultPath, "old\r\n");
+    ASSERT_EQ(::chmod(device.HostPath(kDefaultPath).c_str(), 0444), 0);
+    const SaveResult result = Save({u"new", u"words"});
+    EXPECT_EQ(result.outcome, SaveOutcome::failed);
+    EXPECT_FALSE(result.status.message().empty());
+    EXPECT_EQ(OnDisk(), "old\r\n");
+    ::chmod(device.HostPath(kDefaultPath).c_str(), 0644);
+}
+
+TEST(CustomDictionaryLocationTest, TheRegistryPathIsReadAndWrittenAndTheDefaultLeftAlone) {
+    TestDevice device({}, kRegistryHeader + "\"User_Dict\"=\"\\\\Storage Card\\\\my.dic\"\r\n");
+    Platform& platform = device.platform();
+    device.WriteBytes("\\Storage Card\\my.dic", "card\r\n");
+    device.WriteBytes(kDefaultPath, "default\r\n");
+
+    CustomDictionary dictionary;
+    ASSERT_TRUE(LocateCustomDictionary(platform.registry, platform.codePage, dictionary));
+    WordList words;
+    ASSERT_EQ(LoadCustomDictionary(platform.files, platform.codePage, dictionary, words).outcome,
+              LoadOutcome::found);
+    EXPECT_EQ(Utf8(words), std::vector<std::string>{"card"});
+    words.push_back(u"more");
+    ASSERT_EQ(SaveCustomDictionary(platform.files, platform.codePage, dictionary, words).outcome,
+              SaveOutcome::written);
+    EXPECT_EQ(device.ReadBytes("\\Storage Card\\my.dic"), "card\r\nmore\r\n");
+    EXPECT_EQ(device.ReadBytes(kDefaultPath), "default\r\n");
+}
+
+TEST(SpellCheckProfileTest, AboutTextHasTheEditorsThreeLines) {
+    EXPECT_EQ(SpellCheckAboutText(),
+              Text(u"Version 0.4.2.2\r\n") + kCreditLine + u"\r\n" + kWebAddressLine);
+}
+
+}  // namespace
+}  // namespace wordtools

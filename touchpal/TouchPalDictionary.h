@@ -1,0 +1,104 @@
+#pragma once
+// Keyweave's device file: the TouchPal user dictionary, found through the registry in one of two
+// layouts: UTF-16LE lines of a word and a weight, or ANSI words. The byte layouts and the
+// reading rules are written down in doc/formats/touchpal-user-dictionary.md.
+//
+// This file finds the dictionary, reads and writes it as a whole and remembers between the two
+// whether a UTF-16 file began with a byte-order mark. It does not sort the words (the list
+// control does), asks nothing and shows nothing: outcomes carry the file error.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/shell/DeviceFile.h"
+#include "core/shell/FileSystem.h"
+#include "core/shell/Registry.h"
+#include "core/text/CodePage.h"
+#include "core/text/Text.h"
+#include "core/text/Utf16Le.h"
+#include "core/wordlist/WordList.h"
+
+namespace wordtools {
+
+// The two install entries, in the order the search tries them, and the file each one leads to.
+inline constexpr char16_t kTouchPalUnicodeWeightedKey[] =
+    u"Software\\Apps\\CooTek Cooperation TouchPal";
+inline constexpr char16_t kTouchPalUnicodeWeightedFileName[] = u"\\Surfaces\\english\\user_dic.txt";
+inline constexpr char16_t kTouchPalPlainWordsKey[] = u"Software\\Apps\\CooTek TouchPal";
+inline constexpr char16_t kTouchPalPlainWordsFileName[] = u"\\engdict_usr.txt";
+inline constexpr char16_t kTouchPalInstallDirValue[] = u"InstallDir";
+
+// The weight every line of a UTF-16 dictionary is written with; the weights read are dropped.
+inline constexpr char16_t kTouchPalWrittenWeight[] = u"4";
+
+enum class TouchPalFileKind {
+    unicodeWeighted,  // UTF-16LE, "word weight" LF per line
+    plainWords,       // ANSI, word CR LF per line
+};
+
+struct TouchPalLocation {
+    // The dictionary's device path, in the form its ANSI text names it.
+    Text path;
+    TouchPalFileKind kind = TouchPalFileKind::unicodeWeighted;
+
+    bool operator==(const TouchPalLocation&) const = default;
+};
+
+// What a run keeps of the dictionary from the install search at start to every save.
+struct TouchPalDictionary {
+    TouchPalLocation location;
+    // True iff the unicodeWeighted file read at start began with FF FE; a save writes the mark
+    // back exactly then. A file that was not there is created without one.
+    bool hadByteOrderMark = false;
+};
+
+// The install search: the first install entry whose "InstallDir" is a usable path
+// (QueryRegistryPath) gives the folder, and the folder and the entry's file name the location.
+// A folder without a leading backslash is taken from the device's root. Whether the folder or
+// the file exists is not tested. Nothing when neither entry is usable.
+std::optional<TouchPalLocation> FindTouchPalLocation(Registry& registry, const CodePage& codePage);
+
+// The IsInstalled hook: runs the install search and, when it finds a location, keeps it in
+// dictionary and returns true.
+bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
+                         TouchPalDictionary& dictionary);
+
+// The word rule of a UTF-16 dictionary's lines: not empty, every unit from U+0021 to U+007F.
+bool AcceptsTouchPalWord(TextView word);
+
+// Appends the words of a unicodeWeighted file's bytes to words, in file order, and returns
+// whether the bytes began with a byte-order mark. Lines end at LF, with one CR before it
+// dropped; a last line without a line end is read; empty lines are skipped. A line is cut at
+// its last space when that lies at position 1 or later; the word is then kept when
+// AcceptsTouchPalWord holds and it was not taken before (exact comparison). The text ends at
+// the first zero unit; an odd last byte is ignored.
+ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words);
+
+// The unicodeWeighted bytes for words in their order: FF FE when mark is present, then per
+// word the word, " 4" and LF, in UTF-16LE.
+std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark);
+
+// Appends the words of a plainWords file's bytes to words, in file order: every run of bytes
+// that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
+// codePage. No word rule and no repeat test: every run becomes a word.
+void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words);
+
+// The plainWords bytes for words in their order: each word through codePage ('?' for a unit it
+// lacks, and for U+0000), then CR LF.
+std::string FormatPlainWords(const WordList& words, const CodePage& codePage);
+
+// The LoadDeviceFile hook: replaces words by the words of the dictionary at the location, read
+// by its kind, and records the byte-order mark of a unicodeWeighted file. A missing file
+// (notFound) or one that cannot be read (unreadable, with the file error) leaves words empty
+// and hadByteOrderMark false.
+LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  TouchPalDictionary& dictionary, WordList& words);
+
+// The SaveDeviceFile hook: replaces the dictionary at the location as a whole by words, in the
+// location's layout, or deletes it when words is empty. A failed write leaves the old file
+// whole; a file that stays after the deletion is failed too.
+SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  const TouchPalDictionary& dictionary, const WordList& words);
+
+}  // namespace wordtools
