@@ -48,7 +48,8 @@ void AcronymViewerDialog::OnInitDialog() {
 
     // A missing file is an empty list; one that is there but cannot be read is said so.
     if (loaded.outcome == LoadOutcome::unreadable) {
-        MessageBox(u"The acronym file could not be read.\r\n" + FromUtf8(loaded.status.message()),
+        MessageBox(u"acronym.xml could not be read, so the list starts empty.\r\n" +
+                       FromUtf8(loaded.status.message()),
                    MessageStyle::ok);
     }
 }

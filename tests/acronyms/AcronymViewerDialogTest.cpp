@@ -92,7 +92,8 @@ TEST_F(AcronymViewer, AFileThatCannotBeReadIsSaidSoAndTheListIsEmpty) {
     EXPECT_EQ(List().ItemCount(), 0);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].caption, u"Glossly");
-    EXPECT_TRUE(Shown()[0].text.starts_with(u"The acronym file could not be read.\r\n"));
+    EXPECT_TRUE(Shown()[0].text.starts_with(
+        u"acronym.xml could not be read, so the list starts empty.\r\n"));
     EXPECT_EQ(Shown()[0].style, MessageStyle::ok);
 }
 
