@@ -61,7 +61,7 @@ void AutoCorrectEditorDialog::OnInitDialog() {
     const double factor = ScreenScaleFactor(recordedScreen());
     list().InsertColumn(0, u"Original Word", ScaledColumnWidth(100, factor));
     list().InsertColumn(1, u"Correct Word", ScaledColumnWidth(110, factor));
-    LoadResult load;
+    DictionaryLoad load;
     {
         WaitCursor wait(platform_.prompter);
         paths_ = ChooseDictionaryPaths(platform_.system, platform_.files);
@@ -73,6 +73,15 @@ void AutoCorrectEditorDialog::OnInitDialog() {
         Relayout();
     }
     ReportDeviceFileLoad(load);
+    if (load.source == DictionarySource::backup) {
+        // The rows are not on the device under the dictionary's name: closing offers to save.
+        SetModified(true);
+        MessageBox(
+            u"The auto-correction dictionary was missing, so the list was read from its "
+            u"backup " +
+                paths_.backupPath + u". Save writes it back as the dictionary.",
+            MessageStyle::ok);
+    }
 }
 
 void AutoCorrectEditorDialog::Relayout() {

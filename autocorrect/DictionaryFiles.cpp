@@ -31,7 +31,7 @@ LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& p
 
 DictionaryPaths VariantDictionaryPaths() {
     return {u"\\Windows\\autocorrect.0409.txt", u"\\Temp\\autocorrect.0409.txt",
-            u"\\Windows\\autocorrect2.0409.txt"};
+            u"\\Windows\\autocorrect2.0409.txt", u"\\Windows\\autocorrect.0409.txt.new"};
 }
 
 DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files) {
@@ -41,20 +41,30 @@ DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files) {
     return {};
 }
 
-LoadResult LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
+DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
     bool parsed = false;
-    LoadResult load;
-    if (files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok()) {
-        load = ReadCorrectionPath(files, paths.workingCopyPath, pairs, &parsed);
-    } else {
-        // Without a working copy the list would start empty and the next save would replace
-        // an existing dictionary by the few entries typed since; read the dictionary itself.
-        load = ReadCorrectionPath(files, paths.dictionaryPath, pairs, &parsed);
+    DictionaryLoad load;
+    LoadResult read{LoadOutcome::notFound, Status::Ok()};
+    const bool copied = files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok();
+    if (copied)
+        read = ReadCorrectionPath(files, paths.workingCopyPath, pairs, &parsed);
+    if (!copied || read.outcome != LoadOutcome::found) {
+        // Without a readable working copy the list would start empty and the next save would
+        // replace an existing dictionary by the few entries typed since; read it directly.
+        read = ReadCorrectionPath(files, paths.dictionaryPath, pairs, &parsed);
     }
+    if (read.outcome == LoadOutcome::notFound && files.Length(paths.backupPath)) {
+        // A save died after moving the old dictionary aside: the backup is all there is.
+        read = ReadCorrectionPath(files, paths.backupPath, pairs, &parsed);
+        if (read.outcome == LoadOutcome::found)
+            load.source = DictionarySource::backup;
+    }
+    static_cast<LoadResult&>(load) = std::move(read);
     DeleteWorkingCopy(files, paths);
-    // A backup without a readable dictionary beside it may be the only copy left (of a save
-    // whose undo failed, or beside a dictionary that cannot be read); it stays.
-    if (load.outcome == LoadOutcome::found) {
+    // A staged dictionary is whole, but its save was never confirmed by the rename.
+    DeleteFileQuietly(files, paths.stagingPath);
+    // A backup without a readable dictionary beside it may be the only copy left; it stays.
+    if (load.outcome == LoadOutcome::found && load.source == DictionarySource::dictionary) {
         // A backup moved aside from a read-only dictionary is read-only too; left in place it
         // would block the next move-aside for good.
         (void)files.ResetAttributes(paths.backupPath);
@@ -145,22 +155,34 @@ SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
         return first;
 
     // A dictionary that cannot be replaced in place (read-only, or held by the system) can
-    // still be renamed; a fresh file then takes its name. With nothing to move aside, or with
-    // an empty list that could not be deleted, the first error is the one to report.
-    if (pairs.empty() || !FileExists(files, paths.dictionaryPath))
+    // still be renamed; a fresh file then takes its name. With nothing to move aside, with
+    // something there that is not a file (a folder, a pipe: renaming it would hide it for
+    // good), or with an empty list that could not be deleted, the first error is the one.
+    if (pairs.empty() || !files.Length(paths.dictionaryPath))
         return first;
+
+    // The long write comes first, while the old dictionary still has its name; the two
+    // renames after it leave no moment without a whole dictionary under one of the names.
+    const Status staged = files.WriteFile(paths.stagingPath, FormatCorrectionFile(pairs));
+    if (!staged.ok()) {
+        return {SaveOutcome::failed,
+                Status::IoError(first.status.message() + " " + staged.message())};
+    }
     Status moved = files.RenameFile(paths.dictionaryPath, paths.backupPath);
-    if (!moved.ok())
+    if (!moved.ok()) {
+        DeleteFileQuietly(files, paths.stagingPath);
         return {SaveOutcome::failed, std::move(moved)};
-    SaveResult second = WriteDictionary(files, paths, pairs);
-    if (second.outcome == SaveOutcome::written)
-        return second;
+    }
+    Status placed = files.RenameFile(paths.stagingPath, paths.dictionaryPath);
+    if (placed.ok())
+        return {SaveOutcome::written, Status::Ok()};
 
     // Put the old dictionary back under its name, so a failed save changes nothing.
+    DeleteFileQuietly(files, paths.stagingPath);
     if (files.RenameFile(paths.backupPath, paths.dictionaryPath).ok())
-        return second;
+        return {SaveOutcome::failed, std::move(placed)};
     return {SaveOutcome::failed,
-            Status::IoError(second.status.message() + " The old dictionary is kept as " +
+            Status::IoError(placed.message() + " The old dictionary is kept as " +
                             ToUtf8(paths.backupPath) + ".")};
 }
 

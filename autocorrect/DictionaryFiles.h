@@ -19,8 +19,8 @@
 
 namespace wordtools {
 
-// The three device paths, fixed once at start-up. They always switch together: all three
-// defaults or all three ".0409" variants.
+// The device paths, fixed once at start-up. They always switch together: all defaults or all
+// ".0409" variants.
 struct DictionaryPaths {
     // The device dictionary.
     Text dictionaryPath = u"\\Windows\\autocorrect.txt";
@@ -28,6 +28,8 @@ struct DictionaryPaths {
     Text workingCopyPath = u"\\Temp\\autocorrect.txt";
     // Where the old dictionary is moved aside when it cannot be replaced.
     Text backupPath = u"\\Windows\\autocorrect2.txt";
+    // Where the new dictionary is written whole before the old one is moved aside.
+    Text stagingPath = u"\\Windows\\autocorrect.txt.new";
 
     bool operator==(const DictionaryPaths&) const = default;
 };
@@ -42,13 +44,25 @@ inline constexpr char16_t kVariantDictionaryProbe[] = u"\\Windows\\autocorrect.0
 // (anything under that name, a folder included); the defaults otherwise.
 DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files);
 
+// Where the entries of a start-up load came from.
+enum class DictionarySource {
+    dictionary,  // the device dictionary (or nothing was found)
+    backup,      // no dictionary was there, so the backup a save had moved aside was read
+};
+
+struct DictionaryLoad : LoadResult {
+    DictionarySource source = DictionarySource::dictionary;
+};
+
 // The start-up load: copies the dictionary to the working copy, reads it into pairs, then
-// deletes the working copy (its attributes reset first) and the backup. When the copy cannot be
-// made, the dictionary itself is read, so a later save cannot drop entries that were never
-// shown. A backup with no readable dictionary beside it is kept: it may then be the only copy
-// of the old dictionary. found: the dictionary was read, and pairs hold its entries when it had any
-// (otherwise they are unchanged); notFound, or unreadable with the file error: pairs unchanged.
-LoadResult LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+// deletes the working copy (its attributes reset first), a staged new dictionary a dead save
+// left, and the backup. When the working copy cannot be made or read, the dictionary itself is
+// read, so a later save cannot drop entries that were never shown. With no dictionary, a
+// backup that is a file is read instead (source backup): a save died between moving the old
+// dictionary aside and putting the new one in place. A backup is deleted only beside a
+// dictionary that was read. found: pairs hold the entries read when there were any (otherwise
+// they are unchanged); notFound, or unreadable with the file error: pairs unchanged.
+DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
 
 // Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and
 // hands it to ParseCorrectionText. Returns true iff pairs were replaced; a missing or unreadable
@@ -77,11 +91,15 @@ std::string FormatCorrectionFile(const PairBuffer& pairs);
 SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
                            const PairBuffer& pairs);
 
-// Saves the pairs to the device dictionary. When the dictionary cannot be replaced, the old one
-// is renamed to backupPath and the write is tried once more; when that fails too, the
-// dictionary is left as it was (renamed back if needed) and the result is failed with the file
-// error. An empty list deletes the dictionary: deleted; a dictionary that cannot be deleted is
-// failed, with no move-aside. The backup stays until the next LoadDictionary deletes it.
+// Saves the pairs to the device dictionary. When a dictionary that is a file cannot be
+// replaced, the new one is written whole to stagingPath, the old one is renamed to backupPath
+// and the staged one takes its name: killed at any moment, the device holds the old or the new
+// dictionary, or the old one as the backup, which the next LoadDictionary reads. When a step
+// fails, the dictionary is left as it was (renamed back if needed) and the result is failed
+// with the file error. A folder, pipe or device under the dictionary's name is never moved
+// aside: failed, with the write's error. An empty list deletes the dictionary: deleted; a
+// dictionary that cannot be deleted is failed, with no move-aside. The backup stays until the
+// next LoadDictionary deletes it.
 SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs);
 
 // Resets the working copy's attributes to normal and deletes it; every failure, a missing file

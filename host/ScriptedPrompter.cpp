@@ -7,9 +7,11 @@ Answer ScriptedPrompter::ShowMessage(const MessageRequest& request) {
     if (answers_.empty()) {
         return request.style == MessageStyle::yesNoQuestion ? Answer::no : Answer::ok;
     }
-    const Answer answer = answers_.front();
+    Queued queued = std::move(answers_.front());
     answers_.pop_front();
-    return answer;
+    if (queued.whileShown)
+        queued.whileShown(request);
+    return queued.answer;
 }
 
 std::optional<Text> ScriptedPrompter::ShowFileDialog(const FileDialogRequest& request) {

@@ -2,9 +2,11 @@
 // A prompter for tests: answers message boxes, file dialogs and pop-up menus from queues and
 // records everything shown. An unexpected box (nothing queued) is recorded and answered with
 // the style's default (OK, or No for a question; cancel for a file dialog; dismiss for a
-// menu), so a test sees it in the record instead of hanging.
+// menu), so a test sees it in the record instead of hanging. An answer may carry a check that
+// runs while its box is up, so a test can see what the program had done before it asked.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,7 +22,12 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
-    void QueueAnswer(Answer answer) { answers_.push_back(answer); }
+    // Runs while a box is shown, before it is answered; it may look at anything, change nothing.
+    using WhileShown = std::function<void(const MessageRequest&)>;
+
+    void QueueAnswer(Answer answer, WhileShown whileShown = {}) {
+        answers_.push_back({answer, std::move(whileShown)});
+    }
     // A path to choose, or nothing to cancel.
     void QueueFileChoice(std::optional<Text> path) { fileChoices_.push_back(std::move(path)); }
     void QueueMenuChoice(int commandId) { menuChoices_.push_back(commandId); }
@@ -40,7 +47,11 @@ public:
     void ClearRecord();
 
 private:
-    std::deque<Answer> answers_;
+    struct Queued {
+        Answer answer;
+        WhileShown whileShown;
+    };
+    std::deque<Queued> answers_;
     std::deque<std::optional<Text>> fileChoices_;
     std::deque<int> menuChoices_;
     std::vector<MessageRequest> messages_;

@@ -38,7 +38,6 @@ void TwoColumnListEditor::Add() {
     const int row = rows.InsertItem(std::move(key));
     rows.SetItemText(row, 1, std::move(value));
     SelectRow(row);
-    rows.EnsureVisible(row);
     ResetEntryFields();
 }
 
@@ -119,11 +118,14 @@ void TwoColumnListEditor::RowMenu(ScreenPoint point) {
         Command(chosen);
 }
 
+// After Add and after Edit alike: the row the user just changed is the one to see, even when
+// the list was scrolled away from it in between.
 void TwoColumnListEditor::SelectRow(int row) {
     ListView& rows = list();
     SetFocus(ids_.list);
     rows.SetSelectionMark(row);
     rows.SelectAndFocus(row);
+    rows.EnsureVisible(row);
 }
 
 }  // namespace wordtools

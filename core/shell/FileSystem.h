@@ -27,7 +27,8 @@ public:
     virtual Status DeleteFile(const Text& path) = 0;
     // True iff anything (a folder included) exists under the path.
     virtual bool Exists(const Text& path) = 0;
-    // The file's size in bytes, or nothing when it cannot be opened.
+    // The file's size in bytes, or nothing when no regular file is there (nothing, a folder, a
+    // pipe or device) or it cannot be reached.
     virtual std::optional<std::uint64_t> Length(const Text& path) = 0;
     // Sets the file's attributes to normal (no read-only, hidden or system bit).
     virtual Status ResetAttributes(const Text& path) = 0;

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -143,6 +145,9 @@ TEST_F(AutoCorrectEditor, EntryChecksTrimTheFieldsAndSayWhatIsWrong) {
         {u"  ", u"the", u"Please fill in both fields before proceeding"},
         {u"teh", u"\t ", u"Please fill in both fields before proceeding"},
         {u"new yrok", u"New York", u"Spaces are not allowed in the original word"},
+        // Two faults at once: an empty field is checked before a space, a space before a TAB.
+        {u"new yrok", u" ", u"Please fill in both fields before proceeding"},
+        {u"a b", u"x\ty", u"Spaces are not allowed in the original word"},
         {u"ab\tcd", u"x", u"Tabs and line breaks are not allowed in the words"},
         {u"yz", u"y\nz", u"Tabs and line breaks are not allowed in the words"},
         {u"  nyc ", u"  New York City ", nullptr},
@@ -171,8 +176,17 @@ TEST_F(AutoCorrectEditor, ADuplicateOriginalEmptiesBothFieldsAndFocusesTheOrigin
     device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}}));
     Start();
     Type(u"TEH", u"THE");
+    // The fields are emptied and the focus moved before the message is shown.
+    Rows whileShown;
+    int focusWhileShown = 0;
+    device_.prompter().QueueAnswer(Answer::ok, [&](const MessageRequest&) {
+        whileShown = {{Field(Dlg::kOriginalField).text(), Field(Dlg::kCorrectField).text()}};
+        focusWhileShown = dialog_->focusedControlId();
+    });
     dialog_->Command(Dlg::kAdd);
     EXPECT_EQ(Shown(), (std::vector<Text>{u"Duplicate word is not allowed in the list"}));
+    EXPECT_EQ(whileShown, (Rows{{u"", u""}}));
+    EXPECT_EQ(focusWhileShown, Dlg::kOriginalField);
     EXPECT_EQ(Field(Dlg::kOriginalField).text(), u"");
     EXPECT_EQ(Field(Dlg::kCorrectField).text(), u"");
     EXPECT_EQ(dialog_->focusedControlId(), Dlg::kOriginalField);
@@ -191,9 +205,17 @@ TEST_F(AutoCorrectEditor, EditKeepsTheRowInPlaceAndSaveWritesTheRowsOrder) {
     EXPECT_EQ(Field(Dlg::kOriginalField).text(), u"zz");
 
     device_.prompter().QueueAnswer(Answer::yes);
-    device_.prompter().QueueAnswer(Answer::no);
+    // The dictionary is written and the flag cleared before the soft reset is offered.
+    bool modifiedWhileAsked = true;
+    std::optional<std::string> writtenWhileAsked;
+    device_.prompter().QueueAnswer(Answer::no, [&](const MessageRequest&) {
+        modifiedWhileAsked = dialog_->modified();
+        writtenWhileAsked = device_.ReadBytes(kDictionary);
+    });
     dialog_->Command(Dlg::kSave);
     EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion, kResetQuestion}));
+    EXPECT_FALSE(modifiedWhileAsked);
+    EXPECT_EQ(writtenWhileAsked, CorrectionFile({{u"zz", u"sleep"}, {u"teh", u"the"}}));
     EXPECT_EQ(device_.ReadBytes(kDictionary),
               CorrectionFile({{u"zz", u"sleep"}, {u"teh", u"the"}}));
     EXPECT_FALSE(dialog_->modified());
@@ -241,8 +263,69 @@ TEST_F(AutoCorrectEditor, AFailedSaveShowsTheFileErrorAndKeepsTheChangesUnsaved)
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[0], kSaveQuestion);
-    EXPECT_NE(Shown()[1], kResetQuestion);
+    EXPECT_EQ(
+        Shown()[1],
+        u"The auto-correction dictionary could not be saved.\r\nCannot rename "
+        u"\"\\Windows\\autocorrect.txt\" to \"\\Windows\\autocorrect2.txt\": the file already "
+        u"exists.");
     EXPECT_TRUE(dialog_->modified());
+    EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}}));
+}
+
+TEST_F(AutoCorrectEditor, AFolderOrPipeInPlaceOfTheDictionaryIsAFailedSaveAndStaysWhereItIs) {
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char16_t* reason;
+    } cases[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+         u"it is a folder."},
+        {"pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         u"it is not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice device;
+        device.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}}));
+        Start(device.platform());
+        // Something else takes the dictionary's name while the program runs.
+        std::filesystem::remove(device.HostPath(kDictionary));
+        c.make(device.HostPath(kDictionary));
+        const auto type = std::filesystem::symlink_status(device.HostPath(kDictionary)).type();
+        Type(u"adn", u"and");
+        dialog_->Command(Dlg::kAdd);
+        device.prompter().QueueAnswer(Answer::yes);
+        dialog_->Command(Dlg::kSave);
+        EXPECT_EQ(device.prompter().MessageTexts(),
+                  (std::vector<Text>{kSaveQuestion,
+                                     u"The auto-correction dictionary could not be saved.\r\n"
+                                     u"Cannot write \"\\Windows\\autocorrect.txt\": " +
+                                         Text(c.reason)}));
+        EXPECT_TRUE(dialog_->modified());
+        EXPECT_EQ(std::filesystem::symlink_status(device.HostPath(kDictionary)).type(), type);
+        EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+        dialog_.reset();
+    }
+}
+
+TEST_F(AutoCorrectEditor, AMissingDictionaryWithABackupStartsFromTheBackupAndSaysSo) {
+    // What a save killed between moving the old dictionary aside and putting the new one in
+    // place leaves behind.
+    device_.WriteBytes("\\Windows\\autocorrect2.txt", CorrectionFile({{u"teh", u"the"}}));
+    Start();
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"The auto-correction dictionary was missing, so the "
+                                          u"list was read from its backup "
+                                          u"\\Windows\\autocorrect2.txt. Save writes it back as "
+                                          u"the dictionary."}));
+    EXPECT_EQ(ListRows(), (Rows{{u"teh", u"the"}}));
+    EXPECT_TRUE(dialog_->modified());
+
+    // Closing offers the save; Yes puts the list back under the dictionary's name.
+    device_.prompter().ClearRecord();
+    device_.prompter().QueueAnswer(Answer::yes);
+    device_.prompter().QueueAnswer(Answer::no);
+    dialog_->Command(kIdCancel);
+    EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion, kResetQuestion}));
     EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}}));
 }
 
@@ -256,7 +339,9 @@ TEST_F(AutoCorrectEditor, ADictionaryThatCannotBeDeletedIsAFailedSave) {
     device_.prompter().QueueAnswer(Answer::yes);  // save
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 3u);
-    EXPECT_NE(Shown()[2], kResetQuestion);
+    EXPECT_EQ(Shown()[2],
+              u"The auto-correction dictionary could not be saved.\r\nCannot delete "
+              u"\"\\Windows\\autocorrect.txt\": the file is read-only.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}}));
     EXPECT_FALSE(device_.Exists("\\Windows\\autocorrect2.txt"));
@@ -280,10 +365,9 @@ TEST_F(AutoCorrectEditor, ADictionaryThatCannotBeReadAtStartIsReportedAndNeverSa
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].rfind(u"The auto-correction dictionary could not be read at start, so "
-                               u"it is not replaced.",
-                               0),
-              0u);
+    EXPECT_EQ(Shown()[1],
+              u"The auto-correction dictionary could not be read at start, so it is not "
+              u"replaced.\r\nCannot read \\Windows\\autocorrect.txt: Permission denied.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kDictionary), CorrectionFile({{u"teh", u"the"}, {u"adn", u"and"}}));
 }
@@ -299,7 +383,9 @@ TEST_F(AutoCorrectEditor, AFailedSaveWhileClosingKeepsTheDialogOpen) {
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(kIdCancel);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].rfind(u"The auto-correction dictionary could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[1],
+              u"The auto-correction dictionary could not be saved.\r\nCannot write "
+              u"\"\\Windows\\autocorrect.txt\": its folder does not exist.");
     EXPECT_FALSE(dialog_->ended());
     EXPECT_EQ(ListRows(), (Rows{{u"adn", u"and"}, {u"teh", u"the"}}));
 }
@@ -367,7 +453,8 @@ TEST_F(AutoCorrectEditor, ImportOfAFileWithoutEntriesSaysSoAndKeepsTheEdits) {
     device_.prompter().QueueFileChoice(OutsidePath("missing.rtn"));
     dialog_->Command(Dlg::kImport);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The file could not be imported.", 0), 0u);
+    EXPECT_EQ(Shown()[0], u"The file could not be imported.\r\nCannot read \"" +
+                              OutsidePath("missing.rtn") + u"\": No such file or directory.");
     EXPECT_EQ(ListRows().size(), 2u);
 }
 
@@ -385,14 +472,17 @@ TEST_F(AutoCorrectEditor, ExportWritesTheRtnFormatAndReportsAnUnwritablePath) {
     device_.prompter().QueueFileChoice(OutsidePath("missing folder/x.rtn"));
     dialog_->Command(Dlg::kExport);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The list could not be exported.", 0), 0u);
+    EXPECT_EQ(Shown()[0], u"The list could not be exported.\r\nCannot write \"" +
+                              OutsidePath("missing folder/x.rtn") +
+                              u"\": its folder does not exist.");
     EXPECT_FALSE(dialog_->modified());
 }
 
 TEST_F(AutoCorrectEditor, AboutShowsTheVersion) {
     Start();
     dialog_->Command(Dlg::kAbout);
-    EXPECT_EQ(Shown(), (std::vector<Text>{EditorAboutText(u"0.6.3.2")}));
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"Version 0.6.3.2\r\nWritten by the Pocket Word Tools "
+                                          u"developers\r\nhttp://pocketwordtools.example.org"}));
 }
 
 }  // namespace

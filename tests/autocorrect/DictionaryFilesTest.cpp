@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "tests/autocorrect/GeneratedPairs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TestDevice.h"
 
@@ -16,7 +23,10 @@ namespace wordtools {
 namespace {
 
 using testing::Bytes;
+using testing::ChildProcess;
+using testing::Executables;
 using testing::FaultyFileSystem;
+using testing::GeneratedPairs;
 using testing::TestDevice;
 using testing::Utf16Le;
 
@@ -187,6 +197,7 @@ TEST(ChooseDictionaryPaths, VariantNamesSwitchTogether) {
     EXPECT_EQ(variants.dictionaryPath, u"\\Windows\\autocorrect.0409.txt");
     EXPECT_EQ(variants.workingCopyPath, u"\\Temp\\autocorrect.0409.txt");
     EXPECT_EQ(variants.backupPath, u"\\Windows\\autocorrect2.0409.txt");
+    EXPECT_EQ(variants.stagingPath, u"\\Windows\\autocorrect.0409.txt.new");
 }
 
 TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryAndRemovesWorkingCopyAndBackup) {
@@ -211,26 +222,54 @@ TEST_F(DictionaryFilesTest, LoadWithoutDictionaryGivesNoPairs) {
     EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
 }
 
-TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryItselfWhenNoWorkingCopyCanBeMade) {
+TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryItselfWhenTheWorkingCopyFails) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    // The working copy cannot be made (a folder takes its name), or is made but cannot be read.
     std::filesystem::create_directories(device.HostPath("\\Temp\\autocorrect.txt"));
-
     PairBuffer pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
     EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+
+    std::filesystem::remove(device.HostPath("\\Temp\\autocorrect.txt"));
+    FaultyFileSystem refusing(files());
+    refusing.RefuseReadsOf(paths.workingCopyPath);
+    pairs = PairBuffer();
+    EXPECT_EQ(LoadDictionary(refusing, paths, pairs).outcome, LoadOutcome::found);
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
 }
 
-TEST_F(DictionaryFilesTest, LoadKeepsABackupThatHasNoDictionaryBesideIt) {
+TEST_F(DictionaryFilesTest, LoadReadsTheBackupWhenNoDictionaryIsThereAndKeepsIt) {
+    // What a save killed between its two renames leaves: the old dictionary as the backup and
+    // the new one staged.
     device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
+    MakeReadOnly("\\Windows\\autocorrect2.txt");
+    device.WriteBytes("\\Windows\\autocorrect.txt.new", newBytes);
     PairBuffer pairs;
-    LoadDictionary(files(), paths, pairs);
+    const DictionaryLoad load = LoadDictionary(files(), paths, pairs);
+    EXPECT_EQ(load.outcome, LoadOutcome::found);
+    EXPECT_EQ(load.source, DictionarySource::backup);
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt.new"));
 
-    // Nor beside a dictionary that cannot be read, which is reported with its reason.
+    // Once a save has put a dictionary beside it, the next start reads that and drops the backup.
+    ASSERT_EQ(SaveDictionary(files(), paths, pairs).outcome, SaveOutcome::written);
+    const DictionaryLoad next = LoadDictionary(files(), paths, pairs);
+    EXPECT_EQ(next.source, DictionarySource::dictionary);
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+}
+
+TEST_F(DictionaryFilesTest, LoadKeepsABackupBesideADictionaryThatCannotBeRead) {
+    device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
     std::filesystem::create_directories(device.HostPath("\\Windows\\autocorrect.txt"));
+    PairBuffer pairs;
     const LoadResult unreadable = LoadDictionary(files(), paths, pairs);
     EXPECT_EQ(unreadable.outcome, LoadOutcome::unreadable);
-    EXPECT_FALSE(unreadable.status.message().empty());
+    EXPECT_EQ(unreadable.status.message(),
+              "Cannot read \"\\Windows\\autocorrect.txt\": it is a folder.");
+    EXPECT_TRUE(pairs.empty());
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
 }
 
@@ -293,34 +332,80 @@ TEST_F(DictionaryFilesTest, SaveMovesAReadOnlyDictionaryAsideAndWritesANewOne) {
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
 }
 
-TEST_F(DictionaryFilesTest, SaveThatCannotMoveTheDictionaryAsideShowsTheErrorAndChangesNothing) {
-    const std::pair<const char*, void (*)(TestDevice&)> blockers[] = {
+TEST_F(DictionaryFilesTest, SaveThatCannotMoveTheDictionaryAsideReportsWhyAndChangesNothing) {
+    const struct {
+        const char* name;
+        void (*block)(TestDevice&);
+        std::string message;
+    } cases[] = {
         {"backup name taken by a folder",
          [](TestDevice& d) {
              std::filesystem::create_directories(d.HostPath("\\Windows\\autocorrect2.txt"));
-         }},
+         },
+         "Cannot rename \"\\Windows\\autocorrect.txt\" to \"\\Windows\\autocorrect2.txt\": "
+         "the file already exists."},
         {"backup name taken by a read-only file",
          [](TestDevice& d) {
              d.WriteBytes("\\Windows\\autocorrect2.txt", "kept");
              std::filesystem::permissions(d.HostPath("\\Windows\\autocorrect2.txt"),
                                           std::filesystem::perms::owner_read);
-         }},
+         },
+         "Cannot rename \"\\Windows\\autocorrect.txt\" to \"\\Windows\\autocorrect2.txt\": "
+         "the file already exists."},
+        {"staging name taken by a folder",
+         [](TestDevice& d) {
+             std::filesystem::create_directories(d.HostPath("\\Windows\\autocorrect.txt.new"));
+         },
+         "Cannot write \"\\Windows\\autocorrect.txt\": the file is read-only. Cannot write "
+         "\"\\Windows\\autocorrect.txt.new\": it is a folder."},
     };
-    for (const auto& [name, block] : blockers) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TestDevice fresh;
         fresh.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
         std::filesystem::permissions(fresh.HostPath("\\Windows\\autocorrect.txt"),
                                      std::filesystem::perms::owner_read);
-        block(fresh);
+        c.block(fresh);
+        const bool stagingTaken = fresh.Exists("\\Windows\\autocorrect.txt.new");
 
         const SaveResult saved = SaveDictionary(fresh.platform().files, paths, newPairs);
-        EXPECT_EQ(saved.outcome, SaveOutcome::failed) << name;
-        EXPECT_EQ(fresh.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes) << name;
-        EXPECT_FALSE(saved.status.message().empty()) << name;
+        EXPECT_EQ(saved.outcome, SaveOutcome::failed);
+        EXPECT_EQ(saved.status.message(), c.message);
+        EXPECT_EQ(fresh.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
+        EXPECT_EQ(fresh.Exists("\\Windows\\autocorrect.txt.new"), stagingTaken);
     }
 }
 
-TEST_F(DictionaryFilesTest, SaveWhoseSecondWriteFailsPutsTheOldDictionaryBack) {
+TEST_F(DictionaryFilesTest, SaveNeverMovesAsideWhatIsNotAFile) {
+    const std::string devicePath = "\\Windows\\autocorrect.txt";
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        std::string message;
+    } cases[] = {
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+         "Cannot write \"\\Windows\\autocorrect.txt\": it is a folder."},
+        {"pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "Cannot write \"\\Windows\\autocorrect.txt\": it is not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice fresh;
+        const std::filesystem::path host = fresh.HostPath(devicePath);
+        std::filesystem::create_directories(host.parent_path());
+        c.make(host);
+        const auto type = std::filesystem::symlink_status(host).type();
+
+        const SaveResult saved = SaveDictionary(fresh.platform().files, paths, newPairs);
+        EXPECT_EQ(saved.outcome, SaveOutcome::failed);
+        EXPECT_EQ(saved.status.message(), c.message);
+        EXPECT_EQ(std::filesystem::symlink_status(host).type(), type);
+        EXPECT_FALSE(fresh.Exists("\\Windows\\autocorrect2.txt"));
+        EXPECT_FALSE(fresh.Exists("\\Windows\\autocorrect.txt.new"));
+    }
+}
+
+TEST_F(DictionaryFilesTest, SaveWhoseStagedWriteFailsLeavesTheOldDictionaryInPlace) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
     FaultyFileSystem refusing(files());
     refusing.RefuseWrites();
@@ -330,7 +415,25 @@ TEST_F(DictionaryFilesTest, SaveWhoseSecondWriteFailsPutsTheOldDictionaryBack) {
     EXPECT_EQ(refusing.writes(), 2);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
-    EXPECT_EQ(saved.status.message(), "Cannot write \\Windows\\autocorrect.txt: the disk is full.");
+    EXPECT_EQ(saved.status.message(),
+              "Cannot write \\Windows\\autocorrect.txt: the disk is full. Cannot write "
+              "\\Windows\\autocorrect.txt.new: the disk is full.");
+}
+
+TEST_F(DictionaryFilesTest, SaveWhoseStagedDictionaryCannotTakeTheNamePutsTheOldOneBack) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    MakeReadOnly("\\Windows\\autocorrect.txt");
+    FaultyFileSystem refusing(files());
+    refusing.RefuseRenamesOnto(paths.dictionaryPath);
+
+    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    EXPECT_EQ(saved.outcome, SaveOutcome::failed);
+    EXPECT_EQ(saved.status.message(),
+              "Cannot rename \\Windows\\autocorrect.txt.new to \\Windows\\autocorrect.txt: "
+              "Device or resource busy.");
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt.new"));
 }
 
 TEST_F(DictionaryFilesTest, SaveWithNoDictionaryToMoveAsideReportsTheWriteError) {
@@ -359,6 +462,84 @@ TEST_F(DictionaryFilesTest, SaveUsesTheVariantNamesWhenTheyAreInForce) {
     EXPECT_EQ(SaveDictionary(files(), variants, newPairs).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.0409.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A save killed at any moment
+
+// The dictionary is read-only, so every save moves it aside; the saving process is killed at a
+// few dozen random moments, most of them in the save itself. Each time the dictionary is the old
+// or the new one, whole; or, between the two renames, it is missing, the backup holds the old
+// one and the staged file the new one, and the next start reads the backup.
+TEST(DictionarySaveKilled, LeavesTheOldOrTheNewDictionaryOrABackupTheNextStartReads) {
+    using Clock = std::chrono::steady_clock;
+    TestDevice device;
+    constexpr std::size_t kEntries = 200000;
+    const DictionaryPaths paths;
+    const PairBuffer oldPairs = GeneratedPairs(kEntries, u"old");
+    const std::string oldBytes = FormatCorrectionFile(oldPairs);
+    const std::string newBytes = FormatCorrectionFile(GeneratedPairs(kEntries, u"new"));
+    const std::string dictionary = "\\Windows\\autocorrect.txt";
+    const std::string backup = "\\Windows\\autocorrect2.txt";
+    const std::filesystem::path output = device.outside() / "output.txt";
+    const auto prepare = [&] {
+        for (const std::string& name :
+             {dictionary, backup, std::string("\\Windows\\autocorrect.txt.new")})
+            std::filesystem::remove(device.HostPath(name));
+        device.WriteBytes(dictionary, oldBytes);
+        std::filesystem::permissions(device.HostPath(dictionary),
+                                     std::filesystem::perms::owner_read);
+    };
+    const auto save = [&](std::chrono::microseconds killAfter) {
+        ChildProcess saving(Executables() / "dictionary_save_helper", {std::to_string(kEntries)},
+                            device.root(), output);
+        ASSERT_TRUE(saving.started());
+        if (killAfter.count() > 0) {
+            std::this_thread::sleep_for(killAfter);
+            saving.Kill();
+        } else {
+            EXPECT_EQ(saving.Wait(), 0);
+        }
+    };
+
+    prepare();
+    const Clock::time_point start = Clock::now();
+    save(std::chrono::microseconds(0));
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    ASSERT_TRUE(device.ReadBytes(dictionary) == newBytes);
+    ASSERT_TRUE(device.ReadBytes(backup) == oldBytes);
+    // The helper said when its save began; the kills fall from shortly before it to its end.
+    std::ifstream said(output);
+    long saveBegan = 0;
+    said >> saveBegan;
+    ASSERT_GT(saveBegan, 0);
+
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<long> moment(saveBegan / 2, saveTime.count());
+    int rounds[3] = {0, 0, 0};  // old, new, missing
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        prepare();
+        save(std::chrono::microseconds(moment(random)));
+        const std::optional<std::string> bytes = device.ReadBytes(dictionary);
+        if (bytes) {
+            ASSERT_TRUE(*bytes == oldBytes || *bytes == newBytes) << bytes->size() << " bytes";
+            ++rounds[*bytes == oldBytes ? 0 : 1];
+            continue;
+        }
+        ++rounds[2];
+        ASSERT_TRUE(device.ReadBytes(backup) == oldBytes);
+        ASSERT_TRUE(device.ReadBytes("\\Windows\\autocorrect.txt.new") == newBytes)
+            << "the new dictionary is not staged whole";
+        PairBuffer read;
+        const DictionaryLoad next = LoadDictionary(device.platform().files, paths, read);
+        ASSERT_EQ(next.outcome, LoadOutcome::found);
+        EXPECT_EQ(next.source, DictionarySource::backup);
+        EXPECT_TRUE(read == oldPairs);
+    }
+    RecordProperty("oldNewMissing", std::to_string(rounds[0]) + " " + std::to_string(rounds[1]) +
+                                        " " + std::to_string(rounds[2]));
 }
 
 }  // namespace

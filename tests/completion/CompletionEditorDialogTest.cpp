@@ -190,6 +190,52 @@ TEST_F(CompletionEditor, AddTrimsTheWordStoresTheSliderWeightAndResetsTheFields)
     EXPECT_TRUE(dialog_->modified());
 }
 
+// The rows a list control asked its view to scroll into view.
+class ScrollRecord : public ControlObserver {
+public:
+    void OnControlChanged(Control&, const ControlChange& change) override {
+        if (change.kind == ControlChange::Kind::ensureVisible)
+            rows.push_back(change.first);
+    }
+    std::vector<int> rows;
+};
+
+TEST_F(CompletionEditor, AddAndEditGiveTheListTheFocusAndScrollTheirRowIntoView) {
+    device_.WriteBytes(kListFile, Record(5, "apple") + Record(5, "cherry") + Record(5, "melon"));
+    Start();
+    ScrollRecord scrolled;
+    List().SetObserver(&scrolled);
+    Type(u"banana");
+    dialog_->Command(Dlg::kAdd);
+    EXPECT_EQ(dialog_->focusedControlId(), Dlg::kList);
+    EXPECT_EQ(scrolled.rows, (std::vector<int>{1}));
+
+    Tap(3);  // melon
+    dialog_->FocusFromUser(Dlg::kWordField);
+    Type(u"mango", 9);
+    dialog_->Command(Dlg::kEdit);
+    EXPECT_EQ(dialog_->focusedControlId(), Dlg::kList);
+    EXPECT_EQ(scrolled.rows, (std::vector<int>{1, 3}));
+    EXPECT_EQ(List().SelectionMark(), 3);
+    EXPECT_EQ(List().FocusedItem(), 3);
+    List().SetObserver(nullptr);
+}
+
+TEST_F(CompletionEditor, ASelectionLostByATapBelowTheRowsKeepsItsMarkButSelectsNothing) {
+    device_.WriteBytes(kListFile, Record(5, "apple") + Record(9, "kiwi"));
+    Start();
+    Tap(1);
+    // A tap on the empty area below the rows, as the list control takes it.
+    List().ClearSelection();
+    EXPECT_EQ(List().SelectionMark(), 1);
+    Type(u"grape");
+    dialog_->Command(Dlg::kEdit);
+    dialog_->Command(Dlg::kDelete);
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"No Word Selected!", u"No Word Selected!"}));
+    EXPECT_EQ(Rows(), (std::vector<std::pair<Text, Text>>{{u"apple", u"5"}, {u"kiwi", u"9"}}));
+    EXPECT_FALSE(dialog_->modified());
+}
+
 TEST_F(CompletionEditor, SliderEndsGiveTheWeightRange) {
     Start();
     Type(u"highest", 124);
@@ -218,6 +264,14 @@ TEST_F(CompletionEditor, RefusedEntriesShowTheirMessageAndChangeNothing) {
          u"Spaces, unicode characters, accented characters and invalid symbols "
          u"are not allowed in the word."},
         {u"abc", u"Please use words that are more than 3 characters in length."},
+        {u"  ab ", u"Please use words that are more than 3 characters in length."},
+        // Two faults at once: the characters are checked before the length.
+        {u"ca\u00e9",
+         u"Spaces, unicode characters, accented characters and invalid symbols "
+         u"are not allowed in the word."},
+        {u"a b",
+         u"Spaces, unicode characters, accented characters and invalid symbols "
+         u"are not allowed in the word."},
         {u"HELLO", u"Duplicate Word is not allowed in the list."},
     };
     device_.WriteBytes(kListFile, Record(5, "hello"));
@@ -237,6 +291,24 @@ TEST_F(CompletionEditor, RefusedEntriesShowTheirMessageAndChangeNothing) {
     // The duplicate reaction resets the fields.
     EXPECT_EQ(Field(Dlg::kWordField).text(), u"");
     EXPECT_EQ(WeightSlider().position(), 0);
+}
+
+TEST_F(CompletionEditor, ADuplicateIsShownBeforeTheFieldsAreReset) {
+    device_.WriteBytes(kListFile, Record(5, "hello"));
+    Start();
+    Type(u" HELLO ", 40);
+    Text wordWhileShown;
+    int sliderWhileShown = -1;
+    device_.prompter().QueueAnswer(Answer::ok, [&](const MessageRequest&) {
+        wordWhileShown = Field(Dlg::kWordField).text();
+        sliderWhileShown = WeightSlider().position();
+    });
+    dialog_->Command(Dlg::kAdd);
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"Duplicate Word is not allowed in the list."}));
+    EXPECT_EQ(wordWhileShown, u"HELLO");
+    EXPECT_EQ(sliderWhileShown, 40);
+    EXPECT_EQ(Field(Dlg::kWordField).text(), u"");
+    EXPECT_EQ(dialog_->focusedControlId(), Dlg::kWordField);
 }
 
 TEST_F(CompletionEditor, AcceptsEveryCharacterUpToU007F) {
@@ -406,7 +478,9 @@ TEST_F(CompletionEditor, AFailedSaveSaysSoAndKeepsTheChangesUnsaved) {
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[1],
+              u"The word completion list could not be saved.\r\nCannot write "
+              u"\"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
 }
@@ -420,7 +494,9 @@ TEST_F(CompletionEditor, AListThatCannotBeDeletedIsAFailedSave) {
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 3u);
-    EXPECT_EQ(Shown()[2].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[2],
+              u"The word completion list could not be saved.\r\nCannot delete "
+              u"\"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_EQ(device_.ReadBytes(kListFile), Record(50, "hello"));
 }
@@ -455,8 +531,10 @@ TEST_F(CompletionEditor, AFolderInPlaceOfTheListIsReportedAtStart) {
     std::filesystem::create_directories(device_.HostPath(kListFile));
     Start();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The word completion list could not be read", 0), 0u);
-    EXPECT_NE(Shown()[0].find(u"it is a folder"), Text::npos);
+    EXPECT_EQ(Shown()[0],
+              u"The word completion list could not be read, so the list starts empty. Save "
+              u"will not replace the file while this program runs.\r\nCannot read "
+              u"\"\\Windows\\dyncompdict.dat\": it is a folder.");
 }
 
 TEST_F(CompletionEditor, AnEmptiedListWhoseFileIsALinkOutOfTheDeviceIsAFailedSave) {
@@ -472,7 +550,9 @@ TEST_F(CompletionEditor, AnEmptiedListWhoseFileIsALinkOutOfTheDeviceIsAFailedSav
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kSave);
     ASSERT_EQ(Shown().size(), 3u);
-    EXPECT_EQ(Shown()[2].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[2],
+              u"The word completion list could not be saved.\r\nCannot delete "
+              u"\"\\Windows\\dyncompdict.dat\": it lies outside the device folder.");
     EXPECT_TRUE(dialog_->modified());
     EXPECT_FALSE(dialog_->ended());
     EXPECT_TRUE(std::filesystem::is_symlink(device_.HostPath(kListFile)));
@@ -488,7 +568,9 @@ TEST_F(CompletionEditor, AFailedSaveWhileClosingKeepsTheDialogOpenWithItsRows) {
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(kIdOk);
     ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1].rfind(u"The word completion list could not be saved.", 0), 0u);
+    EXPECT_EQ(Shown()[1],
+              u"The word completion list could not be saved.\r\nCannot write "
+              u"\"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_FALSE(dialog_->ended());
     EXPECT_EQ(List().ItemCount(), 2);
     EXPECT_TRUE(dialog_->modified());
@@ -556,7 +638,9 @@ TEST_F(CompletionEditor, ImportOfAnUnreadableFileSaysSoAndKeepsTheRows) {
     device_.prompter().QueueFileChoice(FromUtf8((device_.outside() / "missing.cpx").string()));
     dialog_->Command(Dlg::kImport);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The file could not be imported.", 0), 0u);
+    EXPECT_EQ(Shown()[0], u"The file could not be imported.\r\nCannot read \"" +
+                              FromUtf8((device_.outside() / "missing.cpx").string()) +
+                              u"\": No such file or directory.");
     EXPECT_EQ(List().ItemCount(), 1);
     EXPECT_FALSE(dialog_->modified());
 
@@ -584,14 +668,19 @@ TEST_F(CompletionEditor, ExportToAnUnwritablePlaceSaysSo) {
         FromUtf8((device_.outside() / "no such folder" / "list.cpx").string()));
     dialog_->Command(Dlg::kExport);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0].rfind(u"The list could not be exported.", 0), 0u);
+    EXPECT_EQ(Shown()[0],
+              u"The list could not be exported.\r\nCannot write \"" +
+                  FromUtf8((device_.outside() / "no such folder" / "list.cpx").string()) +
+                  u"\": its folder does not exist.");
 }
 
 TEST_F(CompletionEditor, AboutShowsTheVersion) {
     Start();
     dialog_->Command(Dlg::kAbout);
     ASSERT_EQ(device_.prompter().messages().size(), 1u);
-    EXPECT_EQ(device_.prompter().messages()[0].text, EditorAboutText(u"0.8.2.2"));
+    EXPECT_EQ(device_.prompter().messages()[0].text,
+              u"Version 0.8.2.2\r\nWritten by the Pocket Word Tools developers\r\n"
+              u"http://pocketwordtools.example.org");
     EXPECT_EQ(device_.prompter().messages()[0].style, MessageStyle::okInformation);
 }
 

@@ -222,7 +222,8 @@ TEST_F(CompletionListTest, FailedSaveReturnsTheErrorAndKeepsTheOldFile) {
 
     const Status status = Save(BufferOf({{"other", "9"}}));
     EXPECT_FALSE(status.ok());
-    EXPECT_FALSE(status.message().empty());
+    EXPECT_EQ(status.message(),
+              "Cannot write \"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_EQ(SavedBytes(), kExampleBytes);
     ::chmod(device.HostPath(kListPath).c_str(), 0644);
 }

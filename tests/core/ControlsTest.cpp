@@ -57,6 +57,49 @@ TEST(ListView, SelectionFollowsItsRowAsRowsComeAndGo) {
     EXPECT_EQ(list.SelectionMark(), -1);
 }
 
+// A row inserted at the very index of the selected, marked and focused row goes before it, so all
+// three follow their row; one that sorts equal goes after it and moves nothing.
+TEST(ListView, SelectionMarkAndFocusFollowTheirRowWhenARowIsInsertedAtItsIndex) {
+    struct Case {
+        const char16_t* inserted;
+        int insertedAt;
+        int followed;  // where the selected row is afterwards
+    } cases[] = {{u"c", 1, 2}, {u"D", 2, 1}, {u"a", 0, 2}, {u"e", 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.inserted));
+        ListView list(1);
+        for (const char16_t* word : {u"b", u"d"})
+            list.InsertItem(word);
+        list.TapRow(1);  // d
+        EXPECT_EQ(list.InsertItem(c.inserted), c.insertedAt);
+        EXPECT_EQ(list.SelectedItem(), c.followed);
+        EXPECT_EQ(list.SelectionMark(), c.followed);
+        EXPECT_EQ(list.FocusedItem(), c.followed);
+        EXPECT_EQ(list.ItemText(c.followed, 0), u"d");
+    }
+    // The mark and the focus of a lost selection follow their row as well.
+    ListView list(1);
+    for (const char16_t* word : {u"b", u"d"})
+        list.InsertItem(word);
+    list.TapRow(1);
+    list.ClearSelection();
+    list.InsertItem(u"c");
+    EXPECT_EQ(list.SelectedItem(), -1);
+    EXPECT_EQ(list.SelectionMark(), 2);
+    EXPECT_EQ(list.FocusedItem(), 2);
+}
+
+TEST(ListBox, TheSelectionFollowsItsRowWhenARowIsInsertedAtItsIndex) {
+    ListBox box(1);
+    for (const char16_t* word : {u"b", u"d"})
+        box.AddString(word);
+    box.SelectString(u"d");
+    EXPECT_EQ(box.AddString(u"c"), 1);
+    EXPECT_EQ(box.CurrentSelection(), 2);
+    EXPECT_EQ(box.AddString(u"D"), 3);
+    EXPECT_EQ(box.CurrentSelection(), 2);
+}
+
 TEST(ListBox, KeepsSortedRowsAndFindsWithCaseIgnored) {
     ListBox box(1);
     for (const char16_t* word : {u"pear", u"Apple", u"apple", u"banana"})

@@ -109,7 +109,7 @@ TEST(DeviceFileTest, LoadTellsMissingFromUnreadable) {
     std::filesystem::create_directory(device.HostPath("\\Windows\\folder.dat"));
     const LoadResult folder = ReadDeviceFile(files, u"\\Windows\\folder.dat", &bytes);
     EXPECT_EQ(folder.outcome, LoadOutcome::unreadable);
-    EXPECT_FALSE(folder.status.message().empty());
+    EXPECT_EQ(folder.status.message(), "Cannot read \"\\Windows\\folder.dat\": it is a folder.");
     EXPECT_EQ(bytes, "");
 }
 
@@ -131,7 +131,7 @@ TEST(DeviceFileTest, AnEmptyListDeletesAndAFileThatStaysIsAFailedSave) {
     const SaveResult stays =
         WriteOrDeleteDeviceFile(files, u"\\Windows\\w.dat", "", ListContent::empty);
     EXPECT_EQ(stays.outcome, SaveOutcome::failed);
-    EXPECT_FALSE(stays.status.message().empty());
+    EXPECT_EQ(stays.status.message(), "Cannot delete \"\\Windows\\w.dat\": it is a folder.");
     EXPECT_TRUE(device.Exists("\\Windows\\w.dat"));
 
     // So is a link out of the device folder, which no operation may follow.
@@ -141,7 +141,8 @@ TEST(DeviceFileTest, AnEmptyListDeletesAndAFileThatStaysIsAFailedSave) {
     const SaveResult link =
         WriteOrDeleteDeviceFile(files, u"\\Windows\\link.dat", "", ListContent::empty);
     EXPECT_EQ(link.outcome, SaveOutcome::failed);
-    EXPECT_FALSE(link.status.message().empty());
+    EXPECT_EQ(link.status.message(),
+              "Cannot delete \"\\Windows\\link.dat\": it lies outside the device folder.");
     EXPECT_TRUE(std::filesystem::is_symlink(device.HostPath("\\Windows\\link.dat")));
 }
 

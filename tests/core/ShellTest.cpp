@@ -63,7 +63,9 @@ TEST(AboutBox, ShowsVersionCreditAndAddressInAnInformationBox) {
     const MessageRequest& shown = device.prompter().messages()[0];
     EXPECT_EQ(shown.caption, u"Complora");
     EXPECT_EQ(shown.style, MessageStyle::okInformation);
-    EXPECT_EQ(shown.text, Text(u"Version 0.8.2.2\r\n") + kCreditLine + u"\r\n" + kWebAddressLine);
+    EXPECT_EQ(shown.text,
+              u"Version 0.8.2.2\r\nWritten by the Pocket Word Tools developers\r\n"
+              u"http://pocketwordtools.example.org");
 }
 
 TEST(AboutBox, TextFormatsOfTheTools) {

@@ -1,6 +1,8 @@
 #include "host/HostFileSystem.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +108,38 @@ TEST_F(HostFileSystemTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(Listing(device.root() / "Windows"),
               (std::set<std::string>{"readonly.dat", "folder.dat"}));
     EXPECT_FALSE(fs::exists(device.root() / "Windows" / "Missing Folder"));
+}
+
+// The write fails once the temporary file holds part of the bytes: a file-size limit, set in a
+// child process so that the test's own files are not bound by it, stops it as a full disk would.
+TEST_F(HostFileSystemTest, AWriteThatFailsHalfwayRemovesItsTemporaryFile) {
+    device.WriteBytes("\\Windows\\big.dat", "old");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {65536, 65536};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const Status status = files().WriteFile(u"\\Windows\\big.dat", std::string(1 << 20, 'n'));
+        const std::string message = status.message();
+        (void)!::write(pipeEnds[1], message.data(), message.size());
+        ::_exit(status.ok() ? 1 : 0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail";
+    EXPECT_EQ(message, "Cannot write \"\\Windows\\big.dat\": File too large.");
+    EXPECT_EQ(device.ReadBytes("\\Windows\\big.dat"), "old");
+    EXPECT_EQ(Listing(device.root() / "Windows"), std::set<std::string>{"big.dat"});
 }
 
 TEST_F(HostFileSystemTest, HostPathsAreWrittenWhereTheyPoint) {

@@ -1,10 +1,7 @@
 // Runs of the real programs and of a saving helper process on one device: one run per device
 // folder, and what a run killed in the middle of a save leaves for the next start.
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,21 +19,17 @@
 #include "host/HostPlatform.h"
 #include "host/InstanceLock.h"
 #include "host/ScriptedPrompter.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestDevice.h"
-
-extern char** environ;
 
 namespace wordtools {
 namespace {
 
+using testing::ChildProcess;
+using testing::Executables;
 using testing::TestDevice;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// The programs, the tests and their helpers are built into one folder.
-fs::path Executables() {
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
 
 std::string ReadHostFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -52,71 +45,6 @@ std::string LastLine(std::string text) {
     const std::size_t end = text.rfind('\n');
     return end == std::string::npos ? text : text.substr(end + 1);
 }
-
-// A process of the test, on the device root given, on Qt's offscreen platform, with its
-// standard output and error in a file. Killed when the test ends if it still runs.
-class Child {
-public:
-    Child(const fs::path& program, const std::vector<std::string>& arguments,
-          const fs::path& deviceRoot, const fs::path& output,
-          const std::vector<std::string>& moreEnvironment = {}) {
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string entry = *variable;
-            if (!entry.starts_with("WORDTOOLS_") && !entry.starts_with("QT_QPA_PLATFORM="))
-                environment.push_back(entry);
-        }
-        environment.push_back(std::string(HostPlatform::kRootVariable) + "=" + deviceRoot.string());
-        environment.push_back("QT_QPA_PLATFORM=offscreen");
-        environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
-        std::vector<std::string> argv{program.string()};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-
-        std::vector<char*> argvPointers;
-        for (std::string& argument : argv)
-            argvPointers.push_back(argument.data());
-        argvPointers.push_back(nullptr);
-        std::vector<char*> environmentPointers;
-        for (std::string& entry : environment)
-            environmentPointers.push_back(entry.data());
-        environmentPointers.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        const int error = ::posix_spawn(&pid_, argvPointers[0], &actions, nullptr,
-                                        argvPointers.data(), environmentPointers.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0)
-            pid_ = -1;
-    }
-    ~Child() {
-        if (pid_ > 0)
-            Kill();
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    // The exit code, or 128 + the signal that ended it.
-    int Wait() {
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    void Kill() {
-        ::kill(pid_, SIGKILL);
-        Wait();
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 // True iff some process holds the lock file's lock.
 bool IsLocked(const fs::path& lockFile) {
@@ -171,15 +99,16 @@ TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTh
         program ? std::vector<std::string>{"--screenshot", picture.string()}
                 : std::vector<std::string>{"begin", "Complora"};
 
-    Child first(executable,
-                program ? std::vector<std::string>{} : std::vector<std::string>{"hold", "Complora"},
-                device.root(), device.outside() / "first.txt");
+    ChildProcess first(
+        executable,
+        program ? std::vector<std::string>{} : std::vector<std::string>{"hold", "Complora"},
+        device.root(), device.outside() / "first.txt");
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(WaitUntilLocked(lockFile));
 
     const auto before = Snapshot(device.root());
     {
-        Child refused(executable, second, device.root(), output);
+        ChildProcess refused(executable, second, device.root(), output);
         ASSERT_TRUE(refused.started());
         EXPECT_EQ(refused.Wait(), 1);
     }
@@ -189,14 +118,14 @@ TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTh
 
     // Another program runs beside it.
     if (program) {
-        Child other(Executables() / "Rectina", {"--screenshot", picture.string()}, device.root(),
-                    output);
+        ChildProcess other(Executables() / "Rectina", {"--screenshot", picture.string()},
+                           device.root(), output);
         EXPECT_EQ(other.Wait(), 0) << ReadHostFile(output);
         fs::remove(picture);
     }
 
     first.Kill();
-    Child after(executable, second, device.root(), output);
+    ChildProcess after(executable, second, device.root(), output);
     EXPECT_EQ(after.Wait(), program ? 0 : 3) << ReadHostFile(output);
     EXPECT_EQ(fs::exists(picture), program);
 }
@@ -212,8 +141,8 @@ TEST(ProgramRun, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewListAndTheNextStartSw
     const fs::path list = device.root() / "Windows" / "dyncompdict.dat";
     const fs::path output = device.outside() / "output.txt";
     const auto saveOnce = [&](std::chrono::microseconds killAfter) {
-        Child save(Executables() / "run_helper", {"save", "Complora", std::to_string(kSize)},
-                   device.root(), output);
+        ChildProcess save(Executables() / "run_helper", {"save", "Complora", std::to_string(kSize)},
+                          device.root(), output);
         if (killAfter.count() > 0) {
             std::this_thread::sleep_for(killAfter);
             save.Kill();
@@ -313,16 +242,17 @@ TEST(ProgramRun, HostOptionsOutsideTheirRangesEndTheProgramWithAMessage) {
         SCOPED_TRACE(c.message.substr(0, 80));
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"--screenshot", picture.string()});
-        Child program(Executables() / "Complora", arguments, device.root(), output, c.environment);
+        ChildProcess program(Executables() / "Complora", arguments, device.root(), output,
+                             c.environment);
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.Wait(), 1);
         EXPECT_EQ(LastLine(ReadHostFile(output)), "Complora: " + c.message);
         EXPECT_FALSE(fs::exists(picture));
     }
     // The edges of the ranges are fine.
-    Child program(Executables() / "Complora",
-                  {"--zoom", "6", "--screen", "100x4000", "--screenshot", picture.string()},
-                  device.root(), output);
+    ChildProcess program(Executables() / "Complora",
+                         {"--zoom", "6", "--screen", "100x4000", "--screenshot", picture.string()},
+                         device.root(), output);
     EXPECT_EQ(program.Wait(), 0) << ReadHostFile(output);
     EXPECT_TRUE(fs::exists(picture));
 }

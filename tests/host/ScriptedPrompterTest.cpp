@@ -39,6 +39,21 @@ TEST(ScriptedPrompter, QueuedAnswersComeInOrder) {
     EXPECT_TRUE(prompter.menus().empty());
 }
 
+TEST(ScriptedPrompter, AQueuedCheckRunsWhileItsBoxIsShown) {
+    ScriptedPrompter prompter;
+    std::vector<Text> seen;
+    prompter.QueueAnswer(Answer::ok);
+    prompter.QueueAnswer(Answer::yes, [&](const MessageRequest& shown) {
+        seen.push_back(shown.text);
+        seen.push_back(Text(1, static_cast<char16_t>(u'0' + prompter.messages().size())));
+    });
+    prompter.ShowMessage({u"", u"first", MessageStyle::ok});
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(prompter.ShowMessage({u"", u"second", MessageStyle::yesNoQuestion}), Answer::yes);
+    // It ran for its own box, which was already in the record.
+    EXPECT_EQ(seen, (std::vector<Text>{u"second", u"2"}));
+}
+
 TEST(ScriptedPrompter, WaitCursorNests) {
     ScriptedPrompter prompter;
     {

@@ -4,10 +4,30 @@
 
 namespace wordtools::testing {
 
+namespace {
+
+// Device paths name files without regard to letter case.
+bool Listed(const std::vector<Text>& paths, const Text& path) {
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const Text& listed) { return EqualsIgnoreCase(listed, path); });
+}
+
+}  // namespace
+
 bool FaultyFileSystem::Unreadable(const Text& path) const {
-    // Device paths name files without regard to letter case.
-    return std::any_of(unreadable_.begin(), unreadable_.end(),
-                       [&](const Text& refused) { return EqualsIgnoreCase(refused, path); });
+    return Listed(unreadable_, path);
+}
+
+Status FaultyFileSystem::RenameFile(const Text& from, const Text& to) {
+    const auto refused =
+        std::find_if(renameRefused_.begin(), renameRefused_.end(),
+                     [&](const Text& listed) { return EqualsIgnoreCase(listed, to); });
+    if (refused != renameRefused_.end()) {
+        renameRefused_.erase(refused);
+        return Status::IoError("Cannot rename " + ToUtf8(from) + " to " + ToUtf8(to) +
+                               ": Device or resource busy.");
+    }
+    return inner_.RenameFile(from, to);
 }
 
 Status FaultyFileSystem::ReadFile(const Text& path, std::string* bytes) {

@@ -17,14 +17,14 @@ public:
     void RefuseWrites() { refuseWrites_ = true; }
     // Reading path, or copying from it, fails as for a file whose owner keeps it to himself.
     void RefuseReadsOf(Text path) { unreadable_.push_back(std::move(path)); }
+    // The next rename of a file onto path fails, as for a name the system holds a moment.
+    void RefuseRenamesOnto(Text path) { renameRefused_.push_back(std::move(path)); }
     int writes() const { return writes_; }
 
     Status ReadFile(const Text& path, std::string* bytes) override;
     Status WriteFile(const Text& path, const std::string& bytes) override;
     Status CopyFile(const Text& from, const Text& to, bool failIfExists) override;
-    Status RenameFile(const Text& from, const Text& to) override {
-        return inner_.RenameFile(from, to);
-    }
+    Status RenameFile(const Text& from, const Text& to) override;
     Status DeleteFile(const Text& path) override { return inner_.DeleteFile(path); }
     bool Exists(const Text& path) override { return inner_.Exists(path); }
     std::optional<std::uint64_t> Length(const Text& path) override { return inner_.Length(path); }
@@ -37,6 +37,7 @@ private:
     bool refuseWrites_ = false;
     int writes_ = 0;
     std::vector<Text> unreadable_;
+    std::vector<Text> renameRefused_;
 };
 
 }  // namespace wordtools::testing

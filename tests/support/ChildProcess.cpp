@@ -1,0 +1,78 @@
+#include "tests/support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/HostPlatform.h"
+
+extern char** environ;
+
+namespace wordtools::testing {
+
+std::filesystem::path Executables() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+ChildProcess::ChildProcess(const std::filesystem::path& program,
+                           const std::vector<std::string>& arguments,
+                           const std::filesystem::path& deviceRoot,
+                           const std::filesystem::path& output,
+                           const std::vector<std::string>& moreEnvironment) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        if (!entry.starts_with("WORDTOOLS_") && !entry.starts_with("QT_QPA_PLATFORM="))
+            environment.push_back(entry);
+    }
+    environment.push_back(std::string(HostPlatform::kRootVariable) + "=" + deviceRoot.string());
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+    std::vector<char*> argvPointers;
+    for (std::string& argument : argv)
+        argvPointers.push_back(argument.data());
+    argvPointers.push_back(nullptr);
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment)
+        environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const int error = ::posix_spawn(&pid_, argvPointers[0], &actions, nullptr, argvPointers.data(),
+                                    environmentPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        pid_ = -1;
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0)
+        Kill();
+}
+
+int ChildProcess::Wait() {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void ChildProcess::Kill() {
+    ::kill(pid_, SIGKILL);
+    Wait();
+}
+
+}  // namespace wordtools::testing

@@ -1,0 +1,38 @@
+#pragma once
+// A process that a test starts on a device folder and may kill at any moment: the real programs,
+// or a helper built beside the tests. Its standard output and error go to a file, its input is
+// empty, and it runs on Qt's offscreen platform. Killed when the object goes if it still runs.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wordtools::testing {
+
+// The folder the running test program is in, where the programs and helpers are built too.
+std::filesystem::path Executables();
+
+class ChildProcess {
+public:
+    // Starts program with the arguments on deviceRoot (through the host's environment
+    // variable; the test's own WORDTOOLS_ variables are not passed on), plus moreEnvironment.
+    ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& deviceRoot, const std::filesystem::path& output,
+                 const std::vector<std::string>& moreEnvironment = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Waits for the end; the exit code, or 128 + the signal that ended it.
+    int Wait();
+    // Kills at once (SIGKILL) and waits for the end.
+    void Kill();
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace wordtools::testing
