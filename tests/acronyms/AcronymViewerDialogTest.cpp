@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "acronyms/AcronymViewerDialog.h"
+#include "core/shell/DeviceFile.h"
 #include "core/shell/ShellOperations.h"
 #include "support/TestDevice.h"
 
@@ -88,12 +89,16 @@ TEST_F(AcronymViewer, WithoutAFileStartsWithTheHeadingsAndNoRows) {
 
 TEST_F(AcronymViewer, AFileThatCannotBeReadIsSaidSoAndTheListIsEmpty) {
     std::filesystem::create_directories(device_.HostPath(kFile));
+    // The reason is the file system's own for this folder.
+    std::string bytes;
+    const LoadResult folder = ReadDeviceFile(device_.platform().files, FromUtf8(kFile), &bytes);
+    ASSERT_EQ(folder.outcome, LoadOutcome::unreadable);
     Start();
     EXPECT_EQ(List().ItemCount(), 0);
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].caption, u"Glossly");
-    EXPECT_TRUE(Shown()[0].text.starts_with(
-        u"acronym.xml could not be read, so the list starts empty.\r\n"));
+    EXPECT_EQ(Shown()[0].text, u"acronym.xml could not be read, so the list starts empty.\r\n" +
+                                   FromUtf8(folder.status.message()));
     EXPECT_EQ(Shown()[0].style, MessageStyle::ok);
 }
 
