@@ -65,9 +65,11 @@ void AutoCorrectEditorDialog::OnInitDialog() {
     {
         WaitCursor wait(platform_.prompter);
         paths_ = ChooseDictionaryPaths(platform_.system, platform_.files);
-        load = LoadDictionary(platform_.files, paths_, mutableBuffer());
-        if (!buffer().empty())
-            FillRowsFromBuffer();
+        // Straight from the file into the rows: no buffer of strings on the way.
+        RowStore rows;
+        load = LoadDictionary(platform_.files, paths_, rows);
+        if (!rows.empty())
+            FillRows(std::move(rows));
         design_ = DesignRects{ScreenRectOf(kList), ScreenRectOf(kDelete), ScreenRectOf(kEdit),
                               ScreenRectOf(kCorrectField), ScreenRectOf(kOriginalField)};
         Relayout();
@@ -150,7 +152,8 @@ void AutoCorrectEditorDialog::AfterFill() {
 }
 
 SaveResult AutoCorrectEditorDialog::SaveDeviceFile() {
-    return SaveDictionary(platform_.files, paths_, buffer());
+    // Written from the rows as they stand, in row order.
+    return SaveDictionary(platform_.files, paths_, list().rows());
 }
 
 void AutoCorrectEditorDialog::Import() {
@@ -168,17 +171,16 @@ void AutoCorrectEditorDialog::Import() {
         ReportFailure(kImportFailed, copied);
         return;
     }
-    PairBuffer imported;
+    RowStore imported;
     if (!ReadCorrectionFile(platform_.files, paths_, imported)) {
         // Keep the rows and the flag as they are rather than fall back to the pairs last read,
         // which would drop the user's edits.
         MessageBox(u"The file holds no auto-correction entry.", MessageStyle::ok);
         return;
     }
-    mutableBuffer() = std::move(imported);
     SetModified(true);
     WaitCursor wait(platform_.prompter);
-    FillRowsFromBuffer();
+    FillRows(std::move(imported));
 }
 
 void AutoCorrectEditorDialog::Export() {

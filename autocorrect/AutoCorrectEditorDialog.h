@@ -46,6 +46,8 @@ protected:
     void Import() override;
     void Export() override;
     void AfterFill() override;
+    // Save writes the rows themselves: nothing to collect first.
+    void CollectForSave() override {}
     SaveResult SaveDeviceFile() override;
     void ReleaseData() override;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/controls/RowStore.h"
 #include "core/pairlist/PairBuffer.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
@@ -63,11 +64,14 @@ struct DictionaryLoad : LoadResult {
 // dictionary that was read. found: pairs hold the entries read when there were any (otherwise
 // they are unchanged); notFound, or unreadable with the file error: pairs unchanged.
 DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+// The same, reading straight into rows (original word, correct word) for the list.
+DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, RowStore& rows);
 
 // Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and
 // hands it to ParseCorrectionText. Returns true iff pairs were replaced; a missing or unreadable
 // file, or one that holds no entry, leaves pairs unchanged and returns false.
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, RowStore& rows);
 
 // The text held by the bytes of an auto-correction file: UTF-16LE code units up to the first
 // U+0000 unit or the end of the data; an odd last byte is ignored. A byte-order mark stays in
@@ -81,9 +85,16 @@ Text DecodeCorrectionText(std::string_view bytes);
 // CR and TAB removed. Lines without a TAB are skipped. One forward pass.
 bool ParseCorrectionText(TextView text, PairBuffer& pairs);
 
+// DecodeCorrectionText and ParseCorrectionText in one pass over the bytes, into rows: replaces
+// the rows by the entries and returns true, or leaves them unchanged and returns false when
+// the bytes hold no entry. The bytes become the rows' text, in place.
+bool ParseCorrectionBytes(std::string bytes, RowStore& rows);
+
 // The bytes of an auto-correction file for the pairs, in their order: 0xFF 0xFE, then per pair
 // original TAB correct CR LF in UTF-16LE. The byte-order mark alone for no pair.
 std::string FormatCorrectionFile(const PairBuffer& pairs);
+// The same for rows (original word, correct word), in row order.
+std::string FormatCorrectionFile(const RowStore& rows);
 
 // Writes the dictionary from pairs as one atomic whole-file write, or deletes it when pairs is
 // empty (a missing dictionary counts as deleted; one that cannot be deleted is failed). A
@@ -101,6 +112,8 @@ SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
 // dictionary that cannot be deleted is failed, with no move-aside. The backup stays until the
 // next LoadDictionary deletes it.
 SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs);
+// The same from the rows of the list, in row order.
+SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows);
 
 // Resets the working copy's attributes to normal and deletes it; every failure, a missing file
 // included, is ignored.

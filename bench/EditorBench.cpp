@@ -121,6 +121,56 @@ void BM_DeleteOnAMillionRows(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteOnAMillionRows)->Unit(benchmark::kMillisecond);
 
+// Save of the whole list: answered yes, then no to the soft reset.
+void BM_SaveOnAMillionRows(benchmark::State& state) {
+    ListDevice device(1'000'000);
+    auto dialog = device.Start();
+    for (auto _ : state) {
+        device.prompter().QueueAnswer(Answer::yes);
+        device.prompter().QueueAnswer(Answer::no);
+        dialog->Command(Dlg::kSave);
+    }
+    if (dialog->modified())
+        state.SkipWithError("Save failed");
+}
+BENCHMARK(BM_SaveOnAMillionRows)->Unit(benchmark::kMillisecond);
+
+// Find by typing: the first row that begins with a typed prefix of one to four letters, on a
+// million sorted rows; the yardstick is one pass over the rows, as a find without order does.
+void FindPrefixes(benchmark::State& state, bool binary) {
+    ListDevice device(1'000'000);
+    auto dialog = device.Start();
+    const ListView& list = dialog->list();
+    std::mt19937 rng(3);
+    std::vector<Text> prefixes;
+    for (int i = 0; i < 64; ++i) {
+        const std::string word = MakeWord(rng, i).substr(0, 1 + i % 4);
+        prefixes.emplace_back(word.begin(), word.end());
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Text& prefix = prefixes[next++ % prefixes.size()];
+        int row = -1;
+        if (binary) {
+            row = list.FindPrefix(prefix);
+        } else {
+            for (int r = 0; r < list.ItemCount() && row < 0; ++r) {
+                if (StartsWithIgnoreCase(list.ItemView(r, 0), prefix))
+                    row = r;
+            }
+        }
+        benchmark::DoNotOptimize(row);
+    }
+}
+void BM_FindByTypingOnAMillionRows(benchmark::State& state) {
+    FindPrefixes(state, true);
+}
+void BM_FindByOnePassOnAMillionRows(benchmark::State& state) {
+    FindPrefixes(state, false);
+}
+BENCHMARK(BM_FindByTypingOnAMillionRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindByOnePassOnAMillionRows)->Unit(benchmark::kMicrosecond);
+
 // Rectina's start-up: load the dictionary through its working copy and fill the rows, which
 // keep a copy of the pairs in the buffer.
 void BM_RectinaStartUp(benchmark::State& state) {

@@ -91,10 +91,12 @@ void CompletionEditorDialog::OnInitDialog() {
     }
     LoadResult load;
     {
+        // Straight from the file into the rows: no buffer of strings on the way.
         WaitCursor wait(platform_.prompter);
-        load = LoadCompletionList(platform_.files, platform_.codePage, mutableBuffer());
-        if (!buffer().empty())
-            FillRowsFromBuffer();
+        RowStore rows;
+        load = LoadCompletionList(platform_.files, platform_.codePage, rows);
+        if (!rows.empty())
+            FillRows(std::move(rows));
     }
     SetFocus(kList);
     ReportDeviceFileLoad(load);
@@ -204,7 +206,8 @@ void CompletionEditorDialog::Clear() {
 }
 
 SaveResult CompletionEditorDialog::SaveDeviceFile() {
-    return SaveCompletionList(platform_.files, platform_.codePage, buffer());
+    // Written from the rows as they stand, in row order.
+    return SaveCompletionList(platform_.files, platform_.codePage, list().rows());
 }
 
 void CompletionEditorDialog::Import() {

@@ -54,6 +54,8 @@ protected:
     void Export() override;
     void AfterFill() override;
     void BeforeEntry() override;
+    // Save writes the rows themselves: nothing to collect first.
+    void CollectForSave() override {}
     SaveResult SaveDeviceFile() override;
 
 private:

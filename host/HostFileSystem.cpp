@@ -1,13 +1,16 @@
 #include "host/HostFileSystem.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,15 @@ public:
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
     int get() const { return fd_; }
     // Closes now and reports whether the close succeeded (a failed close can lose data).
     bool Close() {
@@ -125,17 +137,56 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 }
 
 enum class Existing { replace, keep };
+// Whether a write reaches the disk before it counts as done. Device files are flushed; a copy
+// is a working copy, read once and deleted, whose flush would only write it to the disk for
+// nothing (a copy still appears whole or not at all).
+enum class Flush { toDisk, none };
 
-// Writes bytes to the host file target as a whole: into a temporary file beside it, flushed to
-// the disk, then renamed over the target. On failure the temporary file is removed and the
-// target is as it was. mode: the permission bits of a file that does not exist yet.
+// Copies the whole of the open file from into the open, empty file to, by the fastest means
+// the host offers: a clone of the extents where the file system shares them, else a copy
+// inside the kernel, else reads and writes. Returns 0 or the errno of the failure.
+int CopyContent(int from, int to) {
+    if (::ioctl(to, FICLONE, from) == 0)
+        return 0;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (copied == 0)
+            return 0;
+        if (copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return errno;
+        break;  // not between these files: copy through a buffer from where it stopped
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (!WriteAll(to, std::string(buffer, static_cast<std::size_t>(got))))
+            return errno;
+    }
+}
+
 // ".Complora." + the six characters mkstemp puts in place of the X + ".tmp".
 constexpr const char* kTemporaryEnd = ".tmp";
 constexpr std::size_t kTemporaryRandom = 6;
 
+// Writes the host file target as a whole: into a temporary file beside it, which writeContent
+// fills (returning 0 or an errno), flushed to the disk, then renamed over the target. On
+// failure the temporary file is removed and the target is as it was. mode: the permission bits
+// of a file that does not exist yet.
 Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
-                       const std::string& bytes, std::optional<mode_t> mode, Existing existing,
-                       const std::string& programName) {
+                       const std::function<int(int fd)>& writeContent, std::optional<mode_t> mode,
+                       Existing existing, const std::string& programName,
+                       Flush flush = Flush::toDisk) {
     std::error_code error;
     std::filesystem::path target = mapped;
     if (std::filesystem::is_symlink(target, error)) {
@@ -178,11 +229,10 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
         return ErrorFor("Cannot write", path, errno);
     const mode_t finalMode =
         targetExists ? (targetInfo.st_mode & 07777) : mode.value_or(NewFileMode());
-    int failure = 0;
-    if (!WriteAll(fd.get(), bytes) || ::fchmod(fd.get(), finalMode) != 0 ||
-        ::fsync(fd.get()) != 0) {
+    int failure = writeContent(fd.get());
+    if (failure == 0 &&
+        (::fchmod(fd.get(), finalMode) != 0 || (flush == Flush::toDisk && ::fsync(fd.get()) != 0)))
         failure = errno;
-    }
     if (!fd.Close() && failure == 0)
         failure = errno;
     if (failure == 0) {
@@ -200,7 +250,8 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
         }
         return Status::IoError("Cannot write " + Quoted(path) + ": " + Reason(failure) + ".");
     }
-    SyncFolder(folder);
+    if (flush == Flush::toDisk)
+        SyncFolder(folder);
     return Status::Ok();
 }
 
@@ -214,29 +265,37 @@ Status RequireFile(const char* what, const Text& path, const struct stat& info) 
     return Status::Ok();
 }
 
-Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::string* bytes) {
+// Opens a regular host file for reading into fd; info gets its type, size and mode.
+Status OpenHostFile(const Text& path, const std::filesystem::path& host, FileDescriptor* fd,
+                    struct stat* info) {
     // The type is looked at before opening, since merely opening a pipe or device can block
     // or act; O_NONBLOCK covers a file swapped for a pipe in between, and fstat sees it.
+    if (::stat(host.c_str(), info) != 0)
+        return ErrorFor("Cannot read", path, errno);
+    Status status = RequireFile("Cannot read", path, *info);
+    if (!status.ok())
+        return status;
+    *fd = FileDescriptor(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd->get() < 0)
+        return ErrorFor("Cannot read", path, errno);
+    if (::fstat(fd->get(), info) != 0)
+        return ErrorFor("Cannot read", path, errno);
+    return RequireFile("Cannot read", path, *info);
+}
+
+Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::string* bytes) {
+    FileDescriptor fd(-1);
     struct stat info;
-    if (::stat(host.c_str(), &info) != 0)
-        return ErrorFor("Cannot read", path, errno);
-    Status status = RequireFile("Cannot read", path, info);
+    Status status = OpenHostFile(path, host, &fd, &info);
     if (!status.ok())
         return status;
-    FileDescriptor fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        return ErrorFor("Cannot read", path, errno);
-    if (::fstat(fd.get(), &info) != 0)
-        return ErrorFor("Cannot read", path, errno);
-    status = RequireFile("Cannot read", path, info);
-    if (!status.ok())
-        return status;
-    std::string data;
-    if (info.st_size > 0)
-        data.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+    // Straight into the string, sized by the file and grown if the file grows meanwhile.
+    std::string data(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == data.size())
+            data.resize(2 * data.size());
+        const ssize_t got = ::read(fd.get(), data.data() + used, data.size() - used);
         if (got == 0)
             break;
         if (got < 0) {
@@ -244,8 +303,9 @@ Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::st
                 continue;
             return ErrorFor("Cannot read", path, errno);
         }
-        data.append(buffer, static_cast<std::size_t>(got));
+        used += static_cast<std::size_t>(got);
     }
+    data.resize(used);
     *bytes = std::move(data);
     return Status::Ok();
 }
@@ -276,7 +336,9 @@ Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
     Status status = Locate("Cannot write", path, &host);
     if (!status.ok())
         return status;
-    return WriteAtomically(path, host, bytes, std::nullopt, Existing::replace, programName_);
+    return WriteAtomically(
+        path, host, [&bytes](int fd) { return WriteAll(fd, bytes) ? 0 : errno; }, std::nullopt,
+        Existing::replace, programName_);
 }
 
 Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {
@@ -287,18 +349,17 @@ Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExi
         status = Locate("Cannot write", to, &target);
     if (!status.ok())
         return status;
-    std::string bytes;
-    status = ReadHostFile(from, source, &bytes);
+    FileDescriptor in(-1);
+    struct stat info;
+    status = OpenHostFile(from, source, &in, &info);
     if (!status.ok())
         return status;
     // The copy carries the source's read-only bit, as a copy on the device carries its
     // attributes.
-    struct stat info;
-    std::optional<mode_t> mode;
-    if (::stat(source.c_str(), &info) == 0)
-        mode = info.st_mode & 07777;
-    return WriteAtomically(to, target, bytes, mode,
-                           failIfExists ? Existing::keep : Existing::replace, programName_);
+    return WriteAtomically(
+        to, target, [&in](int out) { return CopyContent(in.get(), out); },
+        static_cast<mode_t>(info.st_mode & 07777),
+        failIfExists ? Existing::keep : Existing::replace, programName_, Flush::none);
 }
 
 Status HostFileSystem::RenameFile(const Text& from, const Text& to) {

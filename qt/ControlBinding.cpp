@@ -18,6 +18,7 @@
 #include "core/controls/ListView.h"
 #include "core/controls/SimpleControls.h"
 #include "qt/DeviceFrame.h"
+#include "qt/DeviceListBox.h"
 #include "qt/DeviceListView.h"
 #include "qt/DeviceSlider.h"
 #include "qt/DrawnTextDelegate.h"
@@ -345,6 +346,7 @@ public:
                 list_.SetSelectionMark(row);
             });
         });
+        view->SetRowFinder([this](TextView prefix) { return list_.FindPrefix(prefix); });
         // Qt gives a focused view a current row of its own; the core's focused row wins.
         QObject::connect(view, &DeviceListView::focusEntered, this, [this] { ShowSelection(); });
         WatchFocus(view);
@@ -429,8 +431,9 @@ private:
 class ListBoxBinding : public ControlBinding {
 public:
     ListBoxBinding(DeviceFrame& frame, ListBox& list, QWidget* parent)
-        : ControlBinding(frame, list, new QListView(parent)), list_(list) {
-        auto* view = static_cast<QListView*>(widget_);
+        : ControlBinding(frame, list, new DeviceListBox(parent)), list_(list) {
+        auto* view = static_cast<DeviceListBox*>(widget_);
+        view->SetRowFinder([this](TextView prefix) { return list_.FindPrefix(prefix); });
         model_ = new ListBoxModel(list, view);
         view->setModel(model_);
         view->setItemDelegate(new DrawnTextDelegate(view));

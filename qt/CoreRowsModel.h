@@ -13,6 +13,11 @@
 
 namespace wordtools {
 
+// A cell's text as the views get it: a QString made only for a row that is drawn or read.
+inline QString CellText(TextView text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 template <class Base>
 class CoreRowsModel : public Base {
 protected:

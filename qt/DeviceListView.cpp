@@ -72,6 +72,14 @@ void DeviceListView::OnHoldTimeout() {
 }
 
 void DeviceListView::keyPressEvent(QKeyEvent* event) {
+    if (const std::optional<int> row = typeAhead_.Key(*event)) {
+        if (*row >= 0 && model() != nullptr) {
+            emit cursorMoved(*row);
+            scrollTo(model()->index(*row, 0));
+        }
+        event->accept();
+        return;
+    }
     CursorAction action;
     switch (event->key()) {
         case Qt::Key_Up:

@@ -1,12 +1,15 @@
 #pragma once
 // The report-view list control as the device's user works it: a tap selects a row and is
 // reported when the pen lifts, a press held for half a second (or a right click, or the menu
-// key) is the context-menu gesture, cursor keys move the selection without a tap, Enter is
-// reported. The view reports these as signals and changes no selection itself: the owner
+// key) is the context-menu gesture, cursor keys move the selection without a tap, typed letters
+// move it to the first row that begins with them (find by typing, on the core's rows), Enter
+// is reported. The view reports these as signals and changes no selection itself: the owner
 // passes them to the core's list model, whose selection the view then shows.
 
 #include <QTimer>
 #include <QTreeView>
+
+#include "qt/TypeAheadKeys.h"
 
 namespace wordtools {
 
@@ -18,8 +21,10 @@ public:
 
     explicit DeviceListView(QWidget* parent = nullptr);
 
-    // Typing does not search the rows: the selection changes only through the core.
+    // Qt's own keyboard search reads every row; find by typing asks the finder instead.
     void keyboardSearch(const QString&) override {}
+    // The finder of find by typing; a found row is reported as a cursor move.
+    void SetRowFinder(TypeAheadKeys::Finder finder) { typeAhead_.SetFinder(std::move(finder)); }
 
 signals:
     // The pen went down on row (-1: below the last row).
@@ -29,7 +34,7 @@ signals:
     // The context-menu gesture on row, at a global point.
     void rowHeld(int row, QPoint globalPoint);
     void rowDoubleClicked(int row);
-    // A cursor key moved to row.
+    // A cursor key (or find by typing) moved to row.
     void cursorMoved(int row);
     void returnPressed();
     // The view took the focus (after Qt's own handling, which may pick a current row).
@@ -48,6 +53,7 @@ private:
     int RowAt(QPoint viewportPoint) const;
     void OnHoldTimeout();
 
+    TypeAheadKeys typeAhead_;
     QTimer holdTimer_;
     QPoint pressPoint_;
     int pressRow_ = -1;

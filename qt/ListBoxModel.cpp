@@ -19,7 +19,7 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
     const int row = CoreRow(index.row());
     if (row < 0)
         return QVariant();
-    return QString::fromStdU16String(list_.GetText(row));
+    return CellText(list_.GetView(row));
 }
 
 Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {

@@ -24,7 +24,7 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     const int row = CoreRow(index.row());
     if (row < 0)
         return QVariant();
-    return QString::fromStdU16String(list_.ItemText(row, index.column()));
+    return CellText(list_.ItemView(row, index.column()));
 }
 
 QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -10,6 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-dejavu-core
     desktop-file-utils dpkg-dev
+    python3
 )
 
 missing=()

@@ -6,31 +6,60 @@
 
 namespace wordtools {
 
-int ListBox::AddString(Text text) {
-    const auto at = std::upper_bound(
-        rows_.begin(), rows_.end(), text,
-        [](const Text& t, const Text& row) { return CompareIgnoreCase(t, row) < 0; });
-    const int index = static_cast<int>(at - rows_.begin());
-    rows_.insert(at, std::move(text));
-    if (selected_ >= index)
+int ListBox::LowerBound(TextView text) const {
+    int low = 0;
+    int high = Count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (CompareIgnoreCase(GetView(mid), text) < 0) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
+int ListBox::AddString(TextView text) {
+    int low = 0;
+    int high = Count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (CompareIgnoreCase(text, GetView(mid)) < 0) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    rows_.InsertRow(low, text);
+    if (selected_ >= low)
         ++selected_;
-    Notify(ControlChange::Kind::rowsInserted, index, 1);
-    return index;
+    Notify(ControlChange::Kind::rowsInserted, low, 1);
+    return low;
 }
 
 void ListBox::ReplaceAll(std::vector<Text> rows) {
-    const std::vector<std::uint32_t> order =
-        SortOrderIgnoreCase(rows.size(), [&rows](std::size_t i) -> TextView { return rows[i]; });
-    rows_.clear();
-    rows_.reserve(rows.size());
-    for (std::uint32_t i : order)
-        rows_.push_back(std::move(rows[i]));
+    RowStore store;
+    std::size_t units = 0;
+    for (const Text& row : rows)
+        units += row.size();
+    store.Reserve(rows.size(), units);
+    for (const Text& row : rows)
+        store.AppendRow(row);
+    rows.clear();
+    ReplaceAll(std::move(store));
+}
+
+void ListBox::ReplaceAll(RowStore rows) {
+    rows.Permute(SortOrderIgnoreCase(
+        rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+    rows_ = std::move(rows);
     selected_ = -1;
     Notify(ControlChange::Kind::rowsReset);
 }
 
 void ListBox::ResetContent() {
-    rows_.clear();
+    rows_.Clear();
     selected_ = -1;
     Notify(ControlChange::Kind::rowsReset);
 }
@@ -38,7 +67,7 @@ void ListBox::ResetContent() {
 int ListBox::DeleteString(int index) {
     if (index < 0 || index >= Count())
         return -1;
-    rows_.erase(rows_.begin() + index);
+    rows_.RemoveRow(index);
     if (selected_ == index) {
         selected_ = -1;
     } else if (selected_ > index) {
@@ -49,22 +78,24 @@ int ListBox::DeleteString(int index) {
 }
 
 int ListBox::FindStringExact(TextView text) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (EqualsIgnoreCase(rows_[i], text))
-            return static_cast<int>(i);
-    }
-    return -1;
+    const int row = LowerBound(text);
+    return row < Count() && EqualsIgnoreCase(GetView(row), text) ? row : -1;
+}
+
+int ListBox::FindPrefix(TextView prefix) const {
+    // The rows that begin with prefix stand together, from the first that does not sort
+    // before it.
+    const int row = LowerBound(prefix);
+    return row < Count() && StartsWithIgnoreCase(GetView(row), prefix) ? row : -1;
 }
 
 int ListBox::SelectString(TextView prefix) {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (StartsWithIgnoreCase(rows_[i], prefix)) {
-            selected_ = static_cast<int>(i);
-            Notify(ControlChange::Kind::selection);
-            return selected_;
-        }
-    }
-    return -1;
+    const int row = FindPrefix(prefix);
+    if (row < 0)
+        return -1;
+    selected_ = row;
+    Notify(ControlChange::Kind::selection);
+    return selected_;
 }
 
 void ListBox::SetCurrentSelection(int index) {

@@ -20,58 +20,205 @@ void ListView::SetColumnWidth(int index, int width) {
     Notify(ControlChange::Kind::columns);
 }
 
-int ListView::InsertItem(Text key) {
+int ListView::InLineRow(int rank) const {
+    int row = rank;
+    for (const int displaced : displaced_) {
+        if (displaced > row)
+            break;
+        ++row;
+    }
+    return row;
+}
+
+bool ListView::IsDisplaced(int row) const {
+    return std::binary_search(displaced_.begin(), displaced_.end(), row);
+}
+
+int ListView::LowerRank(TextView text) const {
+    int low = 0;
+    int high = InLineCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (CompareIgnoreCase(rows_.View(InLineRow(mid), 0), text) < 0) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
+int ListView::UpperRank(TextView text) const {
+    int low = 0;
+    int high = InLineCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (CompareIgnoreCase(text, rows_.View(InLineRow(mid), 0)) < 0) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low;
+}
+
+void ListView::MarkInLine(int row, bool inLine) {
+    const auto at = std::lower_bound(displaced_.begin(), displaced_.end(), row);
+    const bool listed = at != displaced_.end() && *at == row;
+    if (inLine && listed) {
+        displaced_.erase(at);
+    } else if (!inLine && !listed) {
+        displaced_.insert(at, row);
+        if (displaced_.size() > kMaxDisplaced) {
+            ordered_ = false;
+            displaced_.clear();
+        }
+    }
+}
+
+int ListView::InsertItem(TextView key) {
     // After the rows that compare equal, so equal rows keep the order they were added in.
-    const auto at = std::upper_bound(
-        rows_.begin(), rows_.end(), key,
-        [](const Text& k, const Cells& row) { return CompareIgnoreCase(k, row[0]) < 0; });
-    const int index = static_cast<int>(at - rows_.begin());
-    Cells cells;
-    cells[0] = std::move(key);
-    rows_.insert(at, std::move(cells));
-    AdjustIndexesForInsert(index);
-    Notify(ControlChange::Kind::rowsInserted, index, 1);
-    return index;
+    int row = 0;
+    if (ordered_) {
+        const int rank = UpperRank(key);
+        row = rank < InLineCount() ? InLineRow(rank) : ItemCount();
+        for (int& displaced : displaced_) {
+            if (displaced >= row)
+                ++displaced;
+        }
+    } else {
+        int high = ItemCount();
+        while (row < high) {
+            const int mid = row + (high - row) / 2;
+            if (CompareIgnoreCase(key, rows_.View(mid, 0)) < 0) {
+                high = mid;
+            } else {
+                row = mid + 1;
+            }
+        }
+    }
+    rows_.InsertRow(row, key);
+    AdjustIndexesForInsert(row);
+    Notify(ControlChange::Kind::rowsInserted, row, 1);
+    return row;
 }
 
 void ListView::ReplaceAllItems(std::vector<Cells> rows) {
-    const std::vector<std::uint32_t> order =
-        SortOrderIgnoreCase(rows.size(), [&rows](std::size_t i) -> TextView { return rows[i][0]; });
-    rows_.clear();
-    rows_.reserve(rows.size());
-    for (std::uint32_t i : order)
-        rows_.push_back(std::move(rows[i]));
+    RowStore store;
+    std::size_t units = 0;
+    for (const Cells& cells : rows)
+        units += cells[0].size() + cells[1].size();
+    store.Reserve(rows.size(), units);
+    for (const Cells& cells : rows)
+        store.AppendRow(cells[0], cells[1]);
+    rows.clear();
+    ReplaceAllItems(std::move(store));
+}
+
+void ListView::ReplaceAllItems(RowStore rows) {
+    rows.Permute(SortOrderIgnoreCase(
+        rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+    rows_ = std::move(rows);
+    ordered_ = true;
+    displaced_.clear();
     selected_ = focused_ = mark_ = -1;
     Notify(ControlChange::Kind::rowsReset);
 }
 
-void ListView::SetItemText(int row, int column, Text text) {
+void ListView::SetItemText(int row, int column, TextView text) {
     if (row < 0 || row >= ItemCount() || column < 0 || column >= kColumns)
         return;
-    rows_[row][column] = std::move(text);
+    if (column == 0 && ordered_) {
+        // In line when it still sorts between its nearest neighbours in line.
+        int previous = row - 1;
+        while (previous >= 0 && IsDisplaced(previous))
+            --previous;
+        int next = row + 1;
+        while (next < ItemCount() && IsDisplaced(next))
+            ++next;
+        const bool afterPrevious =
+            previous < 0 || CompareIgnoreCase(rows_.View(previous, 0), text) <= 0;
+        const bool beforeNext =
+            next == ItemCount() || CompareIgnoreCase(text, rows_.View(next, 0)) <= 0;
+        MarkInLine(row, afterPrevious && beforeNext);
+    }
+    rows_.SetText(row, column, text);
     Notify(ControlChange::Kind::rowChanged, row, 1);
 }
 
 void ListView::DeleteItem(int row) {
     if (row < 0 || row >= ItemCount())
         return;
-    rows_.erase(rows_.begin() + row);
+    rows_.RemoveRow(row);
+    MarkInLine(row, true);
+    for (int& displaced : displaced_) {
+        if (displaced > row)
+            --displaced;
+    }
     AdjustIndexesForRemove(row);
     Notify(ControlChange::Kind::rowsRemoved, row, 1);
 }
 
 void ListView::DeleteAllItems() {
-    rows_.clear();
+    rows_.Clear();
+    ordered_ = true;
+    displaced_.clear();
     selected_ = focused_ = mark_ = -1;
     Notify(ControlChange::Kind::rowsReset);
 }
 
 int ListView::FindItem(TextView key) const {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (EqualsIgnoreCase(rows_[i][0], key))
-            return static_cast<int>(i);
+    return FindItemExcept(key, -1);
+}
+
+int ListView::FindItemExcept(TextView key, int except) const {
+    if (!ordered_) {
+        for (int row = 0; row < ItemCount(); ++row) {
+            if (row != except && EqualsIgnoreCase(rows_.View(row, 0), key))
+                return row;
+        }
+        return -1;
     }
-    return -1;
+    int found = -1;
+    for (int rank = LowerRank(key); rank < InLineCount(); ++rank) {
+        const int row = InLineRow(rank);
+        if (!EqualsIgnoreCase(rows_.View(row, 0), key))
+            break;
+        if (row != except) {
+            found = row;
+            break;
+        }
+    }
+    for (const int row : displaced_) {
+        if (found >= 0 && row > found)
+            break;
+        if (row != except && EqualsIgnoreCase(rows_.View(row, 0), key))
+            return row;
+    }
+    return found;
+}
+
+int ListView::FindPrefix(TextView prefix) const {
+    if (!ordered_) {
+        for (int row = 0; row < ItemCount(); ++row) {
+            if (StartsWithIgnoreCase(rows_.View(row, 0), prefix))
+                return row;
+        }
+        return -1;
+    }
+    // The rows in line that begin with prefix stand together, from the first that does not
+    // sort before it.
+    const int rank = LowerRank(prefix);
+    int found = -1;
+    if (rank < InLineCount() && StartsWithIgnoreCase(rows_.View(InLineRow(rank), 0), prefix))
+        found = InLineRow(rank);
+    for (const int row : displaced_) {
+        if (found >= 0 && row > found)
+            break;
+        if (StartsWithIgnoreCase(rows_.View(row, 0), prefix))
+            return row;
+    }
+    return found;
 }
 
 void ListView::SetSelectionMark(int row) {

@@ -19,12 +19,7 @@ bool TwoColumnListEditor::FindDuplicateKey(TextView key, EntryMode mode) const {
     const ListView& rows = list();
     if (mode == EntryMode::add)
         return rows.FindItem(key) >= 0;
-    const int own = rows.SelectionMark();
-    for (int row = 0; row < rows.ItemCount(); ++row) {
-        if (row != own && EqualsIgnoreCase(rows.ItemText(row, 0), key))
-            return true;
-    }
-    return false;
+    return rows.FindItemExcept(key, rows.SelectionMark()) >= 0;
 }
 
 void TwoColumnListEditor::Add() {
@@ -75,7 +70,20 @@ void TwoColumnListEditor::CollectRowsToBuffer() {
 }
 
 void TwoColumnListEditor::FillRowsFromBuffer() {
-    list().ReplaceAllItems(buffer_.TakePairs());
+    // One pass copies the pairs into a store of the rows' own, sized once.
+    RowStore rows;
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < buffer_.size(); ++i)
+        units += buffer_.first()[i].size() + buffer_.second()[i].size();
+    rows.Reserve(buffer_.size(), units);
+    for (std::size_t i = 0; i < buffer_.size(); ++i)
+        rows.AppendRow(buffer_.first()[i], buffer_.second()[i]);
+    buffer_.Clear();
+    FillRows(std::move(rows));
+}
+
+void TwoColumnListEditor::FillRows(RowStore rows) {
+    list().ReplaceAllItems(std::move(rows));
     AfterFill();
 }
 

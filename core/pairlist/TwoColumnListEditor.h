@@ -47,6 +47,8 @@ public:
     // Replaces every row by the buffer's pairs, each row with its own pair's value, and leaves
     // the buffer empty (the rows take its texts); then the tool's after-fill step.
     void FillRowsFromBuffer();
+    // The same for rows a reader built in a store, with no buffer on the way.
+    void FillRows(RowStore rows);
 
 protected:
     TwoColumnListEditor(Platform& platform, DialogTemplate dialogTemplate, MenuBar menuBar,

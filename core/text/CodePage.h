@@ -26,6 +26,13 @@ public:
     std::string ToAnsi(TextView text) const;
     // Converts bytes up to the first 0x00 byte (or all of them) to 16-bit text.
     Text ToWide(std::string_view bytes) const;
+    // Converts every byte to one unit at out (room for bytes.size() units), 0x00 included.
+    void ToWideUnits(std::string_view bytes, char16_t* out) const {
+        for (const char byte : bytes)
+            *out++ = toWide_[static_cast<unsigned char>(byte)];
+    }
+    // The one byte of a unit, or 0 when it has none (U+0000 has 0 too).
+    unsigned char ByteOf(char16_t unit) const { return toAnsi_[unit]; }
     // True iff every unit of text has a byte in this code page.
     bool CanRepresent(TextView text) const;
 

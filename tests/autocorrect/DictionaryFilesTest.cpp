@@ -47,6 +47,13 @@ std::string Describe(const PairBuffer& pairs) {
     return out.empty() ? "(no pairs)\n" : out;
 }
 
+PairBuffer PairsOf(const RowStore& rows) {
+    PairBuffer buffer;
+    for (int row = 0; row < rows.Count(); ++row)
+        buffer.Append(Text(rows.View(row, 0)), Text(rows.View(row, 1)));
+    return buffer;
+}
+
 // The bytes of a file holding text after the byte-order mark.
 std::string CorrectionFile(std::u16string_view text) {
     return Utf16Le(Text(u"\uFEFF") + Text(text));
@@ -91,6 +98,10 @@ TEST(ParseCorrectionText, ReadsEveryLineThatHoldsATab) {
         PairBuffer pairs = Pairs({{u"old", u"pair"}});
         EXPECT_TRUE(ParseCorrectionText(c.text, pairs)) << c.name;
         EXPECT_EQ(pairs, c.expected) << c.name << "\nread:\n" << Describe(pairs);
+        // The reader that fills the list's rows from the file's bytes reads them alike.
+        RowStore rows;
+        EXPECT_TRUE(ParseCorrectionBytes(Utf16Le(Text(c.text)), rows)) << c.name;
+        EXPECT_EQ(PairsOf(rows), c.expected) << c.name << "\nrows:\n" << Describe(PairsOf(rows));
     }
 }
 
@@ -105,7 +116,47 @@ TEST(ParseCorrectionText, TextWithoutEntryLeavesPairsUnchanged) {
         PairBuffer pairs = Pairs({{u"teh", u"the"}});
         EXPECT_FALSE(ParseCorrectionText(text, pairs)) << name;
         EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}})) << name;
+        RowStore rows;
+        rows.AppendRow(u"teh", u"the");
+        EXPECT_FALSE(ParseCorrectionBytes(Utf16Le(Text(text)), rows)) << name;
+        EXPECT_EQ(PairsOf(rows), Pairs({{u"teh", u"the"}})) << name;
     }
+}
+
+// Large files are read in parts side by side; the entries must be those one pass reads, up to
+// a U+0000 that may lie in any part.
+TEST(ParseCorrectionBytes, LargeFilesReadInPartsGiveTheEntriesOfOnePass) {
+    static constexpr char16_t kUnits[] = u"abcdefgh\t\t\r\n\n x";
+    for (const double zeroAt : {2.0, 0.7, 0.2}) {
+        std::mt19937 random(static_cast<unsigned>(zeroAt * 10));
+        Text text(1'200'000, u'a');
+        for (char16_t& unit : text)
+            unit = kUnits[random() % (std::size(kUnits) - 1)];
+        if (zeroAt < 1.0)
+            text[static_cast<std::size_t>(zeroAt * static_cast<double>(text.size()))] = u'\0';
+        const std::string bytes = Utf16Le(Text(u"\uFEFF") + text);
+        PairBuffer pairs;
+        ASSERT_TRUE(ParseCorrectionText(DecodeCorrectionText(bytes), pairs));
+        RowStore rows;
+        ASSERT_TRUE(ParseCorrectionBytes(bytes, rows));
+        ASSERT_EQ(rows.size(), pairs.size()) << "zero at " << zeroAt;
+        for (int row = 0; row < rows.Count(); ++row) {
+            ASSERT_EQ(rows.View(row, 0), pairs.first()[row]) << "row " << row;
+            ASSERT_EQ(rows.View(row, 1), pairs.second()[row]) << "row " << row;
+        }
+    }
+}
+
+TEST(ParseCorrectionBytes, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
+    RowStore rows;
+    ASSERT_TRUE(ParseCorrectionBytes(
+        CorrectionFile(u"ab\tc") + Bytes({0, 0}) + Utf16Le(u"\r\nd\te\r\n"), rows));
+    EXPECT_EQ(PairsOf(rows), Pairs({{u"ab", u"c"}}));
+    ASSERT_TRUE(ParseCorrectionBytes(CorrectionFile(u"a\tb\r\nc\td") + "e", rows));
+    EXPECT_EQ(PairsOf(rows), Pairs({{u"a", u"b"}, {u"c", u"d"}}));
+    // A file of a few bytes, held inside its string object rather than on the heap.
+    ASSERT_TRUE(ParseCorrectionBytes(CorrectionFile(u"a\tb"), rows));
+    EXPECT_EQ(PairsOf(rows), Pairs({{u"a", u"b"}}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -132,6 +183,15 @@ TEST(FormatCorrectionFile, ReadsBackIntoTheSamePairsInTheSameOrder) {
     PairBuffer read;
     ASSERT_TRUE(ParseCorrectionText(DecodeCorrectionText(FormatCorrectionFile(written)), read));
     EXPECT_EQ(read, written) << Describe(read);
+
+    // Written from rows, the same bytes; and enough rows to be written in parts.
+    RowStore rows;
+    PairBuffer many = written;
+    for (int i = 0; i < 100'000; ++i)
+        many.Append(DecimalText(i), i % 3 == 0 ? Text() : u"w" + DecimalText(i));
+    for (std::size_t i = 0; i < many.size(); ++i)
+        rows.AppendRow(many.first()[i], many.second()[i]);
+    EXPECT_EQ(FormatCorrectionFile(rows), FormatCorrectionFile(many));
 }
 
 TEST(DecodeCorrectionText, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {

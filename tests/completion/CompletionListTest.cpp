@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,13 @@ Pairs PairsOf(const PairBuffer& buffer) {
     return pairs;
 }
 
+Pairs PairsOf(const RowStore& rows) {
+    Pairs pairs;
+    for (int row = 0; row < rows.Count(); ++row)
+        pairs.emplace_back(ToUtf8(rows.View(row, 0)), ToUtf8(rows.View(row, 1)));
+    return pairs;
+}
+
 PairBuffer BufferOf(const Pairs& pairs) {
     PairBuffer buffer;
     for (const auto& [word, weight] : pairs)
@@ -40,11 +48,24 @@ protected:
         device.WriteBytes(kListPath, bytes);
         PairBuffer buffer;
         EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::found);
+        // The reader that fills the list's rows reads every file alike.
+        RowStore rows;
+        EXPECT_EQ(LoadCompletionList(files(), codePage(), rows).outcome, LoadOutcome::found);
+        EXPECT_EQ(PairsOf(rows), PairsOf(buffer)) << "read into rows";
         return PairsOf(buffer);
     }
-    // The file error of a failed save; Ok when the list was written or deleted.
+    // The file error of a failed save; Ok when the list was written or deleted. Saving the
+    // same pairs from rows first must write the same bytes.
     Status Save(const PairBuffer& buffer) {
-        return SaveCompletionList(files(), codePage(), buffer).status;
+        RowStore rows;
+        for (std::size_t i = 0; i < buffer.size(); ++i)
+            rows.AppendRow(buffer.first()[i], buffer.second()[i]);
+        const SaveResult fromRows = SaveCompletionList(files(), codePage(), rows);
+        const std::string rowBytes = SavedBytes();
+        const SaveResult saved = SaveCompletionList(files(), codePage(), buffer);
+        EXPECT_EQ(fromRows.outcome, saved.outcome);
+        EXPECT_EQ(SavedBytes(), rowBytes) << "saved from rows";
+        return saved.status;
     }
     std::string SavedBytes() { return device.ReadBytes(kListPath).value_or("<no file>"); }
 
@@ -226,6 +247,47 @@ TEST_F(CompletionListTest, FailedSaveReturnsTheErrorAndKeepsTheOldFile) {
               "Cannot write \"\\Windows\\dyncompdict.dat\": the file is read-only.");
     EXPECT_EQ(SavedBytes(), kExampleBytes);
     ::chmod(device.HostPath(kListPath).c_str(), 0644);
+}
+
+}  // namespace
+}  // namespace wordtools
+
+namespace wordtools {
+namespace {
+
+// Large files are read in parts side by side; the rows must be those one pass reads, also
+// in files full of stray zeros, where a single byte between zeros may be a weight or a word.
+TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
+    for (const int zeroInEvery : {12, 3, 2}) {
+        std::mt19937 random(static_cast<unsigned>(zeroInEvery));
+        std::string bytes(1'500'000, 'a');
+        for (char& byte : bytes) {
+            const unsigned draw = random();
+            byte = draw % zeroInEvery == 0 ? '\0' : static_cast<char>(1 + (draw >> 8) % 255);
+        }
+        PairBuffer buffer;
+        ParseCompletionRecords(bytes, CodePage::Windows1252(), buffer);
+        RowStore rows;
+        ParseCompletionRecords(bytes, CodePage::Windows1252(), rows);
+        ASSERT_EQ(rows.size(), buffer.size()) << "one zero in " << zeroInEvery;
+        for (int row = 0; row < rows.Count(); ++row) {
+            ASSERT_EQ(rows.View(row, 0), buffer.first()[row]) << "row " << row;
+            ASSERT_EQ(rows.View(row, 1), buffer.second()[row]) << "row " << row;
+        }
+    }
+}
+
+TEST(CompletionListRows, ManyRowsWrittenInPartsGiveTheBufferBytes) {
+    PairBuffer buffer;
+    RowStore rows;
+    for (int i = 0; i < 100'000; ++i) {
+        const Text word = i % 5 == 0 ? Text() : u"w\u00e9" + DecimalText(i);
+        const Text weight = DecimalText(i % 200);
+        buffer.Append(word, weight);
+        rows.AppendRow(word, weight);
+    }
+    EXPECT_EQ(FormatCompletionList(rows, CodePage::Windows1252()),
+              FormatCompletionList(buffer, CodePage::Windows1252()));
 }
 
 }  // namespace

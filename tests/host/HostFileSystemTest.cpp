@@ -58,6 +58,16 @@ TEST_F(HostFileSystemTest, ReadFileGivesTheWholeFile) {
     EXPECT_EQ(bytes, big);
 }
 
+TEST_F(HostFileSystemTest, CopyFileGivesTheWholeFileOverALongerOne) {
+    std::string big(3'000'000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 4096);
+    device.WriteBytes("\\Windows\\big.dat", big);
+    device.WriteBytes("\\Temp\\big.dat", std::string(4'000'000, 'x'));
+    ASSERT_TRUE(files().CopyFile(u"\\Windows\\big.dat", u"\\Temp\\big.dat", false).ok());
+    EXPECT_EQ(device.ReadBytes("\\Temp\\big.dat"), big);
+}
+
 TEST_F(HostFileSystemTest, ReadFileOfAMissingFileIsNotFoundAndNamesIt) {
     std::string bytes = "kept";
     const Status status = files().ReadFile(u"\\Windows\\missing.dat", &bytes);

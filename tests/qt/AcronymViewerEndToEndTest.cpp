@@ -146,6 +146,28 @@ private slots:
         QCOMPARE(shown.size(), std::size_t{4});
     }
 
+    // Typing in the list moves the selection to the first acronym that begins with the letters,
+    // letter case ignored, and scrolls to it; Enter then shows its meaning.
+    void typingFindsAnAcronym() {
+        TestDevice device;
+        device.WriteBytes(kFile, ExampleFile());
+        Dlg dialog(device.platform());
+        DeviceFrame frame(dialog, device.host().system());
+        QVERIFY(ShowActive(frame));
+        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(Dlg::kList));
+        QVERIFY(list);
+        list->setFocus();
+        QTest::keyClicks(list, "x15");
+        const int x150 = 3 + 50;
+        QCOMPARE(list->model()->index(x150, 0).data().toString(), QStringLiteral("X150"));
+        QVERIFY(list->selectionModel()->isRowSelected(x150, {}));
+        QVERIFY(RowWhollyVisible(list, x150));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(device.prompter().messages().size(), std::size_t{1});
+        QCOMPARE(device.prompter().messages()[0].caption, Text(u"X150"));
+        QCOMPARE(device.prompter().messages()[0].text, Text(u"Example 50"));
+    }
+
     void withoutTheFileTheListStartsEmpty() {
         TestDevice device;
         Dlg dialog(device.platform());

@@ -1,0 +1,186 @@
+#include "core/controls/RowStore.h"
+
+#include "core/controls/SideBySide.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace wordtools {
+
+namespace {
+// Blocks start small, so a list of a few rows costs little, and double up to this size; a
+// text longer than it gets a block of its own.
+constexpr std::size_t kFirstBlockUnits = 1024;
+constexpr std::size_t kLargeBlockUnits = std::size_t{1} << 20;
+// Garbage is reclaimed once it is at least this large and outweighs the live text.
+constexpr std::size_t kMinGarbageUnits = std::size_t{1} << 16;
+// A record keeps lengths and offsets in 32 bits.
+constexpr std::size_t kMaxUnits = std::numeric_limits<std::uint32_t>::max();
+}  // namespace
+
+void RowStore::Reserve(std::size_t rows, std::size_t units) {
+    records_.reserve(records_.size() + rows);
+    if (units == 0)
+        return;
+    units = std::min(units, kMaxUnits);
+    if (!blocks_.empty() && blocks_.back().capacity - blocks_.back().used >= units)
+        return;
+    Block block;
+    block.units = std::make_unique_for_overwrite<char16_t[]>(units);
+    block.capacity = units;
+    blocks_.push_back(std::move(block));
+}
+
+char16_t* RowStore::Room(std::size_t units) {
+    if (!blocks_.empty() && blocks_.back().capacity - blocks_.back().used >= units)
+        return blocks_.back().Data() + blocks_.back().used;
+    const std::size_t last = blocks_.empty() ? 0 : blocks_.back().capacity;
+    const std::size_t grown = std::clamp(2 * last, kFirstBlockUnits, kLargeBlockUnits);
+    Block block;
+    block.capacity = std::max(grown, units);
+    block.units = std::make_unique_for_overwrite<char16_t[]>(block.capacity);
+    blocks_.push_back(std::move(block));
+    return blocks_.back().Data();
+}
+
+char16_t* RowStore::RowSpace(std::size_t units) {
+    return Room(std::min(units, kMaxUnits));
+}
+
+void RowStore::CommitRow(std::size_t length0, std::size_t length1) {
+    Block& block = blocks_.back();
+    const Record record{static_cast<std::uint32_t>(blocks_.size() - 1),
+                        static_cast<std::uint32_t>(block.used),
+                        {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
+    block.used += length0 + length1;
+    liveUnits_ += length0 + length1;
+    records_.push_back(record);
+}
+
+char16_t* RowStore::AdoptBlock(std::string bytes) {
+    Block block;
+    block.capacity = std::min(bytes.size() / sizeof(char16_t), kMaxUnits);
+    block.used = block.capacity;  // filled by the caller; no later append goes here
+    block.adopted = std::move(bytes);
+    blocks_.push_back(std::move(block));
+    return blocks_.back().Data();
+}
+
+void RowStore::CommitAdoptedRow(std::size_t offset, std::size_t length0, std::size_t length1) {
+    records_.push_back(
+        Record{static_cast<std::uint32_t>(blocks_.size() - 1),
+               static_cast<std::uint32_t>(offset),
+               {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}});
+    liveUnits_ += length0 + length1;
+}
+
+RowStore::Record RowStore::Append(TextView first, TextView second) {
+    // Longer texts than a record can hold are cut; no list of this suite comes near that.
+    first = first.substr(0, kMaxUnits);
+    second = second.substr(0, kMaxUnits - first.size());
+    const std::size_t units = first.size() + second.size();
+    char16_t* out = Room(units);
+    if (!first.empty())
+        std::memcpy(out, first.data(), first.size() * sizeof(char16_t));
+    if (!second.empty())
+        std::memcpy(out + first.size(), second.data(), second.size() * sizeof(char16_t));
+    Block& block = blocks_.back();
+    const Record record{
+        static_cast<std::uint32_t>(blocks_.size() - 1),
+        static_cast<std::uint32_t>(block.used),
+        {static_cast<std::uint32_t>(first.size()), static_cast<std::uint32_t>(second.size())}};
+    block.used += units;
+    liveUnits_ += units;
+    return record;
+}
+
+void RowStore::AppendRow(TextView first, TextView second) {
+    records_.push_back(Append(first, second));
+}
+
+void RowStore::AppendStore(RowStore&& other) {
+    const auto shift = static_cast<std::uint32_t>(blocks_.size());
+    if (records_.capacity() - records_.size() < other.records_.size())
+        records_.reserve(std::max(records_.size() + other.records_.size(), 2 * records_.size()));
+    for (Record record : other.records_) {
+        record.block += shift;
+        records_.push_back(record);
+    }
+    for (Block& block : other.blocks_)
+        blocks_.push_back(std::move(block));
+    liveUnits_ += other.liveUnits_;
+    garbageUnits_ += other.garbageUnits_;
+    other.Clear();
+}
+
+void RowStore::InsertRow(int index, TextView first, TextView second) {
+    index = std::clamp(index, 0, Count());
+    const Record record = Append(first, second);
+    records_.insert(records_.begin() + index, record);
+}
+
+void RowStore::SetText(int row, int column, TextView text) {
+    const Record old = records_[static_cast<std::size_t>(row)];
+    // The other column's text is copied beside the new one, so a row's texts stay together.
+    const TextView other = View(row, 1 - column);
+    const Record fresh = column == 0 ? Append(text, other) : Append(other, text);
+    records_[static_cast<std::size_t>(row)] = fresh;
+    Release(old);
+    CompactIfWasteful();
+}
+
+void RowStore::RemoveRow(int row) {
+    const Record old = records_[static_cast<std::size_t>(row)];
+    records_.erase(records_.begin() + row);
+    Release(old);
+    CompactIfWasteful();
+}
+
+void RowStore::Clear() {
+    records_.clear();
+    blocks_.clear();
+    liveUnits_ = 0;
+    garbageUnits_ = 0;
+}
+
+void RowStore::Permute(const std::vector<std::uint32_t>& order) {
+    // A gather from all over the records: shared out, so the cores wait for memory together.
+    std::vector<Record> permuted(order.size());
+    const unsigned parts = SideBySideParts(order.size());
+    RunSideBySide(parts, [&](unsigned k) {
+        const std::size_t end = PartStart(order.size(), parts, k + 1);
+        for (std::size_t i = PartStart(order.size(), parts, k); i < end; ++i)
+            permuted[i] = records_[order[i]];
+    });
+    records_ = std::move(permuted);
+}
+
+void RowStore::Release(const Record& record) {
+    const std::size_t units = std::size_t{record.length[0]} + record.length[1];
+    liveUnits_ -= units;
+    garbageUnits_ += units;
+}
+
+void RowStore::CompactIfWasteful() {
+    if (garbageUnits_ < kMinGarbageUnits || garbageUnits_ <= liveUnits_ || liveUnits_ > kMaxUnits)
+        return;
+    // One block of the live text, in row order; O(rows), and only after as many units have
+    // been dropped as remain, so its cost spreads over the changes that made the garbage.
+    Block block;
+    block.capacity = std::max<std::size_t>(liveUnits_, 1);
+    block.units = std::make_unique_for_overwrite<char16_t[]>(block.capacity);
+    for (Record& record : records_) {
+        const std::size_t units = std::size_t{record.length[0]} + record.length[1];
+        std::memcpy(block.units.get() + block.used, blocks_[record.block].Data() + record.offset,
+                    units * sizeof(char16_t));
+        record.block = 0;
+        record.offset = static_cast<std::uint32_t>(block.used);
+        block.used += units;
+    }
+    blocks_.clear();
+    blocks_.push_back(std::move(block));
+    garbageUnits_ = 0;
+}
+
+}  // namespace wordtools

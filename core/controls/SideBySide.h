@@ -1,0 +1,41 @@
+#pragma once
+// Work on a large list shared out among the machine's cores with standard threads: the list
+// is cut into parts of about equal size, one thread per part. Small lists stay on the calling
+// thread, where starting threads would cost more than they save.
+
+#include <algorithm>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace wordtools {
+
+// Below this many rows one thread does the work.
+inline constexpr std::size_t kSideBySideRows = std::size_t{1} << 15;
+
+// How many parts to cut count rows into: at most the cores (and 16), 1 for small lists.
+inline unsigned SideBySideParts(std::size_t count) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::clamp<std::size_t>(count / (kSideBySideRows / 2), 1,
+                                                         std::min<std::size_t>(cores, 16)));
+}
+
+// The first row of part k of count rows cut into parts.
+inline std::size_t PartStart(std::size_t count, unsigned parts, unsigned k) {
+    return count * k / parts;
+}
+
+// Runs work(k) for k in 0..n-1 on n threads (the calling one among them) and waits for all.
+template <class Work>
+void RunSideBySide(unsigned n, Work work) {
+    std::vector<std::thread> threads;
+    threads.reserve(n > 0 ? n - 1 : 0);
+    for (unsigned k = 1; k < n; ++k)
+        threads.emplace_back(work, k);
+    if (n > 0)
+        work(0u);
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+}  // namespace wordtools

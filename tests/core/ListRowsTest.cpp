@@ -1,0 +1,213 @@
+// The rows under the list controls: the compact store keeps every text through changes and
+// compaction; the sorted controls keep their order, stability and finds on large lists and
+// after edits put rows out of place. Each case runs against a plain reference of the rule.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/controls/ListBox.h"
+#include "core/controls/ListView.h"
+#include "core/controls/RowStore.h"
+
+namespace wordtools {
+namespace {
+
+// Short keys over a few letters in both cases, so equal keys and shared prefixes are common.
+Text RandomKey(std::mt19937& random, int maxLength = 3) {
+    static constexpr char16_t kLetters[] = u"abAB\u00e9\u00c9";
+    Text key(1 + random() % maxLength, u'a');
+    for (char16_t& unit : key)
+        unit = kLetters[random() % 6];
+    return key;
+}
+
+int FirstEqual(const std::vector<Text>& keys, TextView key, int except = -1) {
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+        if (i != except && EqualsIgnoreCase(keys[i], key))
+            return i;
+    }
+    return -1;
+}
+
+int FirstWithPrefix(const std::vector<Text>& keys, TextView prefix) {
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+        if (StartsWithIgnoreCase(keys[i], prefix))
+            return i;
+    }
+    return -1;
+}
+
+TEST(RowStore, KeepsEveryTextThroughChangesRemovalsAndCompaction) {
+    std::mt19937 random(11);
+    RowStore store;
+    std::vector<std::pair<Text, Text>> reference;
+    const Text longText(1'500'000, u'q');  // longer than a block
+    for (int i = 0; i < 2000; ++i) {
+        const Text first = RandomKey(random, 40);
+        const Text second = i % 7 == 0 ? Text() : RandomKey(random, 5);
+        store.AppendRow(first, second);
+        reference.emplace_back(first, second);
+    }
+    store.InsertRow(17, longText, u"x");
+    reference.insert(reference.begin() + 17, {longText, u"x"});
+    bool compacted = false;
+    for (int round = 0; round < 20000; ++round) {
+        const int row = static_cast<int>(random() % reference.size());
+        if (round % 5 == 4) {
+            store.RemoveRow(row);
+            reference.erase(reference.begin() + row);
+            store.AppendRow(u"", u"");
+            reference.emplace_back();
+            continue;
+        }
+        const int column = static_cast<int>(random() % 2);
+        const Text text = RandomKey(random, 30);
+        store.SetText(row, column, text);
+        (column == 0 ? reference[row].first : reference[row].second) = text;
+        compacted = compacted || store.garbageUnits() == 0;
+    }
+    // The garbage was reclaimed on the way, and never outgrew the live text by much.
+    EXPECT_TRUE(compacted);
+    EXPECT_LE(store.garbageUnits(), std::max<std::size_t>(store.liveUnits(), 1u << 16));
+    ASSERT_EQ(store.size(), reference.size());
+    for (int row = 0; row < store.Count(); ++row) {
+        ASSERT_EQ(store.View(row, 0), reference[row].first) << "row " << row;
+        ASSERT_EQ(store.View(row, 1), reference[row].second) << "row " << row;
+    }
+}
+
+TEST(RowStore, RowSpaceAppendsWhatTheReaderWrote) {
+    RowStore store;
+    char16_t* room = store.RowSpace(10);
+    const Text written = u"wordweight";
+    std::copy(written.begin(), written.end(), room);
+    store.CommitRow(4, 6);
+    store.CommitRow(0, 0);
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.View(0, 0), u"word");
+    EXPECT_EQ(store.View(0, 1), u"weight");
+    EXPECT_EQ(store.View(1, 0), u"");
+}
+
+TEST(RowStore, AdoptedBytesHoldTheirRowsAndLaterChangesGoElsewhere) {
+    RowStore store;
+    const Text texts = u"applepiefig";
+    std::string bytes(texts.size() * 2, '\0');
+    std::memcpy(bytes.data(), texts.data(), bytes.size());
+    store.AdoptBlock(std::move(bytes));
+    store.CommitAdoptedRow(0, 5, 3);  // apple, pie
+    store.CommitAdoptedRow(8, 3, 0);  // fig
+    store.AppendRow(u"kiwi", u"x");
+    store.SetText(0, 1, u"tart");
+    EXPECT_EQ(store.View(0, 0), u"apple");
+    EXPECT_EQ(store.View(0, 1), u"tart");
+    EXPECT_EQ(store.View(1, 0), u"fig");
+    EXPECT_EQ(store.View(2, 0), u"kiwi");
+}
+
+TEST(ListView, LargeBulkFillIsSortedAndStableAcrossItsParts) {
+    // Enough rows for the fill to sort in parts on several threads.
+    std::mt19937 random(5);
+    std::vector<ListView::Cells> rows;
+    for (int i = 0; i < 200'000; ++i)
+        rows.push_back({RandomKey(random, 8), DecimalText(i)});
+    std::vector<ListView::Cells> expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return CompareIgnoreCase(a[0], b[0]) < 0;
+    });
+    ListView list(1);
+    list.ReplaceAllItems(std::move(rows));
+    ASSERT_EQ(list.ItemCount(), static_cast<int>(expected.size()));
+    for (int row = 0; row < list.ItemCount(); ++row) {
+        ASSERT_EQ(list.ItemView(row, 0), expected[row][0]) << "row " << row;
+        ASSERT_EQ(list.ItemView(row, 1), expected[row][1]) << "row " << row;
+    }
+}
+
+// Inserts, edits that move keys anywhere, and deletes; after each, every find answers as a
+// pass over the rows would. Run with few and with many rows out of place.
+TEST(ListView, FindsAnswerAsAPassOverTheRowsWouldAfterEditsAndInserts) {
+    for (const int edits : {3, 40, 200}) {
+        std::mt19937 random(static_cast<unsigned>(edits));
+        ListView list(1);
+        std::vector<ListView::Cells> fill;
+        for (int i = 0; i < 300; ++i)
+            fill.push_back({RandomKey(random), u""});
+        list.ReplaceAllItems(fill);
+        std::vector<Text> keys;
+        for (int row = 0; row < list.ItemCount(); ++row)
+            keys.emplace_back(list.ItemView(row, 0));
+
+        int editsDone = 0;
+        for (int step = 0; step < 1200; ++step) {
+            const int row = static_cast<int>(random() % keys.size());
+            const int kind = static_cast<int>(random() % 4);
+            if (kind == 0 && editsDone < edits) {
+                ++editsDone;
+                const Text key = RandomKey(random);
+                list.SetItemText(row, 0, key);
+                keys[row] = key;
+            } else if (kind == 1) {
+                list.DeleteItem(row);
+                keys.erase(keys.begin() + row);
+            } else {
+                const Text key = RandomKey(random);
+                const int at = list.InsertItem(key);
+                keys.insert(keys.begin() + at, key);
+            }
+            ASSERT_EQ(list.ItemView(row % list.ItemCount(), 0), keys[row % keys.size()]);
+            const Text probe = RandomKey(random);
+            const int except = static_cast<int>(random() % keys.size());
+            ASSERT_EQ(list.FindItem(probe), FirstEqual(keys, probe)) << "step " << step;
+            ASSERT_EQ(list.FindItemExcept(probe, except), FirstEqual(keys, probe, except))
+                << "step " << step;
+            const Text prefix = probe.substr(0, 1 + random() % probe.size());
+            ASSERT_EQ(list.FindPrefix(prefix), FirstWithPrefix(keys, prefix)) << "step " << step;
+        }
+    }
+}
+
+TEST(ListView, InsertAfterAnEditKeepsTheRowsInLineSorted) {
+    ListView list(1);
+    list.ReplaceAllItems({{u"apple", u""}, {u"cherry", u""}, {u"melon", u""}});
+    list.SetItemText(0, 0, u"zebra");  // stays on top, out of place
+    EXPECT_EQ(list.InsertItem(u"banana"), 1);
+    EXPECT_EQ(list.InsertItem(u"kiwi"), 3);
+    EXPECT_EQ(list.InsertItem(u"zz"), 5);
+    EXPECT_EQ(list.FindItem(u"ZEBRA"), 0);
+    EXPECT_EQ(list.FindPrefix(u"z"), 0);
+    EXPECT_EQ(list.FindPrefix(u"k"), 3);
+}
+
+TEST(ListBox, FindsAnswerAsAPassOverTheRowsWould) {
+    std::mt19937 random(3);
+    ListBox box(1);
+    std::vector<Text> rows;
+    for (int i = 0; i < 500; ++i)
+        rows.push_back(RandomKey(random, 4));
+    box.ReplaceAll(rows);
+    for (int step = 0; step < 500; ++step) {
+        if (step % 3 == 0) {
+            box.DeleteString(static_cast<int>(random() % box.Count()));
+        } else {
+            box.AddString(RandomKey(random, 4));
+        }
+        std::vector<Text> keys;
+        for (int row = 0; row < box.Count(); ++row)
+            keys.emplace_back(box.GetView(row));
+        ASSERT_TRUE(std::is_sorted(keys.begin(), keys.end(), [](const Text& a, const Text& b) {
+            return CompareIgnoreCase(a, b) < 0;
+        }));
+        const Text probe = RandomKey(random, 4);
+        ASSERT_EQ(box.FindStringExact(probe), FirstEqual(keys, probe));
+        const Text prefix = probe.substr(0, 1 + random() % probe.size());
+        ASSERT_EQ(box.FindPrefix(prefix), FirstWithPrefix(keys, prefix));
+    }
+}
+
+}  // namespace
+}  // namespace wordtools
