@@ -21,6 +21,9 @@ build=${3:-$here/build/default}
 PROGRAMS="
 Complora completion
 Rectina autocorrect
+Padlore phonepad
+Keyweave touchpal
+Orthex spellcheck
 wordtools text-words
 wordtools tsv-pairs
 wordtools merge

@@ -149,6 +149,22 @@ TEST_F(WordToolsTest, ShowSortsWithCaseFoldedAndStablyUnlessAsStored) {
               "clair\napple\nbanana\n");
 }
 
+TEST_F(WordToolsTest, AcronymFilesAreShownAndConvertedButNeverWritten) {
+    Write("acronym.xml",
+          "<list><entry><acronym>TBD</acronym><definition>To be decided</definition></entry>"
+          "<entry><definition>Questions &amp; answers</definition><acronym>Q&amp;A</acronym>"
+          "</entry><entry><acronym>tbd</acronym><definition>again</definition></entry></list>");
+    EXPECT_EQ(Run("show acronym.xml").out, "Q&A\tQuestions & answers\nTBD\tTo be decided\n");
+    EXPECT_EQ(Run("show --json --as-stored acronym.xml").out,
+              "[\n  {\"acronym\": \"TBD\", \"meaning\": \"To be decided\"},\n"
+              "  {\"acronym\": \"Q&A\", \"meaning\": \"Questions & answers\"}\n]\n");
+    ASSERT_EQ(Run("convert acronym.xml list.csv").code, 0);
+    EXPECT_EQ(Bytes("list.csv"), "Q&A,Questions & answers\nTBD,To be decided\n");
+    const Outcome written = Run("convert list.csv acronym.xml");
+    EXPECT_EQ(written.code, 2);
+    EXPECT_EQ(written.err, "wordtools: acronym files are read only.\n");
+}
+
 TEST_F(WordToolsTest, ShowPrintsCsvWithQuotesAndJsonWithNumbers) {
     Write("autocorrect.txt", "\xFF\xFE" + U16(u"a\tb, \"c\"\r\nteh\tthe\r\n"));
     EXPECT_EQ(Run("show --csv autocorrect.txt").out, "a,\"b, \"\"c\"\"\"\nteh,the\n");

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "TextTables.h"
+#include "acronyms/AcronymFile.h"
 #include "autocorrect/DictionaryFiles.h"
 #include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
@@ -200,8 +201,17 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
             *table = FromWords(words);
             return Status::Ok();
         }
-        case FileKind::acronyms:
-            return Status::InvalidArgument("acronym files cannot be read by this build.");
+        case FileKind::acronyms: {
+            AcronymTable acronyms;
+            ParseAcronymText(DecodeAcronymFile(bytes, codePage), acronyms);
+            *table = WordTable();
+            table->shape = Shape::pairs;
+            for (std::size_t i = 0; i < acronyms.count(); ++i) {
+                table->Append(acronyms.acronym(i), acronyms.meaning(i),
+                              static_cast<std::uint32_t>(i + 1));
+            }
+            return Status::Ok();
+        }
         case FileKind::text:
         case FileKind::tsv:
         case FileKind::csv:
