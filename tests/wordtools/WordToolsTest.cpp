@@ -46,10 +46,11 @@ protected:
         return Read(Path(name));
     }
     // Runs wordtools with args (shell words) in the folder; stdin from the file input if given.
-    Outcome Run(const std::string& args, const std::string& input = "") const {
-        const std::string command = "cd '" + dir_.string() + "' && '" WORDTOOLS_EXECUTABLE "' " +
-                                    args + (input.empty() ? " </dev/null" : " <" + input) +
-                                    " >.out 2>.err";
+    Outcome Run(const std::string& args, const std::string& input = "",
+                const std::string& environment = "") const {
+        const std::string command =
+            "cd '" + dir_.string() + "' && " + environment + " '" + WORDTOOLS_EXECUTABLE "' " +
+            args + (input.empty() ? " </dev/null" : " <" + input) + " >.out 2>.err";
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -307,6 +308,16 @@ TEST_F(WordToolsTest, StandardInputAndOutputNeedAKind) {
                                                                                         "a\0\x03"
                                                                                         "b\0",
                                                                                         6));
+}
+
+TEST_F(WordToolsTest, DevicePathsLeadIntoTheDeviceFolder) {
+    fs::create_directories(Path("device/Windows"));
+    Write("device/Windows/dyncompdict.dat", std::string("\x32hello\0", 7));
+    const std::string root = "WORDTOOLS_DEVICE_ROOT='" + Path("device").string() + "'";
+    EXPECT_EQ(Run("show '\\WINDOWS\\DynCompDict.dat'", "", root).out, "hello\t50\n");
+    Write("w.txt", "zebra\n");
+    ASSERT_EQ(Run("merge '\\Windows\\dyncompdict.dat' w.txt", "", root).code, 0);
+    EXPECT_EQ(Bytes("device/Windows/dyncompdict.dat"), std::string("\x32hello\0\x03zebra\0", 14));
 }
 
 TEST_F(WordToolsTest, MergeKeepsTheHigherWeightAndTheNewerCorrection) {

@@ -26,10 +26,19 @@ void Error(const std::string& message) {
     std::cerr << "wordtools: " << message << '\n';
 }
 
-// One run's files: host paths, relative to the working folder; writes are atomic.
+// The folder device paths ("\Windows\dyncompdict.dat") lead into: the device folder of
+// WORDTOOLS_DEVICE_ROOT, as for the programs, else the working folder.
+std::filesystem::path DeviceFolder() {
+    if (const char* root = std::getenv("WORDTOOLS_DEVICE_ROOT"); root != nullptr && *root != 0)
+        return root;
+    return std::filesystem::current_path();
+}
+
+// One run's files: host paths as they stand, device paths in the device folder, with their
+// names matched without regard to letter case; writes are atomic.
 class Files {
 public:
-    Files() : root_(std::filesystem::current_path()), files_(root_, "wordtools") {}
+    Files() : root_(DeviceFolder()), files_(root_, "wordtools") {}
 
     // Reads a file, or standard input for "-".
     Status Read(const std::string& path, std::string* bytes) {

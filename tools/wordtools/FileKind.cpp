@@ -15,7 +15,9 @@ const char kFileNameRule[] =
     "acronym.xml is acronyms; any other *.cpx, *.pdl or *.dic is an exchange list, weighted "
     "(cpx) when the path holds \".cpx\" in small letters as the programs test it, plain (pdl) "
     "otherwise; *.txt is text, *.tsv is tsv, *.csv is csv. Any other name, and standard input "
-    "or output (-), needs --kind (or --to, --from).";
+    "or output (-), needs --kind (or --to, --from). A device path such as "
+    "\\Windows\\dyncompdict.dat is found in the device folder of $WORDTOOLS_DEVICE_ROOT (else "
+    "the working folder), its names matched without regard to letter case.";
 
 const std::vector<FileKindInfo>& AllFileKinds() {
     static const std::vector<FileKindInfo> kinds = {
@@ -57,7 +59,9 @@ std::optional<FileKind> FileKindByName(std::string_view name) {
 std::optional<FileKind> FileKindOfPath(const std::string& path) {
     if (path.empty() || path == "-")
         return std::nullopt;
-    std::string name = std::filesystem::path(path).filename().string();
+    // A device path names its folders with backslashes.
+    std::string name =
+        std::filesystem::path(path.substr(path.find_last_of('\\') + 1)).filename().string();
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const auto endsWith = [&](std::string_view end) { return name.ends_with(end); };
