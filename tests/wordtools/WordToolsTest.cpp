@@ -340,6 +340,10 @@ TEST_F(WordToolsTest, MergeKeepsTheHigherWeightAndTheNewerCorrection) {
     EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tThe\r\n"));
     ASSERT_EQ(Run("merge --prefer new autocorrect.txt again.csv").code, 0);
     EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tthe\r\n"));
+    Write("sheet.csv", "Original,Correct\nrecieve,receive\n");  // a spreadsheet's header row
+    ASSERT_EQ(Run("merge --header --dry-run autocorrect.txt sheet.csv").err,
+              "wordtools: autocorrect.txt: 3 entries: 1 added, 0 updated, 0 already there; "
+              "nothing was written.\n");
     Write("none.csv", "adn\n");  // no correction given: the old one stays
     ASSERT_EQ(Run("merge autocorrect.txt none.csv").code, 0);
     EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tthe\r\n"));

@@ -134,6 +134,23 @@ bool ReadFileTable(Files& files, const std::string& path, FileKind kind, const C
     return true;
 }
 
+// Reads an input of convert or merge: as ReadFileTable, without a text table's header line
+// when options.header asks so.
+bool ReadInputTable(Files& files, const CommonOptions& options, const std::string& path,
+                    FileKind kind, const CodePage& codePage, WordTable* table,
+                    std::string* bytesOut = nullptr) {
+    if (!ReadFileTable(files, path, kind, codePage, table, bytesOut))
+        return false;
+    if (!options.header || IsDeviceKind(kind) || table->size() == 0)
+        return true;
+    WordTable entries = table->EmptyCopy();
+    entries.Reserve(table->size() - 1, table->rows.liveUnits());
+    for (std::size_t i = 1; i < table->size(); ++i)
+        entries.Append(table->First(i), table->Second(i), table->lines[i]);
+    *table = std::move(entries);
+    return true;
+}
+
 std::string CountText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " entry" : " entries");
 }
@@ -233,7 +250,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     std::string bytes;
     ProgressBar progress(4, true);
     progress.Step("reading " + NameOf(in));
-    if (!ReadFileTable(files, in, *source, *codePage, &table, &bytes))
+    if (!ReadInputTable(files, options, in, *source, *codePage, &table, &bytes))
         return kExitData;
     ProgressBar* bar = bytes.size() >= kProgressBytes ? &progress : nullptr;
     bytes = std::string();
@@ -341,7 +358,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         progress.Step("merging " + NameOf(inputs[k]));
         WordTable input;
-        if (!ReadFileTable(files, inputs[k], inputKinds[k], *codePage, &input))
+        if (!ReadInputTable(files, options, inputs[k], inputKinds[k], *codePage, &input))
             return kExitData;
         if (!FitForTarget(input, *kind, inputs[k]))
             return kExitData;

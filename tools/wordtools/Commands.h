@@ -22,6 +22,8 @@ struct CommonOptions {
     std::string kind;  // of the file (show, check, convert's input, merge's target)
     std::string output;
     bool dryRun = false;
+    // The first line of a text, TSV or CSV input names the columns: it is not an entry.
+    bool header = false;
     bool asStored = false;
     bool force = false;
 };

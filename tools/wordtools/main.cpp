@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
     convert->add_option("--kind", options.kind, "the kind of IN when its name does not tell");
     convert->add_option("--to", to, "the kind of OUT when its name does not tell");
     convert->add_flag("--as-stored", options.asStored, "keep the input's order, do not sort");
+    convert->add_flag("--header", options.header,
+                      "the first line of a text, TSV or CSV IN names the columns: skip it");
     convert->add_flag("--force", options.force,
                       "write what the target can hold, dropping the entries it cannot");
     convert->add_flag("--dry-run", options.dryRun, "say what would be written, write nothing");
@@ -160,6 +162,8 @@ int main(int argc, char** argv) {
                      "correction, unless the input line gives none")
         ->check(CLI::IsMember({"old", "new", "rule"}));
     merge->add_flag("--backup", backup, "keep the old TARGET as TARGET.bak");
+    merge->add_flag("--header", options.header,
+                    "the first line of each text, TSV or CSV IN names the columns: skip it");
     merge->add_option("-o,--output", options.output,
                       "write the result here (- for standard output) and leave TARGET as it is");
     merge->add_flag("--as-stored", options.asStored,

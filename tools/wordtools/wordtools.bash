@@ -35,8 +35,8 @@ _wordtools() {
         local options="--help --kind --device-profile --code-page"
         case $command in
         show) options+=" --csv --json --as-stored -o --output" ;;
-        convert) options+=" --to --as-stored --force --dry-run --byte-order-mark" ;;
-        merge) options+=" --from --prefer --backup -o --output --as-stored --force --dry-run" ;;
+        convert) options+=" --to --header --as-stored --force --dry-run --byte-order-mark" ;;
+        merge) options+=" --from --prefer --backup --header -o --output --as-stored --force --dry-run" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
