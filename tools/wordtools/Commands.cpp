@@ -256,8 +256,23 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     bytes = std::string();
     if (!FitForTarget(table, *target, in))
         return kExitData;
-    if (ReaderDropsRepeats(*target))
+    if (ReaderDropsRepeats(*target)) {
+        // The target's reader takes a word once: a repeat with another weight would be lost.
+        const auto conflicts = ConflictingRepeats(table);
+        for (const auto& [entry, earlier] : conflicts) {
+            Error(NameOf(in) + ":" + std::to_string(table.lines[entry]) +
+                  ": dropped: " + Quote(table.First(entry)) + " " + Quote(table.Second(entry)) +
+                  ": a repeat of line " + std::to_string(table.lines[earlier]) +
+                  " (the reader takes a word once).");
+        }
+        if (!conflicts.empty() && !options.force) {
+            Error(CountText(conflicts.size()) + " cannot be held as they are by the kind " +
+                  InfoOf(*target).name +
+                  "; nothing was written (--force writes what it can hold).");
+            return kExitData;
+        }
         DropExactRepeats(table);
+    }
     if (!ApplyTargetRules(table, *target, *codePage, in, options.force))
         return kExitData;
     if (IsDeviceKind(*target) && table.size() == 0) {

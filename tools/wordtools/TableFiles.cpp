@@ -1,6 +1,7 @@
 #include "TableFiles.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "TextTables.h"
@@ -386,6 +387,18 @@ void DropExactRepeats(WordTable& table) {
             kept.Append(table.First(i), table.Second(i), table.lines[i]);
     }
     table = std::move(kept);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(const WordTable& table) {
+    std::vector<std::pair<std::size_t, std::size_t>> conflicts;
+    std::unordered_map<TextView, std::size_t> first;
+    first.reserve(table.size() * 2);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto [at, inserted] = first.emplace(table.First(i), i);
+        if (!inserted && table.Second(at->second) != table.Second(i))
+            conflicts.emplace_back(i, at->second);
+    }
+    return conflicts;
 }
 
 }  // namespace wordtools

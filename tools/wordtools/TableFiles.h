@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "FileKind.h"
 #include "WordTable.h"
@@ -55,6 +57,11 @@ void SortTable(WordTable& table);
 
 // Removes every entry but the first of each first column, exact comparison.
 void DropExactRepeats(WordTable& table);
+
+// The entries whose first column repeats an earlier entry's exactly with another second column
+// (a word with another weight): what DropExactRepeats would lose. Each is the pair (entry, the
+// earlier entry).
+std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(const WordTable& table);
 
 // "U+00E9 'é'"-style quoting of an entry for messages.
 std::string Quote(TextView text);
