@@ -245,6 +245,9 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
          "wordtools: w.csv: line 2: a quote is not closed."},
         {"w.tsv", "a\tb\tc\n", "out.cpx", 1,
          "wordtools: w.tsv: line 1: more than two columns (wordtools reads one or two)."},
+        {"w.tsv", "teh\tthe\n", "out.txt", 1,
+         "wordtools: w.tsv: the kind text holds words only: the second column would be lost; "
+         "nothing was written (--force drops it)."},
         {"w.tsv", "kiwi\t5\nkiwi\t5\nkiwi\t9\n", "out.cpx", 1,
          "wordtools: w.tsv:3: dropped: \"kiwi\" \"9\": a repeat of line 1 (the reader takes a "
          "word once)."},

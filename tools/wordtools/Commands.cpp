@@ -191,11 +191,19 @@ bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePag
     return true;
 }
 
-bool FitForTarget(WordTable& table, FileKind target, const std::string& source) {
+// A text table's second column with content is not dropped silently: it may hold the correct
+// words. Without force, nothing is written.
+bool FitForTarget(WordTable& table, FileKind target, const std::string& source, bool force) {
     bool dropped = false;
     const Status fit = FitToShape(table, target, &dropped);
     if (!fit.ok()) {
         Error(NameOf(source) + ": " + fit.message());
+        return false;
+    }
+    if (dropped && !force) {
+        Error(NameOf(source) + ": the kind " + std::string(InfoOf(target).name) +
+              " holds words only: the second column would be lost; nothing was written "
+              "(--force drops it).");
         return false;
     }
     if (dropped)
@@ -254,7 +262,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         return kExitData;
     ProgressBar* bar = bytes.size() >= kProgressBytes ? &progress : nullptr;
     bytes = std::string();
-    if (!FitForTarget(table, *target, in))
+    if (!FitForTarget(table, *target, in, options.force))
         return kExitData;
     if (ReaderDropsRepeats(*target)) {
         // The target's reader takes a word once: a repeat with another weight would be lost.
@@ -375,7 +383,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         WordTable input;
         if (!ReadInputTable(files, options, inputs[k], inputKinds[k], *codePage, &input))
             return kExitData;
-        if (!FitForTarget(input, *kind, inputs[k]))
+        if (!FitForTarget(input, *kind, inputs[k], options.force))
             return kExitData;
         if (!ApplyTargetRules(input, *kind, *codePage, inputs[k], options.force))
             return kExitData;

@@ -37,7 +37,7 @@ std::string FormatTable(WordTable& table, FileKind kind, const CodePage& codePag
 // Makes table the shape target holds: weights default to "3" or are dropped, a text table's
 // second column becomes the weight or the correct word. InvalidArgument when the target would
 // lose a column that matters (correct words into a word list, words into a dictionary of pairs).
-// *dropped is set when a second column with content was dropped.
+// *dropped is set when a text table's second column with content was dropped.
 Status FitToShape(WordTable& table, FileKind target, bool* dropped);
 
 // What the target does to one entry it cannot hold as it is.

@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         "without weights drops them (touchpal writes 4 on every line). A TSV or CSV second "
         "column is the weight or the correct word, as the target needs. An entry the target "
         "cannot hold as it is (a word its reader would skip, a weight outside 3..127, a letter "
-        "the code page lacks) is reported with its line and nothing is written, unless "
+        "the code page lacks, a word repeated with another weight, a second column a list of "
+        "words has no room for) is reported with its line and nothing is written, unless "
         "--force. OUT is replaced as a whole through a temporary file beside it, never in "
         "place; a device file is never written empty.\n\n" +
         kFileNameRule));
