@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -280,6 +282,61 @@ TEST_F(WordToolsTest, ForceWritesWhatTheTargetHoldsAndDryRunWritesNothing) {
     EXPECT_FALSE(Bytes("dyncompdict.dat"));
     EXPECT_EQ(Run("convert --force w.txt dyncompdict.dat").code, 0);
     EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x03good\0", 6));
+}
+
+// Large files are read, checked and written in parts side by side: the entries, their order,
+// their line numbers and the first fault in the file come out as from one pass.
+TEST_F(WordToolsTest, LargeFilesKeepEveryEntryItsLineAndTheFirstFault) {
+    constexpr int kEntries = 60000;
+    std::string tsv;
+    std::vector<std::pair<std::string, int>> entries;
+    int line = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        if (i % 1000 == 999) {
+            tsv += "\n";  // an empty line, counted but skipped
+            ++line;
+        }
+        std::string word = (i % 2 ? "W" : "w") + std::to_string(i * 7919 % kEntries);
+        const int weight = 3 + i % 125;
+        tsv += word + "\t" + std::to_string(weight) + (i % 3 ? "\n" : "\r\n");
+        ++line;
+        entries.emplace_back(std::move(word), weight);
+    }
+    Write("w.tsv", tsv);
+    ASSERT_EQ(Run("convert w.tsv dyncompdict.dat").code, 0);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        std::string x = a.first;
+        std::string y = b.first;
+        for (char& c : x)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : y)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return x < y;
+    });
+    std::string expected;
+    for (const auto& [word, weight] : entries)
+        expected += static_cast<char>(weight) + word + '\0';
+    EXPECT_EQ(Bytes("dyncompdict.dat"), expected);
+
+    // A refused entry late in the file is named by its own line.
+    Write("late.tsv", tsv + "hi there\t5\n");
+    EXPECT_NE(Run("convert late.tsv out.dat --kind tsv --to completion")
+                  .err.find("wordtools: late.tsv:" + std::to_string(line + 1) +
+                            ": dropped: \"hi there\" \"5\""),
+              std::string::npos);
+    // Of two faults in different parts, the earlier one in the file is reported.
+    const std::size_t middle = tsv.find('\n', tsv.size() / 2) + 1;
+    const int middleLine = static_cast<int>(std::count(tsv.begin(), tsv.begin() + middle, '\n'));
+    Write("bad.tsv", tsv.substr(0, middle) + "a\tb\tc\n" + tsv.substr(middle) + "caf\xE9\n");
+    const Outcome bad = Run("convert bad.tsv out.dat --to completion");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.err, "wordtools: bad.tsv: line " + std::to_string(middleLine + 1) +
+                           ": more than two columns (wordtools reads one or two).\n");
+    Write("bad.tsv", tsv + "caf\xE9\n");
+    EXPECT_NE(Run("convert bad.tsv out.dat --to completion")
+                  .err.find("line " + std::to_string(line + 1) + ": not UTF-8 text"),
+              std::string::npos);
+    EXPECT_FALSE(Bytes("out.dat"));
 }
 
 TEST_F(WordToolsTest, ByteOrderMarkFollowsTheFileReplacedOrTheOption) {

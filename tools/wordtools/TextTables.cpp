@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/controls/SideBySide.h"
+
 namespace wordtools {
 
 namespace {
@@ -200,12 +202,17 @@ bool IsAscii(std::string_view bytes) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The text and tsv kinds straight from the bytes, line by line, under the line rule of
-// SplitExchangeLines: no text of the whole file is made.
-Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table) {
-    table->Reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1,
-                   bytes.size());
-    std::uint32_t number = 0;
+// What ended the reading of a part of the lines early.
+enum class LineFault { none, notUtf8, tooManyColumns };
+
+// The entries of the lines of bytes, which begins at a line start, into rows and lines,
+// numbered from number + 1 on; number ends as the number of the last line read. Stops at the
+// first line that is not UTF-8 or holds more than two columns.
+LineFault ReadLinesPart(std::string_view bytes, FileKind kind, RowStore& rows,
+                        std::vector<std::uint32_t>& lines, std::uint32_t& number) {
+    const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    rows.Reserve(lineCount + 1, bytes.size());
+    lines.reserve(lineCount + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {
         ++number;
@@ -221,24 +228,92 @@ Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table)
             continue;
         const bool ascii = IsAscii(line);
         if (!ascii && !IsUtf8(line))
-            return NotUtf8(number);
+            return LineFault::notUtf8;
         const std::size_t tab = kind == FileKind::tsv ? line.find('\t') : std::string_view::npos;
         if (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos)
-            return TooManyColumns(number);
+            return LineFault::tooManyColumns;
         const std::string_view a = tab == std::string_view::npos ? line : line.substr(0, tab);
         const std::string_view b =
             tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
         if (ascii) {
             // Unit for byte, straight into the store.
-            char16_t* room = table->rows.RowSpace(a.size() + b.size());
+            char16_t* room = rows.RowSpace(a.size() + b.size());
             std::copy(a.begin(), a.end(), room);
             std::copy(b.begin(), b.end(), room + a.size());
-            table->rows.CommitRow(a.size(), b.size());
-            table->lines.push_back(number);
-            continue;
+            rows.CommitRow(a.size(), b.size());
+        } else {
+            rows.AppendRow(FromUtf8(a), FromUtf8(b));
         }
-        table->Append(FromUtf8(a), FromUtf8(b), number);
+        lines.push_back(number);
     }
+    return LineFault::none;
+}
+
+// The text and tsv kinds straight from the bytes, line by line, under the line rule of
+// SplitExchangeLines: no text of the whole file is made. A large file is read in parts side by
+// side, each from a line start; the parts' rows are joined in file order, and the first fault
+// in file order is the one reported.
+Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table) {
+    constexpr std::size_t kBytesPerLine = 8;
+    const unsigned parts = SideBySideParts(bytes.size() / kBytesPerLine);
+    std::vector<std::size_t> starts{0};
+    for (unsigned k = 1; k < parts; ++k) {
+        const std::size_t from = std::max(PartStart(bytes.size(), parts, k), starts.back());
+        const std::size_t feed = bytes.find('\n', from);
+        if (feed == std::string_view::npos || feed + 1 >= bytes.size())
+            break;
+        starts.push_back(feed + 1);
+    }
+    starts.push_back(bytes.size());
+    const auto pieces = static_cast<unsigned>(starts.size() - 1);
+    if (pieces == 1) {
+        std::uint32_t number = 0;
+        switch (ReadLinesPart(bytes, kind, table->rows, table->lines, number)) {
+            case LineFault::none:
+                return Status::Ok();
+            case LineFault::notUtf8:
+                return NotUtf8(number);
+            case LineFault::tooManyColumns:
+                return TooManyColumns(number);
+        }
+    }
+    struct Part {
+        RowStore rows;
+        std::vector<std::uint32_t> lines;
+        std::uint32_t number = 0;  // lines read, counted from the part's start
+        LineFault fault = LineFault::none;
+    };
+    std::vector<Part> read(pieces);
+    RunSideBySide(pieces, [&](unsigned k) {
+        Part& part = read[k];
+        part.fault = ReadLinesPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), kind,
+                                   part.rows, part.lines, part.number);
+    });
+    std::uint32_t before = 0;  // the lines of the parts before
+    std::vector<std::uint32_t> bases(pieces);
+    std::size_t entries = 0;
+    for (unsigned k = 0; k < pieces; ++k) {
+        bases[k] = before;
+        if (read[k].fault == LineFault::notUtf8)
+            return NotUtf8(before + read[k].number);
+        if (read[k].fault == LineFault::tooManyColumns)
+            return TooManyColumns(before + read[k].number);
+        before += read[k].number;
+        entries += read[k].rows.size();
+    }
+    table->rows.Reserve(entries, 0);
+    std::vector<std::size_t> lineStarts(pieces + 1, table->lines.size());
+    for (unsigned k = 0; k < pieces; ++k)
+        lineStarts[k + 1] = lineStarts[k] + read[k].lines.size();
+    table->lines.resize(lineStarts[pieces]);
+    RunSideBySide(pieces, [&](unsigned k) {
+        std::uint32_t* to = table->lines.data() + lineStarts[k];
+        for (const std::uint32_t line : read[k].lines)
+            *to++ = bases[k] + line;
+        read[k].lines = std::vector<std::uint32_t>();
+    });
+    for (Part& part : read)
+        table->rows.AppendStore(std::move(part.rows));
     return Status::Ok();
 }
 
