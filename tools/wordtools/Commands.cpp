@@ -12,6 +12,7 @@
 #include "SaveCheck.h"
 #include "TableFiles.h"
 #include "TextTables.h"
+#include "core/controls/SideBySide.h"
 #include "host/DeviceProfile.h"
 #include "host/HostFileSystem.h"
 
@@ -159,21 +160,30 @@ std::string CountText(std::size_t count) {
 // would be dropped are removed and true is returned; without, false (nothing may be written).
 bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePage,
                       const std::string& source, bool force) {
+    // Checked in parts side by side; the refusals are reported in file order.
+    const unsigned parts = SideBySideParts(table.size());
+    std::vector<std::vector<std::pair<std::size_t, Refusal>>> found(parts);
+    RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = PartStart(table.size(), parts, k);
+             i < PartStart(table.size(), parts, k + 1); ++i) {
+            if (std::optional<Refusal> refusal =
+                    RefusalOf(target, table.First(i), table.Second(i), codePage))
+                found[k].emplace_back(i, std::move(*refusal));
+        }
+    });
     std::vector<bool> keep(table.size(), true);
     std::size_t refused = 0;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::optional<Refusal> refusal =
-            RefusalOf(target, table.First(i), table.Second(i), codePage);
-        if (!refusal)
-            continue;
-        ++refused;
-        const bool dropped = refusal->effect == Refusal::Effect::dropped;
-        Error(NameOf(source) + ":" + std::to_string(table.lines[i]) + ": " +
-              (dropped ? "dropped" : "changed") + ": " + Quote(table.First(i)) +
-              (table.shape == Shape::words ? "" : " " + Quote(table.Second(i))) + ": " +
-              refusal->rule + ".");
-        if (dropped)
-            keep[i] = false;
+    for (const auto& part : found) {
+        for (const auto& [i, refusal] : part) {
+            ++refused;
+            const bool dropped = refusal.effect == Refusal::Effect::dropped;
+            Error(NameOf(source) + ":" + std::to_string(table.lines[i]) + ": " +
+                  (dropped ? "dropped" : "changed") + ": " + Quote(table.First(i)) +
+                  (table.shape == Shape::words ? "" : " " + Quote(table.Second(i))) + ": " +
+                  refusal.rule + ".");
+            if (dropped)
+                keep[i] = false;
+        }
     }
     if (refused == 0)
         return true;

@@ -102,6 +102,20 @@ std::optional<Refusal> CodePageRefusal(TextView text, const CodePage& codePage) 
     return std::nullopt;
 }
 
+// True iff weight is the decimal text of a weight a completion list stores as it is: 3..127,
+// no sign, space or leading zero. The common case of RefusalOf, without making a text.
+bool IsStoredWeightText(TextView weight) {
+    if (weight.empty() || weight.size() > 3 || weight[0] == u'0')
+        return false;
+    int value = 0;
+    for (const char16_t c : weight) {
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c - u'0');
+    }
+    return value >= kMinWeight && value <= kMaxWeight;
+}
+
 bool HasUnit(TextView text, std::u16string_view units) {
     return text.find_first_of(units) != TextView::npos;
 }
@@ -314,6 +328,8 @@ std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView secon
         case FileKind::completion: {
             if (!IsValidCompletionWord(first))
                 return Dropped("a completion word is not empty and every letter is U+0021..U+007F");
+            if (IsStoredWeightText(second))
+                return std::nullopt;
             const long long weight = ReadLeadingInteger(second);
             if (DecimalText(weight) != second || weight < kMinWeight || weight > kMaxWeight) {
                 return Refusal{Refusal::Effect::changed,
