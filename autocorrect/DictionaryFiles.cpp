@@ -334,13 +334,21 @@ std::string FormatCorrectionFile(const RowStore& rows) {
             *out++ = static_cast<char>(unit & 0xFF);
             *out++ = static_cast<char>(unit >> 8);
         };
+        // Units copied as they stand where the host's order is the file's.
+        const auto putText = [&out, &put](TextView text) {
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out, text.data(), 2 * text.size());
+                out += 2 * text.size();
+            } else {
+                for (const char16_t unit : text)
+                    put(unit);
+            }
+        };
         for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
             const int row = static_cast<int>(i);
-            for (const char16_t unit : rows.View(row, 0))
-                put(unit);
+            putText(rows.View(row, 0));
             put(kTab);
-            for (const char16_t unit : rows.View(row, 1))
-                put(unit);
+            putText(rows.View(row, 1));
             put(kCarriageReturn);
             put(kLineFeed);
         }

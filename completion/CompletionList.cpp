@@ -67,6 +67,43 @@ void ForEachCompletionRecord(std::string_view bytes, Record record) {
     }
 }
 
+// The weight byte of a weight text: WeightByteFromText, with the texts of stored weights read
+// without the general reading (an empty text, as a list without weights has, reads as 3).
+unsigned char WeightByteOf(TextView weight) {
+    if (weight.empty())
+        return static_cast<unsigned char>(kMinWeight);
+    if (weight.size() <= 3 && weight[0] != u'0') {
+        int value = 0;
+        for (const char16_t c : weight) {
+            if (c < u'0' || c > u'9')
+                return WeightByteFromText(weight);
+            value = value * 10 + (c - u'0');
+        }
+        return static_cast<unsigned char>(std::clamp(value, kMinWeight, kMaxWeight));
+    }
+    return WeightByteFromText(weight);
+}
+
+// Writes the records of count rows whose word and weight texts wordOf(i) and weightOf(i) give
+// at out; returns the end of what was written.
+template <class WordOf, class WeightOf>
+char* WriteRecords(std::size_t count, WordOf wordOf, WeightOf weightOf, const CodePage& codePage,
+                   char* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const TextView word = wordOf(i);
+        if (word.empty())
+            continue;
+        *out++ = static_cast<char>(WeightByteOf(weightOf(i)));
+        for (const char16_t unit : word) {
+            // A unit without a byte, and U+0000, which would end the record, become '?'.
+            const unsigned char byte = codePage.ByteOf(unit);
+            *out++ = byte != 0 ? static_cast<char>(byte) : '?';
+        }
+        *out++ = '\0';
+    }
+    return out;
+}
+
 // The file bytes of count rows whose word and weight texts wordOf(i) and weightOf(i) give.
 template <class WordOf, class WeightOf>
 std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
@@ -75,20 +112,8 @@ std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
     for (std::size_t i = 0; i < count; ++i)
         total += TextView(wordOf(i)).size() + 2;
     std::string bytes(total, '\0');
-    char* out = bytes.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const TextView word = wordOf(i);
-        if (word.empty())
-            continue;
-        *out++ = static_cast<char>(WeightByteFromText(weightOf(i)));
-        for (const char16_t unit : word) {
-            // A unit without a byte, and U+0000, which would end the record, become '?'.
-            const unsigned char byte = codePage.ByteOf(unit);
-            *out++ = byte != 0 ? static_cast<char>(byte) : '?';
-        }
-        *out++ = '\0';
-    }
-    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    char* const end = WriteRecords(count, wordOf, weightOf, codePage, bytes.data());
+    bytes.resize(static_cast<std::size_t>(end - bytes.data()));
     return bytes;
 }
 
@@ -189,10 +214,10 @@ std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage)
     RunSideBySide(parts, [&](unsigned k) {
         const std::size_t first = PartStart(count, parts, k);
         const std::size_t end = PartStart(count, parts, k + 1);
-        const std::string part = FormatRecords(
+        WriteRecords(
             end - first, [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 0); },
-            [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 1); }, codePage);
-        std::copy(part.begin(), part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start[k]));
+            [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 1); }, codePage,
+            bytes.data() + start[k]);
     });
     return bytes;
 }

@@ -290,5 +290,17 @@ TEST(CompletionListRows, ManyRowsWrittenInPartsGiveTheBufferBytes) {
               FormatCompletionList(buffer, CodePage::Windows1252()));
 }
 
+TEST(CompletionListRows, EveryWeightTextIsWrittenAsTheWriteRuleReadsIt) {
+    for (const Text weight : {u"", u"0", u"2", u"3", u"007", u"42", u"127", u"128", u"300", u" 42x",
+                              u"-5", u"12a", u"99999999999"}) {
+        RowStore rows;
+        rows.AppendRow(u"a", weight);
+        EXPECT_EQ(
+            static_cast<unsigned char>(FormatCompletionList(rows, CodePage::Windows1252())[0]),
+            WeightByteFromText(weight))
+            << ToUtf8(weight);
+    }
+}
+
 }  // namespace
 }  // namespace wordtools
