@@ -2,16 +2,45 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 
 namespace wordtools {
 
-DeviceListView::DeviceListView(QWidget* parent) : QTreeView(parent) {
+DeviceListView::DeviceListView(QWidget* parent) : QTableView(parent) {
+    // One line per row with the column titles above, as the device's report view draws it.
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list, as it leaves any control of the dialog.
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    ShowRowHeight();
     holdTimer_.setSingleShot(true);
     holdTimer_.setInterval(kHoldMilliseconds);
     connect(&holdTimer_, &QTimer::timeout, this, &DeviceListView::OnHoldTimeout);
+}
+
+void DeviceListView::ShowRowHeight() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Xg");
+    const QSize line = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(line.height());
+}
+
+void DeviceListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ShowRowHeight();
 }
 
 int DeviceListView::RowAt(QPoint viewportPoint) const {
@@ -95,11 +124,18 @@ void DeviceListView::keyPressEvent(QKeyEvent* event) {
             action = MovePageDown;
             break;
         case Qt::Key_Home:
-            action = MoveHome;
-            break;
-        case Qt::Key_End:
-            action = MoveEnd;
-            break;
+        case Qt::Key_End: {
+            // The first or last row (a table's own Home and End go along the row).
+            const int rows = model() != nullptr ? model()->rowCount() : 0;
+            if (rows > 0) {
+                const QModelIndex target =
+                    model()->index(event->key() == Qt::Key_Home ? 0 : rows - 1, 0);
+                emit cursorMoved(target.row());
+                scrollTo(target);
+            }
+            event->accept();
+            return;
+        }
         case Qt::Key_Left:
         case Qt::Key_Right: {
             // In report view the side keys scroll the columns, as the device's list does.
@@ -119,7 +155,7 @@ void DeviceListView::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         default:
-            QTreeView::keyPressEvent(event);
+            QTableView::keyPressEvent(event);
             return;
     }
     const QModelIndex target = moveCursor(action, event->modifiers());
@@ -140,7 +176,7 @@ void DeviceListView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void DeviceListView::focusInEvent(QFocusEvent* event) {
-    QTreeView::focusInEvent(event);
+    QTableView::focusInEvent(event);
     emit focusEntered();
 }
 
