@@ -19,6 +19,9 @@ build=${3:-$here/build/default}
 PROGRAMS="
 Complora completion
 Rectina autocorrect
+Padlore phonepad
+Keyweave touchpal
+Orthex spellcheck
 "
 
 export QT_QPA_PLATFORM=offscreen

@@ -53,7 +53,41 @@ def make_autocorrect(device, work, count):
     return lines
 
 
-MAKERS = {"completion": make_completion, "autocorrect": make_autocorrect}
+def write_lines(work, name, words):
+    lines = os.path.join(work, name + ".lines")
+    with open(lines, "w", encoding="ascii") as out:
+        out.write("\n".join(words) + "\n")
+    return lines
+
+
+def make_phonepad(device, work, count):
+    # The demo device holds the input method's marker file; the dictionary is UTF-16LE.
+    words = make_words(count, 5)
+    with open(os.path.join(device, "Windows", "IntelliPad.udb"), "wb") as out:
+        out.write(b"\xff\xfe" + "".join(w + "\r\n" for w in words).encode("utf-16-le"))
+    return write_lines(work, "phonepad", words)
+
+
+def make_touchpal(device, work, count):
+    # The demo registry leads to the first layout: UTF-16LE "word weight" lines.
+    words = make_words(count, 6)
+    folder = os.path.join(device, "Program Files", "TouchPal", "Surfaces", "english")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "user_dic.txt"), "wb") as out:
+        out.write(b"\xff\xfe" + "".join(w + " 5\n" for w in words).encode("utf-16-le"))
+    return write_lines(work, "touchpal", words)
+
+
+def make_spellcheck(device, work, count):
+    # The demo registry names \Windows\custom.dic: ANSI words, CR LF.
+    words = make_words(count, 7)
+    with open(os.path.join(device, "Windows", "custom.dic"), "wb") as out:
+        out.write("".join(w + "\r\n" for w in words).encode("ascii"))
+    return write_lines(work, "spellcheck", words)
+
+
+MAKERS = {"completion": make_completion, "autocorrect": make_autocorrect,
+          "phonepad": make_phonepad, "touchpal": make_touchpal, "spellcheck": make_spellcheck}
 
 
 def run_once(command, env):

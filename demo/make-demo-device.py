@@ -85,6 +85,22 @@ CORRECTIONS = [
 ]
 
 
+# Words with accented letters for Padlore's dictionary (its range reaches U+00FF).
+ACCENTED = """
+café naïve résumé déjà fiancée crème brûlée façade jalapeño piñata señor über müde schön
+garçon élève coöperate rôle entrée protégé soufflé déjà-vu smörgåsbord fjörd ångström
+""".split()
+
+# Words a spell checker would not know, for Orthex's two custom dictionaries.
+CUSTOM = """
+Lexidock Keyweave Padlore Orthex Complora Rectina Glossly TouchPal PhonePad IntelliPad
+smartphone stylus softkey bluetooth wifi synch inbox todo
+""".split()
+CARD = """
+storagecard travelogue itinerary hostel souvenir
+""".split()
+
+
 def write(path, data):
     full = os.path.join(DEVICE, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -105,6 +121,25 @@ def main():
     text = "\ufeff" + "".join(f"{o}\t{c}\r\n" for o, c in sorted(CORRECTIONS, key=lambda p: p[0].lower()))
     write("Windows/autocorrect.txt", text.encode("utf-16-le"))
 
+    # Padlore: the marker file of the input method and its user dictionary, UTF-16LE with the
+    # byte-order mark, one word and CR LF per line.
+    write("Windows/IntelliPad.dll", b"MZ demo stand-in: Padlore only tests that this file exists\r\n")
+    pad = sorted(set(rng.sample(words, 240) + ACCENTED), key=str.lower)
+    write("Windows/IntelliPad.udb", b"\xff\xfe" + "".join(f"{w}\r\n" for w in pad).encode("utf-16-le"))
+
+    # Keyweave: the first layout (UTF-16LE "word weight" LF), where registry.reg points, and the
+    # second (ANSI words, CR LF), where registry-plain.reg points.
+    touch = sorted(rng.sample(words, 120), key=str.lower)
+    write("Program Files/TouchPal/Surfaces/english/user_dic.txt",
+          b"\xff\xfe" + "".join(f"{w} {rng.randint(1, 9)}\n" for w in touch).encode("utf-16-le"))
+    plain = sorted(rng.sample(words, 60), key=str.lower)
+    write("Program Files/TouchPal/engdict_usr.txt", "".join(f"{w}\r\n" for w in plain).encode("ascii"))
+
+    # Orthex: the custom dictionary registry.reg names, and the one on the storage card that
+    # registry-plain.reg names.
+    write("Windows/custom.dic", "".join(f"{w}\r\n" for w in sorted(CUSTOM, key=str.lower)).encode("cp1252"))
+    write("Storage Card/custom.dic", "".join(f"{w}\r\n" for w in sorted(CARD, key=str.lower)).encode("cp1252"))
+
     write("device.profile", b"# The demo device: a 240 x 320 Pocket PC on Windows Mobile 5.0.\n"
           b"osVersion=5.1\nscreenWidth=240\nscreenHeight=320\ncodePage=1252\n")
     registry = (
@@ -115,10 +150,22 @@ def main():
         "\"User_Dict\"=\"\\\\Windows\\\\custom.dic\"\r\n"
     )
     write("registry.reg", b"\xff\xfe" + registry.encode("utf-16-le"))
+    # The second TouchPal layout and the custom dictionary on the storage card: copy this file
+    # over registry.reg of a device copy (see README).
+    plain_registry = (
+        "REGEDIT4\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Apps\\CooTek TouchPal]\r\n"
+        "\"InstallDir\"=\"\\\\Program Files\\\\TouchPal\"\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Spell Check]\r\n"
+        "\"User_Dict\"=\"\\\\Storage Card\\\\custom.dic\"\r\n"
+    )
+    with open(os.path.join(HERE, "registry-plain.reg"), "wb") as f:
+        f.write(plain_registry.encode("ascii"))
     os.makedirs(os.path.join(DEVICE, "Temp"), exist_ok=True)
     write("Temp/.keep", b"")
     write("My Documents/.keep", b"")
-    print(f"{len(words)} words, {len(CORRECTIONS)} corrections")
+    print(f"{len(words)} words, {len(CORRECTIONS)} corrections, {len(pad)} Phone Pad words, "
+          f"{len(touch)} + {len(plain)} TouchPal words, {len(CUSTOM)} + {len(CARD)} custom words")
 
 
 if __name__ == "__main__":

@@ -4,9 +4,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <cstdio>
 
@@ -25,6 +30,42 @@ QString MessageText(const Text& text) {
     QString result = ToQString(text);
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return result;
+}
+
+// A text taller than half the screen would run off it: the box then shows the whole text in a
+// scrolling area of that height in place of its own label (which keeps the text, hidden).
+void ScrollTallText(QMessageBox& box, const QString& text) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    QScreen* screen = box.screen();
+    if (label == nullptr || grid == nullptr || screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    const int width = std::min(available.width() / 2, 500);
+    const int limit = available.height() / 2;
+    auto* scrolled = new QLabel(text);
+    scrolled->setObjectName(QStringLiteral("messageText"));
+    scrolled->setTextFormat(Qt::PlainText);
+    scrolled->setWordWrap(true);
+    scrolled->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    scrolled->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (scrolled->heightForWidth(width) <= limit) {
+        delete scrolled;
+        return;
+    }
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    label->hide();
+    auto* area = new QScrollArea(&box);
+    area->setObjectName(QStringLiteral("messageTextArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(scrolled);
+    area->setMinimumSize(width + area->verticalScrollBar()->sizeHint().width(), limit);
+    grid->addWidget(area, row, column, rowSpan, columnSpan);
 }
 
 // Hides the files the dialog's name filter greys out, so the list shows only the filter's type
@@ -76,6 +117,7 @@ Answer QtPrompter::ShowMessage(const MessageRequest& request) {
     box.setWindowTitle(ToQString(request.caption));
     box.setText(MessageText(request.text));
     box.setTextFormat(Qt::PlainText);
+    ScrollTallText(box, MessageText(request.text));
     switch (request.style) {
         case MessageStyle::ok:
             box.setIcon(QMessageBox::NoIcon);

@@ -95,7 +95,10 @@ Text FromUtf8(std::string_view utf8) {
                     }
                     cp = (cp << 6) | (cc & 0x3F);
                 }
-                if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                // An overlong form ("<" as C0 BC) is malformed: it would smuggle one character
+                // past a search for another.
+                static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+                if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp < kShortest[length])
                     cp = 0xFFFD;
             }
         }

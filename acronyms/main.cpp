@@ -1,0 +1,9 @@
+// Glossly: the acronym viewer.
+#include "acronyms/AcronymViewerDialog.h"
+#include "qt/RunTool.h"
+
+int main(int argc, char** argv) {
+    return wordtools::RunTool(argc, argv, "Glossly", [](wordtools::Platform& platform) {
+        return std::make_unique<wordtools::AcronymViewerDialog>(platform);
+    });
+}

@@ -1,0 +1,273 @@
+#include "core/wordlist/WordListDialog.h"
+
+#include "core/exchange/ExchangeCommands.h"
+#include "core/exchange/ExchangeFile.h"
+#include "core/shell/ShellOperations.h"
+
+namespace wordtools {
+
+namespace {
+
+// How many words hold a unit the code page lacks, which the plain writer puts down as '?'.
+std::size_t CountChangedWords(const WordList& words, const CodePage& codePage) {
+    std::size_t count = 0;
+    for (const Text& word : words) {
+        if (!codePage.CanRepresent(word) || word.find(u'\0') != Text::npos)
+            ++count;
+    }
+    return count;
+}
+
+// What the user is told when Export had to write '?' for letters the code page lacks.
+Text ChangedWordsNotice(std::size_t count) {
+    if (count == 1) {
+        return u"1 word holds letters that the device's code page cannot store; they were "
+               u"exported as '?'.";
+    }
+    return DecimalText(static_cast<long long>(count)) +
+           u" words hold letters that the device's code page cannot store; they were exported "
+           u"as '?'.";
+}
+
+ExchangeDialogs DialogsOf(const WordListProfile& profile) {
+    return {profile.filter, profile.exportDefaultExtension, profile.exportDefaultFileName,
+            profile.importDefaultExtension};
+}
+
+}  // namespace
+
+WordListDialog::WordListDialog(Platform& platform, WordListProfile profile,
+                               std::unique_ptr<WordListHooks> hooks)
+    : EditorDialog(platform, MakeTemplate(profile), MakeMenuBar(profile),
+                   EditorCommands{kSave, kImport, kExport, kAbout},
+                   EditorTexts{profile.saveQuestion, profile.deviceFileName, profile.version}),
+      profile_(std::move(profile)),
+      hooks_(std::move(hooks)) {}
+
+DialogTemplate WordListDialog::MakeTemplate(const WordListProfile& profile) {
+    DialogTemplate t;
+    t.caption = profile.caption;
+    t.widthDlu = 137;
+    t.heightDlu = 106;
+    using K = ControlKind;
+    const auto left = TextAlignment::left;
+    t.controls = {
+        TemplateControl(kAdd, K::pushButton, u"Add", {32, 14, 32, 10}),
+        TemplateControl(kEdit, K::pushButton, u"Edit", {67, 14, 32, 10}),
+        TemplateControl(kDelete, K::pushButton, u"Delete", {102, 14, 32, 10}),
+        TemplateControl(kList, K::listBox, u"", {4, 25, 130, 75}, left, u"Words"),
+        TemplateControl(profile.wordLabelId, K::label, u"Word:", {5, 3, 21, 8}),
+        TemplateControl(kWordField, K::editField, u"", {27, 2, 107, 10}, left, u"Word"),
+    };
+    t.controls[4].verticallyCentered = true;
+    return t;
+}
+
+MenuBar WordListDialog::MakeMenuBar(const WordListProfile& profile) {
+    MenuPopup tools{
+        u"Tools",
+        kToolsButton,
+        kToolsLabel,
+        {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
+         MenuSeparator(), MenuCommand(u"Import", kImport), MenuCommand(u"Export", kExport)}};
+    return EditorMenuBar(profile.menuBarId, std::move(tools), kMenuButton, kMenuLabel, kAbout);
+}
+
+void WordListDialog::OnInitDialog() {
+    design_ = DesignRects{ScreenRectOf(kList), ScreenRectOf(kDelete), ScreenRectOf(kEdit),
+                          ScreenRectOf(kAdd), ScreenRectOf(kWordField)};
+    Relayout();
+
+    if (!hooks_->IsInstalled()) {
+        MessageBox(profile_.notInstalledMessage, MessageStyle::ok);
+        SetModified(false);
+        EndDialog(kIdCancel);
+        return;
+    }
+    LoadResult load;
+    {
+        WaitCursor wait(platform_.prompter);
+        words_.clear();
+        load = hooks_->LoadDeviceFile(words_);
+        FillListControl();
+    }
+    ReportDeviceFileLoad(load);
+}
+
+bool WordListDialog::OnCommand(int commandId) {
+    switch (commandId) {
+        case kAdd:
+            Add();
+            return true;
+        case kEdit:
+            Edit();
+            return true;
+        case kDelete:
+            Delete();
+            return true;
+        case kClear:
+            Clear();
+            return true;
+        default:
+            return EditorDialog::OnCommand(commandId);
+    }
+}
+
+void WordListDialog::OnNotify(int controlId, Notice notice, ScreenPoint) {
+    if (controlId != kList || notice != Notice::selectionChange)
+        return;
+    const int row = list().CurrentSelection();
+    if (row >= 0)
+        WordField().SetText(list().GetText(row));
+}
+
+void WordListDialog::Relayout() {
+    RecordScreenSize();
+    const int screenWidth = recordedScreen().width;
+    const Rect client = ClientRect();
+    const int margin = design_.list.left;
+    // The list's bottom margin equals the Word field's top margin.
+    ResizeControl(kList, screenWidth - 2 * margin,
+                  client.bottom - ClientY(design_.list.top) - ClientY(design_.word.top));
+    AlignButtonRow(kDelete, kEdit, kAdd, design_.del, design_.edit, margin);
+    ResizeControl(kWordField, screenWidth - design_.word.left - margin, design_.word.height());
+}
+
+WordListDialog::Verdict WordListDialog::Refuse(const Text& message) {
+    MessageBox(message, MessageStyle::ok);
+    SetFocus(kWordField);
+    return Verdict::refused;
+}
+
+WordListDialog::Verdict WordListDialog::CheckEntry() {
+    Control& field = WordField();
+    field.SetText(TrimWhiteSpace(field.text()));
+    const Text& text = field.text();
+    if (text.empty() || !InWordRange(profile_, text))
+        return Refuse(kInvalidWord);
+    if (text.size() < profile_.minWordLength)
+        return Refuse(profile_.lengthMessage);
+    SetModified(true);
+    if (list().FindStringExact(text) >= 0) {
+        MessageBox(kDuplicateWord, MessageStyle::ok);
+        field.SetText(u"");
+        SetFocus(kWordField);
+        return Verdict::refused;
+    }
+    lastAccepted_ = text;
+    return Verdict::accepted;
+}
+
+void WordListDialog::InsertAndSelect(Text word) {
+    // No row equals the accepted word with case ignored, so every row before its sorted place
+    // sorts below it and cannot begin with it: the new row is the first that does, the row the
+    // prefix selection would pick.
+    const int row = list().AddString(std::move(word));
+    list().SetCurrentSelection(row);
+}
+
+void WordListDialog::Add() {
+    if (CheckEntry() == Verdict::refused)
+        return;
+    WordField().SetText(u"");
+    InsertAndSelect(lastAccepted_);
+}
+
+void WordListDialog::Edit() {
+    // The selected row itself is replaced, never another row that only equals its text.
+    const int row = list().CurrentSelection();
+    const Text old = row >= 0 ? list().GetText(row) : Text();
+    if (CheckEntry() == Verdict::refused)
+        return;
+    if (lastAccepted_ == old)
+        return;
+    if (row >= 0)
+        list().DeleteString(row);
+    InsertAndSelect(lastAccepted_);
+}
+
+void WordListDialog::Delete() {
+    const int row = list().CurrentSelection();
+    if (!RequireSelectedRow(row) || !ConfirmDelete(list().GetText(row)))
+        return;
+    list().DeleteString(row);
+    WordField().SetText(u"");
+    SetModified(true);
+}
+
+void WordListDialog::Clear() {
+    if (!ConfirmClear())
+        return;
+    words_.clear();
+    FillListControl();
+    SetModified(true);
+}
+
+void WordListDialog::FillListControl() {
+    list().ReplaceAll(std::move(words_));
+    words_.clear();
+    WordField().SetText(u"");
+}
+
+void WordListDialog::CollectListControl() {
+    const ListBox& rows = list();
+    words_.clear();
+    words_.reserve(static_cast<std::size_t>(rows.Count()));
+    for (int row = 0; row < rows.Count(); ++row)
+        words_.emplace_back(rows.GetView(row));
+}
+
+SaveResult WordListDialog::SaveDeviceFile() {
+    SaveResult result = hooks_->SaveDeviceFile(words_);
+    words_.clear();
+    return result;
+}
+
+void WordListDialog::Import() {
+    words_.clear();
+    std::string bytes;
+    const ImportResult result =
+        ImportChosenFile(platform_, ImportDialogRequest(DialogsOf(profile_)), &bytes);
+    if (result.outcome == ImportOutcome::cancelled)
+        return;
+    if (result.outcome == ImportOutcome::unreadable) {
+        // The rows stay: a file that could not be read is not an empty list.
+        ReportFailure(kImportFailed, result.status);
+        return;
+    }
+    WaitCursor wait(platform_.prompter);
+    const Text text = DecodeExchangeText(bytes, platform_.codePage);
+    const std::vector<ExchangeEntry> entries =
+        ReadExchangeEntries(text, LineKindOfPath(result.path),
+                            [this](TextView word) { return AcceptsWord(profile_, word); });
+    words_.reserve(entries.size());
+    for (const ExchangeEntry& entry : entries)
+        words_.emplace_back(entry.word);
+    SetModified(true);
+    FillListControl();
+}
+
+void WordListDialog::Export() {
+    CollectListControl();
+    std::size_t changed = 0;
+    // Plain lines whatever the path: these editors keep no weights.
+    const ExportResult result = ExportToChosenFile(
+        platform_, ExportDialogRequest(DialogsOf(profile_)), [this, &changed](const Text&) {
+            changed = CountChangedWords(words_, platform_.codePage);
+            return FormatPlainLines(words_, platform_.codePage);
+        });
+    words_.clear();
+    if (result.outcome == ExportOutcome::failed) {
+        ReportFailure(kExportFailed, result.status);
+    } else if (result.outcome == ExportOutcome::written && changed > 0) {
+        MessageBox(ChangedWordsNotice(changed), MessageStyle::ok);
+    }
+}
+
+void WordListDialog::ShowAbout() {
+    const Text text =
+        profile_.aboutText != nullptr ? profile_.aboutText() : EditorAboutText(profile_.version);
+    ShowAboutText(platform_, caption(), text);
+}
+
+}  // namespace wordtools

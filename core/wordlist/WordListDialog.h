@@ -1,0 +1,107 @@
+#pragma once
+// The one dialog of Keyweave, Padlore and Orthex: a sorted list box of words, a Word field,
+// Add, Edit and Delete, and the "Tools" (Clear, Save, Import, Export) and "Menu" (About, Exit)
+// pop-ups. The list box's rows are the working copy of the dictionary while the dialog is open;
+// words travel between a file and the rows through the word list. The flag, Close and the
+// Save skeleton are EditorDialog's.
+//
+// A tool plugs in with its WordListProfile and its WordListHooks only. The dialog does not
+// draw, and touches no device file itself; exchange files it reads and writes whole.
+
+#include <memory>
+
+#include "core/controls/ListBox.h"
+#include "core/editor/EditorDialog.h"
+#include "core/wordlist/WordList.h"
+#include "core/wordlist/WordListHooks.h"
+#include "core/wordlist/WordListProfile.h"
+
+namespace wordtools {
+
+class WordListDialog : public EditorDialog {
+public:
+    // Control and command numbers of dialog 102 and its menu.
+    enum : int {
+        kSave = 1000,
+        kList = 1001,
+        kAdd = 1002,
+        kEdit = 1003,
+        kImport = 1004,
+        kDelete = 1005,
+        kWordField = 1006,
+        kExport = 1007,
+        kAbout = 1008,
+        kClear = 1009,
+        // The soft keys' own commands and the string-table entries of their labels.
+        kToolsButton = 32771,
+        kToolsLabel = 32773,
+        kMenuButton = 32774,
+        kMenuLabel = 32776,
+    };
+    static constexpr char16_t kInvalidWord[] =
+        u"Spaces, unicode characters and invalid symbols are not allowed in the word.";
+    static constexpr char16_t kDuplicateWord[] = u"Duplicate Word is not allowed in the list.";
+
+    enum class Verdict { accepted, refused };
+
+    WordListDialog(Platform& platform, WordListProfile profile,
+                   std::unique_ptr<WordListHooks> hooks);
+
+    static DialogTemplate MakeTemplate(const WordListProfile& profile);
+    static MenuBar MakeMenuBar(const WordListProfile& profile);
+
+    const WordListProfile& profile() const { return profile_; }
+    ListBox& list() const { return ControlAs<ListBox>(kList); }
+    // The words in passing; empty between commands.
+    const WordList& words() const { return words_; }
+
+    // Trims the Word field, tests it against the profile's range and minWordLength and the
+    // rows (letter case ignored), with a message and the focus in the field when it refuses.
+    // Sets the flag once the word reaches the duplicate test.
+    Verdict CheckEntry();
+    // Replaces every row by the word list (one sorted fill) and empties it and the Word field.
+    void FillListControl();
+    // The word list becomes the rows' texts in row order.
+    void CollectListControl();
+
+    void Add();
+    void Edit();
+    void Delete();
+    void Clear();
+
+    // For the tools' AfterSave.
+    using EditorDialog::OfferSoftReset;
+
+protected:
+    void OnInitDialog() override;
+    bool OnCommand(int commandId) override;
+    void OnNotify(int controlId, Notice notice, ScreenPoint point) override;
+    void Relayout() override;
+
+    void CollectForSave() override { CollectListControl(); }
+    SaveResult SaveDeviceFile() override;
+    void AfterSave() override { hooks_->AfterSave(*this); }
+    void ReleaseData() override { words_.clear(); }
+    void Import() override;
+    void Export() override;
+    void ShowAbout() override;
+
+private:
+    struct DesignRects {
+        Rect list, del, edit, add, word;
+    };
+
+    Control& WordField() const { return *FindControl(kWordField); }
+    Verdict Refuse(const Text& message);
+    // Adds word as a row and selects it.
+    void InsertAndSelect(Text word);
+
+    WordListProfile profile_;
+    std::unique_ptr<WordListHooks> hooks_;
+    WordList words_;
+    // The word the last accepted CheckEntry produced.
+    Text lastAccepted_;
+    DesignRects design_;
+};
+
+}  // namespace wordtools

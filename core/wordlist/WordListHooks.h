@@ -1,0 +1,29 @@
+#pragma once
+// What a single-column editor asks of its tool: whether the input method is there, and how its
+// device dictionary is read and written. Each tool implements these once; the dialog runs them
+// at the points of its flow and makes every message from their results.
+
+#include "core/shell/DeviceFile.h"
+#include "core/wordlist/WordList.h"
+
+namespace wordtools {
+
+class WordListDialog;
+
+class WordListHooks {
+public:
+    virtual ~WordListHooks() = default;
+
+    // Run once at start, before the load; false closes the dialog with the not-installed
+    // message. Tools without an install check keep the default.
+    virtual bool IsInstalled() { return true; }
+    // Fills the empty words from the device dictionary. notFound: the list starts empty,
+    // silently; unreadable: the dialog says so and refuses every save of this run.
+    virtual LoadResult LoadDeviceFile(WordList& words) = 0;
+    // Replaces the device dictionary by words as a whole, or deletes it when words is empty.
+    virtual SaveResult SaveDeviceFile(const WordList& words) = 0;
+    // Run after a save that worked, also when the dialog is closing.
+    virtual void AfterSave(WordListDialog&) {}
+};
+
+}  // namespace wordtools

@@ -1,0 +1,55 @@
+#include "phonepad/PhonePadEditorDialog.h"
+
+#include "phonepad/PhonePadDictionary.h"
+#include "phonepad/PhonePadProfile.h"
+
+namespace wordtools {
+
+namespace {
+
+class PhonePadHooks : public WordListHooks {
+public:
+    explicit PhonePadHooks(Platform& platform) : files_(platform.files) {}
+
+    bool IsInstalled() override { return IsPhonePadInstalled(files_); }
+    LoadResult LoadDeviceFile(WordList& words) override {
+        return LoadPhonePadDictionary(files_, dictionary_, words);
+    }
+    SaveResult SaveDeviceFile(const WordList& words) override {
+        return SavePhonePadDictionary(files_, dictionary_, words);
+    }
+
+private:
+    FileSystem& files_;
+    // Whether the file read at start had its byte-order mark, for every save of the run.
+    PhonePadDictionary dictionary_;
+};
+
+}  // namespace
+
+PhonePadEditorDialog::PhonePadEditorDialog(Platform& platform)
+    : WordListDialog(platform, Profile(), std::make_unique<PhonePadHooks>(platform)) {}
+
+WordListProfile PhonePadEditorDialog::Profile() {
+    WordListProfile p;
+    p.caption = kPhonePadCaption;
+    p.menuBarId = kPhonePadMenuId;
+    p.wordLabelId = kPhonePadWordLabelId;
+    p.firstWordChar = kPhonePadFirstWordChar;
+    p.lastWordChar = kPhonePadLastWordChar;
+    p.fileMinWordLength = kPhonePadFileMinWordLength;
+    p.minWordLength = kPhonePadMinWordLength;
+    p.lengthMessage = kPhonePadLengthMessage;
+    p.saveQuestion = kPhonePadSaveQuestion;
+    p.notInstalledMessage = kPhonePadNotInstalledMessage;
+    p.deviceFileName = u"The Phone Pad dictionary";
+    p.filter = kPhonePadFilter;
+    p.exportDefaultExtension = kPhonePadExportDefaultExtension;
+    p.exportDefaultFileName = kPhonePadExportDefaultFileName;
+    p.importDefaultExtension = kPhonePadImportDefaultExtension;
+    p.version = kPhonePadVersion;
+    p.aboutText = PhonePadAboutText;
+    return p;
+}
+
+}  // namespace wordtools

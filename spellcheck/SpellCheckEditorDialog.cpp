@@ -1,0 +1,56 @@
+#include "spellcheck/SpellCheckEditorDialog.h"
+
+#include "spellcheck/CustomDictionary.h"
+#include "spellcheck/SpellCheckProfile.h"
+
+namespace wordtools {
+
+namespace {
+
+class SpellCheckHooks : public WordListHooks {
+public:
+    explicit SpellCheckHooks(Platform& platform) : platform_(platform) {}
+
+    // No install check: the spell checker is part of the system.
+    LoadResult LoadDeviceFile(WordList& words) override {
+        // The path is fixed here, once, for every save of the run.
+        LocateCustomDictionary(platform_.registry, platform_.codePage, dictionary_);
+        return LoadCustomDictionary(platform_.files, platform_.codePage, dictionary_, words);
+    }
+    SaveResult SaveDeviceFile(const WordList& words) override {
+        return SaveCustomDictionary(platform_.files, platform_.codePage, dictionary_, words);
+    }
+    // The spell checker takes the new list up after a restart.
+    void AfterSave(WordListDialog& dialog) override { dialog.OfferSoftReset(); }
+
+private:
+    Platform& platform_;
+    CustomDictionary dictionary_;
+};
+
+}  // namespace
+
+SpellCheckEditorDialog::SpellCheckEditorDialog(Platform& platform)
+    : WordListDialog(platform, Profile(), std::make_unique<SpellCheckHooks>(platform)) {}
+
+WordListProfile SpellCheckEditorDialog::Profile() {
+    WordListProfile p;
+    p.caption = kSpellCheckCaption;
+    p.menuBarId = kSpellCheckMenuId;
+    p.firstWordChar = kSpellCheckFirstWordChar;
+    p.lastWordChar = kSpellCheckLastWordChar;
+    p.fileMinWordLength = kSpellCheckFileMinWordLength;
+    p.minWordLength = kSpellCheckMinWordLength;
+    p.lengthMessage = kSpellCheckLengthMessage;
+    p.saveQuestion = kSpellCheckSaveQuestion;
+    p.deviceFileName = u"The custom dictionary";
+    p.filter = kSpellCheckFilter;
+    p.exportDefaultExtension = kSpellCheckExportDefaultExtension;
+    p.exportDefaultFileName = kSpellCheckExportDefaultFileName;
+    p.importDefaultExtension = kSpellCheckImportDefaultExtension;
+    p.version = kSpellCheckVersion;
+    p.aboutText = SpellCheckAboutText;
+    return p;
+}
+
+}  // namespace wordtools

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "acronyms/AcronymFile.h"
+#include "acronyms/CharacterReferences.h"
+#include "support/TestDevice.h"
+
+namespace wordtools {
+namespace {
+
+using testing::TestDevice;
+using Pairs = std::vector<std::pair<Text, Text>>;
+
+Pairs PairsOf(const AcronymTable& table) {
+    Pairs pairs;
+    for (std::size_t i = 0; i < table.count(); ++i)
+        pairs.emplace_back(table.acronym(i), table.meaning(i));
+    return pairs;
+}
+
+Pairs Parse(TextView text) {
+    AcronymTable table;
+    ParseAcronymText(text, table);
+    return PairsOf(table);
+}
+
+std::string Printable(TextView text) {
+    return ToUtf8(text);
+}
+
+TEST(ParseAcronymText, ReadsEntriesAsThePartsOfTheTextDescribe) {
+    struct Case {
+        const char* what;
+        TextView text;
+        Pairs expected;
+    } cases[] = {
+        {"one entry per line, nothing between the entries",
+         u"<entry><acronym>BTW</acronym><definition>By the way</definition></entry>"
+         u"<entry><acronym>AFAIK</acronym><definition>As far as I know</definition></entry>\r\n",
+         {{u"BTW", u"By the way"}, {u"AFAIK", u"As far as I know"}}},
+        {"a declaration, a root, comments and indentation around the tags",
+         u"<?xml version=\"1.0\"?>\r\n<!-- list -->\r\n<acronyms>\r\n  <entry>\r\n"
+         u"    <acronym>BTW</acronym>\r\n    <definition>By the way</definition>\r\n"
+         u"  </entry>\r\n</acronyms>\r\n",
+         {{u"BTW", u"By the way"}}},
+        {"the definition before the acronym, and further pairs ignored",
+         u"<entry><definition>By the way</definition><acronym>BTW</acronym>"
+         u"<acronym>X</acronym><definition>Y</definition></entry>",
+         {{u"BTW", u"By the way"}}},
+        {"nothing trimmed: spaces, TABs and line breaks belong to the texts",
+         u"<entry><acronym> BTW </acronym><definition>\tBy the way\r\n</definition></entry>",
+         {{u" BTW ", u"\tBy the way\r\n"}}},
+        {"the first of two acronyms that differ in letter case wins, with its meaning",
+         u"<entry><acronym>Lol</acronym><definition>Lots of love</definition></entry>"
+         u"<entry><acronym>LOL</acronym><definition>Laughing out loud</definition></entry>"
+         u"<entry><acronym>lol</acronym><definition>again</definition></entry>",
+         {{u"Lol", u"Lots of love"}}},
+        {"Latin-1 letters fold too",
+         u"<entry><acronym>\u00c9T\u00c9</acronym><definition>summer</definition></entry>"
+         u"<entry><acronym>\u00e9t\u00e9</acronym><definition>other</definition></entry>",
+         {{u"\u00c9T\u00c9", u"summer"}}},
+        {"an entry without its definition pair is skipped, the next one is read",
+         u"<entry><acronym>A</acronym></entry>"
+         u"<entry><acronym>B</acronym><definition>b</definition><definition></entry>"
+         u"<entry><acronym>C</acronym><definition>c</definition></entry>",
+         {{u"B", u"b"}, {u"C", u"c"}}},
+        {"an entry whose close tag comes before its open tag is skipped",
+         u"<entry></acronym>A<acronym><definition>a</definition></entry>"
+         u"<entry><acronym>B</acronym></definition>b<definition></entry>"
+         u"<entry><acronym>C</acronym><definition>c</definition></entry>",
+         {{u"C", u"c"}}},
+        {"an empty acronym and an empty meaning are texts like any other",
+         u"<entry><acronym></acronym><definition></definition></entry>",
+         {{u"", u""}}},
+        {"an entry without its close tag runs on to the next close tag",
+         u"<entry><acronym>A</acronym>\r\n"
+         u"<entry><definition>d</definition><acronym>B</acronym></entry>"
+         u"<entry><acronym>C</acronym><definition>c</definition></entry>",
+         {{u"A", u"d"}, {u"C", u"c"}}},
+        {"a stray close tag ends the reading",
+         u"<entry><acronym>A</acronym><definition>a</definition></entry></entry>"
+         u"<entry><acronym>B</acronym><definition>b</definition></entry>",
+         {{u"A", u"a"}}},
+        {"a stray close tag before the first entry gives an empty table",
+         u"</entry><entry><acronym>A</acronym><definition>a</definition></entry>",
+         {}},
+        {"tags in another letter case or with attributes are text",
+         u"<ENTRY><acronym>A</acronym><definition>a</definition></ENTRY>"
+         u"<entry><acronym id=\"1\">B</acronym><definition>b</definition></entry>"
+         u"<entry><Acronym>C</Acronym><definition>c</definition></entry>",
+         {}},
+        {"the texts' own character references are decoded, tags stay tags",
+         u"<entry><acronym>Q&amp;A</acronym>"
+         u"<definition>&lt;acronym&gt; &#233;t&#xE9; &quot;&apos; AT&T</definition></entry>",
+         {{u"Q&A", u"<acronym> \u00e9t\u00e9 \"' AT&T"}}},
+        {"the duplicate test compares the decoded acronyms",
+         u"<entry><acronym>Q&amp;A</acronym><definition>first</definition></entry>"
+         u"<entry><acronym>q&#38;a</acronym><definition>second</definition></entry>",
+         {{u"Q&A", u"first"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Parse(c.text), c.expected);
+    }
+}
+
+TEST(ParseAcronymText, ATextWithoutAnEntryPairLeavesTheTableAsItWas) {
+    for (TextView text : {TextView(u""), TextView(u"<entry><acronym>A</acronym>"),
+                          TextView(u"</entry><entry>"), TextView(u"no tags at all")}) {
+        SCOPED_TRACE(Printable(text));
+        AcronymTable table;
+        table.Append(u"KEPT", u"as it was");
+        ParseAcronymText(text, table);
+        EXPECT_EQ(PairsOf(table), (Pairs{{u"KEPT", u"as it was"}}));
+    }
+    // With an entry pair the table is emptied first, even when no entry is complete.
+    AcronymTable table;
+    table.Append(u"OLD", u"gone");
+    ParseAcronymText(u"<entry></entry>", table);
+    EXPECT_TRUE(table.empty());
+}
+
+TEST(ParseAcronymText, AMeaningOfAnyLengthIsReadWhole) {
+    const Text meaning(100'000, u'm');
+    const Text acronym(5'000, u'A');
+    EXPECT_EQ(Parse(u"<entry><acronym>" + acronym + u"</acronym><definition>" + meaning +
+                    u"</definition></entry>"),
+              (Pairs{{acronym, meaning}}));
+}
+
+TEST(DecodeCharacterReferences, DecodesXmlsOwnReferencesAndKeepsAnyOtherAmpersand) {
+    struct Case {
+        TextView text;
+        TextView expected;
+    } cases[] = {
+        {u"&lt;&gt;&amp;&quot;&apos;", u"<>&\"'"},
+        {u"caf&#233; caf&#xE9; caf&#xe9; &#0000065;", u"caf\u00e9 caf\u00e9 caf\u00e9 A"},
+        {u"&#x1F600;", u"\U0001F600"},
+        {u"&#9;&#10;&#13;", u"\t\n\r"},
+        // One pass: the ampersand a reference makes does not start another.
+        {u"&amp;lt; &amp;#65;", u"&lt; &#65;"},
+        // Not references: they stay as typed.
+        {u"AT&T & more &", u"AT&T & more &"},
+        {u"&AMP; &Lt; &nbsp; &copy;", u"&AMP; &Lt; &nbsp; &copy;"},
+        {u"&lt &#65 &#x41 &#; &#x; &#X41; &# 65;", u"&lt &#65 &#x41 &#; &#x; &#X41; &# 65;"},
+        {u"&#xG; &#12a; &#-1;", u"&#xG; &#12a; &#-1;"},
+        // References to characters XML does not allow, or beyond Unicode.
+        {u"&#0; &#x1; &#xD800; &#xFFFE; &#x110000; &#99999999999999999999999;",
+         u"&#0; &#x1; &#xD800; &#xFFFE; &#x110000; &#99999999999999999999999;"},
+        {u"&&lt;&", u"&<&"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Printable(c.text));
+        EXPECT_EQ(DecodeCharacterReferences(c.text), c.expected);
+    }
+}
+
+TEST(AcronymFilePath, IsTheFileInTheProgramFolder) {
+    EXPECT_EQ(AcronymFilePath(u"\\Program Files\\Glossly"),
+              u"\\Program Files\\Glossly\\acronym.xml");
+    // A program path without a backslash gives the folder "\": one separator, not two.
+    EXPECT_EQ(AcronymFilePath(u"\\"), u"\\acronym.xml");
+}
+
+TEST(DecodeAcronymFile, HonoursTheFilesEncoding) {
+    const CodePage& western = CodePage::Windows1252();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Text expected;
+    } cases[] = {
+        {"code page", "caf\xE9 \x80", u"caf\u00e9 \u20ac"},
+        {"code page up to the first zero byte", std::string("ab\0cd", 5), u"ab"},
+        {"UTF-8 after EF BB BF",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9 \xE2\x82\xAC",
+         u"caf\u00e9 \u20ac"},
+        {"UTF-8 up to the first zero byte", std::string("\xEF\xBB\xBFx\0y", 6), u"x"},
+        {"UTF-8 malformed bytes", "\xEF\xBB\xBF\xC3<", u"\ufffd<"},
+        // Overlong forms of "<" are malformed, not tags.
+        {"UTF-8 overlong forms", "\xEF\xBB\xBF\xC0\xBC\xE0\x80\xBC\xF0\x80\x80\xBC",
+         u"\ufffd\ufffd\ufffd"},
+        {"UTF-16LE after FF FE", "\xFF\xFE" + testing::Utf16Le(u"caf\u00e9 \u20ac"),
+         u"caf\u00e9 \u20ac"},
+        {"UTF-16LE up to the first zero unit",
+         "\xFF\xFE" + testing::Utf16Le(std::u16string(u"x\0y", 3)), u"x"},
+        {"UTF-16LE odd last byte", "\xFF\xFE" + testing::Utf16Le(u"ab") + "c", u"ab"},
+        {"only the marks", "\xFF\xFE", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DecodeAcronymFile(c.bytes, western), c.expected);
+    }
+    // The device's code page decides what an 8-bit file's bytes are.
+    EXPECT_EQ(DecodeAcronymFile("\xC4\xE0", *CodePage::ByNumber(1251)), u"\u0414\u0430");
+}
+
+class LoadAcronymFileTest : public ::testing::Test {
+protected:
+    // Beside the test device's program, in the programs' own folder.
+    static constexpr char kFile[] = "\\Program Files\\Pocket Word Tools\\acronym.xml";
+
+    TestDevice device_;
+    AcronymTable table_;
+};
+
+TEST_F(LoadAcronymFileTest, ReadsTheFileBesideTheProgramInEachEncoding) {
+    const std::u16string text =
+        u"<entry><acronym>R\u00c9SUM\u00c9</acronym><definition>Summary</definition></entry>";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"code page",
+         "<entry><acronym>R\xC9SUM\xC9</acronym><definition>Summary</definition>"
+         "</entry>"},
+        {"UTF-8", "\xEF\xBB\xBF" + ToUtf8(text)},
+        {"UTF-16LE", "\xFF\xFE" + testing::Utf16Le(text)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device_.WriteBytes(kFile, c.bytes);
+        AcronymTable table;
+        EXPECT_EQ(LoadAcronymFile(device_.platform(), table).outcome, LoadOutcome::found);
+        EXPECT_EQ(PairsOf(table), (Pairs{{u"R\u00c9SUM\u00c9", u"Summary"}}));
+    }
+}
+
+TEST_F(LoadAcronymFileTest, AMissingOrUnreadableFileGivesAnEmptyTable) {
+    EXPECT_EQ(LoadAcronymFile(device_.platform(), table_).outcome, LoadOutcome::notFound);
+    EXPECT_TRUE(table_.empty());
+
+    std::filesystem::create_directories(device_.HostPath(kFile));
+    const LoadResult folder = LoadAcronymFile(device_.platform(), table_);
+    EXPECT_EQ(folder.outcome, LoadOutcome::unreadable);
+    EXPECT_FALSE(folder.status.message().empty());
+    EXPECT_TRUE(table_.empty());
+}
+
+// The acronym file that ships beside the programs: every entry reaches the table, none is
+// dropped as a duplicate or skipped as malformed.
+TEST(ShippedAcronymFile, HoldsSeveralHundredUniqueEntries) {
+    std::ifstream in(std::filesystem::path(WORDTOOLS_SOURCE_DIR) / "acronyms/acronym.xml",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::size_t entries = 0;
+    for (std::size_t at = bytes.find("<entry>"); at != std::string::npos;
+         at = bytes.find("<entry>", at + 1)) {
+        ++entries;
+    }
+    AcronymTable table;
+    ParseAcronymText(DecodeAcronymFile(bytes, CodePage::Windows1252()), table);
+    EXPECT_GE(table.count(), 300u);
+    EXPECT_EQ(table.count(), entries);
+    for (std::size_t i = 0; i < table.count(); ++i) {
+        SCOPED_TRACE(Printable(table.acronym(i)));
+        EXPECT_FALSE(table.acronym(i).empty());
+        EXPECT_FALSE(table.meaning(i).empty());
+        EXPECT_EQ(table.meaning(i).find(u'&'), Text::npos) << "an undecoded reference";
+    }
+}
+
+}  // namespace
+}  // namespace wordtools
