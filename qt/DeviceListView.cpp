@@ -17,6 +17,8 @@ DeviceListView::DeviceListView(QWidget* parent) : QTableView(parent) {
     setCornerButtonEnabled(false);
     // Tab leaves the list, as it leaves any control of the dialog.
     setTabKeyNavigation(false);
+    // Wide columns scroll by the pixel, as the device's report view does.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
