@@ -79,6 +79,7 @@ ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words)
 // word the word, " 4" and LF, in UTF-16LE.
 std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark);
 
+// The plain word file (core/exchange/PlainWordFile.h), which the custom dictionary shares.
 // Appends the words of a plainWords file's bytes to words, in file order: every run of bytes
 // that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
 // codePage. No word rule and no repeat test: every run becomes a word.
