@@ -307,7 +307,7 @@ public:
         auto* view = static_cast<DeviceListView*>(widget_);
         model_ = new ListViewModel(list, view);
         view->setModel(model_);
-        view->setItemDelegate(new DrawnTextDelegate(view));
+        view->setItemDelegate(new RowFocusDelegate(view));
         view->setSortingEnabled(false);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);

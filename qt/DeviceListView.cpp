@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionViewItem>
 
 namespace wordtools {
@@ -43,6 +45,45 @@ void DeviceListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         ShowRowHeight();
+}
+
+void DeviceListView::UpdateRow(int row) {
+    if (row >= 0)
+        viewport()->update(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+}
+
+void DeviceListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    UpdateRow(previous.row());
+    UpdateRow(current.row());
+}
+
+void DeviceListView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    UpdateRow(currentIndex().row());
+}
+
+void DeviceListView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(hasFocus() || viewport()->hasFocus()))
+        return;
+    // One focus frame around the whole focused row, as the device's report view draws it (the
+    // cells draw none, RowFocusDelegate).
+    QStyleOptionViewItem view;
+    initViewItemOption(&view);
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(view);
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group =
+        (view.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    frame.backgroundColor = view.palette.color(
+        group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
+    const QRect cell = visualRect(current);
+    frame.rect =
+        QRect(-horizontalHeader()->offset(), cell.y(), horizontalHeader()->length(), cell.height());
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 int DeviceListView::RowAt(QPoint viewportPoint) const {
@@ -179,6 +220,7 @@ void DeviceListView::contextMenuEvent(QContextMenuEvent* event) {
 
 void DeviceListView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
+    UpdateRow(currentIndex().row());
     emit focusEntered();
 }
 

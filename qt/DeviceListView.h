@@ -52,11 +52,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     int RowAt(QPoint viewportPoint) const;
     // Sets the one row height from the font, as a line of the device's list is.
     void ShowRowHeight();
+    // Draws row again whole (its focus frame spans the row; Qt redraws one cell).
+    void UpdateRow(int row);
     void OnHoldTimeout();
 
     TypeAheadKeys typeAhead_;
