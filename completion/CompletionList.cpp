@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
 #include "core/shell/ShellOperations.h"
 
@@ -84,11 +85,12 @@ unsigned char WeightByteOf(TextView weight) {
     return WeightByteFromText(weight);
 }
 
-// Writes the records of count rows whose word and weight texts wordOf(i) and weightOf(i) give
-// at out; returns the end of what was written.
+// Writes the file bytes of count rows whose word and weight texts wordOf(i) and weightOf(i)
+// give from out on; returns the end of what it wrote. A row with a word takes its length plus
+// two bytes, a row without one none.
 template <class WordOf, class WeightOf>
-char* WriteRecords(std::size_t count, WordOf wordOf, WeightOf weightOf, const CodePage& codePage,
-                   char* out) {
+char* FormatRecordsInto(std::size_t count, WordOf wordOf, WeightOf weightOf,
+                        const CodePage& codePage, char* out) {
     for (std::size_t i = 0; i < count; ++i) {
         const TextView word = wordOf(i);
         if (word.empty())
@@ -104,7 +106,7 @@ char* WriteRecords(std::size_t count, WordOf wordOf, WeightOf weightOf, const Co
     return out;
 }
 
-// The file bytes of count rows whose word and weight texts wordOf(i) and weightOf(i) give.
+// The file bytes of count rows, as FormatRecordsInto writes them.
 template <class WordOf, class WeightOf>
 std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
                           const CodePage& codePage) {
@@ -112,7 +114,7 @@ std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
     for (std::size_t i = 0; i < count; ++i)
         total += TextView(wordOf(i)).size() + 2;
     std::string bytes(total, '\0');
-    char* const end = WriteRecords(count, wordOf, weightOf, codePage, bytes.data());
+    char* const end = FormatRecordsInto(count, wordOf, weightOf, codePage, bytes.data());
     bytes.resize(static_cast<std::size_t>(end - bytes.data()));
     return bytes;
 }
@@ -210,11 +212,14 @@ std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage)
     });
     for (unsigned k = 0; k < parts; ++k)
         start[k + 1] += start[k];
-    std::string bytes(start[parts], '\0');
+    std::string bytes;
+    bytes.reserve(start[parts]);
+    AdviseLargeBlock(bytes.data(), start[parts]);
+    bytes.resize(start[parts]);
     RunSideBySide(parts, [&](unsigned k) {
         const std::size_t first = PartStart(count, parts, k);
         const std::size_t end = PartStart(count, parts, k + 1);
-        WriteRecords(
+        FormatRecordsInto(
             end - first, [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 0); },
             [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 1); }, codePage,
             bytes.data() + start[k]);
