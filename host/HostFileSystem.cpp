@@ -100,7 +100,7 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -110,6 +110,23 @@ bool WriteAll(int fd, const std::string& bytes) {
             return false;
         }
         done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes bytes to fd as WriteAll does, in pieces, asking the system after each to start
+// writing it to the disk: the disk works while the rest is copied, and the flush that follows
+// waits for less. Returns true iff every byte was written.
+bool WriteAllFlushingAhead(int fd, const std::string& bytes) {
+    constexpr std::size_t kPiece = std::size_t{4} << 20;
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::size_t length = std::min(kPiece, bytes.size() - at);
+        if (!WriteAll(fd, std::string_view(bytes).substr(at, length)))
+            return false;
+        // Only a head start: the flush after the write is what makes it durable.
+        if (bytes.size() > kPiece)
+            (void)::sync_file_range(fd, static_cast<off_t>(at), static_cast<off_t>(length),
+                                    SYNC_FILE_RANGE_WRITE);
     }
     return true;
 }
@@ -344,8 +361,8 @@ Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
     if (!status.ok())
         return status;
     return WriteAtomically(
-        path, host, [&bytes](int fd) { return WriteAll(fd, bytes) ? 0 : errno; }, std::nullopt,
-        Existing::replace, programName_);
+        path, host, [&bytes](int fd) { return WriteAllFlushingAhead(fd, bytes) ? 0 : errno; },
+        std::nullopt, Existing::replace, programName_);
 }
 
 Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {

@@ -76,6 +76,18 @@ TEST_F(HostFileSystemTest, ReadFileGivesTheWholeFileWhenLargePagesAreAskedFor) {
     SetLargeBlockAdvice(nullptr);
 }
 
+TEST_F(HostFileSystemTest, WriteFileWritesALargeFileWholeInItsPieces) {
+    // Several pieces with a ragged end, over a longer old file.
+    device.WriteBytes("\\Windows\\big.dat", std::string(std::size_t{13} << 20, 'x'));
+    std::string big((std::size_t{9} << 20) + 13, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 4096);
+    ASSERT_TRUE(files().WriteFile(u"\\Windows\\big.dat", big).ok());
+    std::string bytes;
+    ASSERT_TRUE(files().ReadFile(u"\\Windows\\big.dat", &bytes).ok());
+    EXPECT_TRUE(bytes == big);
+}
+
 TEST_F(HostFileSystemTest, CopyFileGivesTheWholeFileOverALongerOne) {
     std::string big(3'000'000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i)

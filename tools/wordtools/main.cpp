@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "FileKind.h"
+#include "host/LargePages.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ void AddCommonOptions(CLI::App& command, CommonOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A million entries fill a few large blocks: fewer faults with large pages, as in the
+    // programs.
+    UseLargePagesForLargeBlocks();
     CLI::App app{
         "wordtools: show, convert, merge and check the word files of the Pocket Word "
         "Tools devices. Exit codes: 0 done, 1 a data problem (nothing written), 2 a "
