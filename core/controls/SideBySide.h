@@ -10,6 +10,9 @@
 
 namespace wordtools {
 
+// The most parts a list is cut into.
+inline constexpr std::size_t kMaxSideBySideParts = 16;
+
 // Below this many rows one thread does the work.
 inline constexpr std::size_t kSideBySideRows = std::size_t{1} << 15;
 
@@ -17,7 +20,7 @@ inline constexpr std::size_t kSideBySideRows = std::size_t{1} << 15;
 inline unsigned SideBySideParts(std::size_t count) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(std::clamp<std::size_t>(count / (kSideBySideRows / 2), 1,
-                                                         std::min<std::size_t>(cores, 16)));
+                                                         std::min(cores, kMaxSideBySideParts)));
 }
 
 // The first row of part k of count rows cut into parts.
