@@ -1,11 +1,11 @@
 #include "phonepad/PhonePadDictionary.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
+#include "core/text/FirstOccurrenceSet.h"
 
 namespace wordtools {
 
@@ -15,39 +15,12 @@ namespace {
 constexpr char16_t kLineEnd[] = u"\r\n";
 
 // Appends to words each of candidates that was not appended before from them (exact
-// comparison), in order. The words seen are kept in an open-addressing table at most half
-// full, whose slots name candidates. A million words make the table larger than the caches, so
-// the slot of a word some words ahead is fetched early.
+// comparison), in order.
 void AppendFirstOccurrences(const std::vector<TextView>& candidates, WordList& words) {
-    const std::hash<TextView> hasher;
-    std::vector<std::size_t> hashes(candidates.size());
-    for (std::size_t k = 0; k < candidates.size(); ++k)
-        hashes[k] = hasher(candidates[k]);
-    std::size_t size = 16;
-    while (size < 2 * candidates.size())
-        size *= 2;
-    const std::size_t mask = size - 1;
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t candidate = 0;  // 1 + the candidate's index; 0 marks a free slot
-    };
-    std::vector<Slot> slots(size);
-    constexpr std::size_t kAhead = 16;
     words.reserve(words.size() + candidates.size());
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        if (k + kAhead < candidates.size())
-            __builtin_prefetch(&slots[hashes[k + kAhead] & mask]);
-        for (std::size_t i = hashes[k] & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots[i];
-            if (slot.candidate == 0) {
-                slot = {hashes[k], k + 1};
-                words.emplace_back(candidates[k]);
-                break;
-            }
-            if (slot.hash == hashes[k] && candidates[slot.candidate - 1] == candidates[k])
-                break;
-        }
-    }
+    ForEachFirstOccurrence<LetterCase::exact>(
+        candidates.size(), [&](std::size_t i) { return candidates[i]; },
+        [&](std::size_t i) { words.emplace_back(candidates[i]); });
 }
 
 }  // namespace
