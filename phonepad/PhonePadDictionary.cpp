@@ -1,11 +1,9 @@
 #include "phonepad/PhonePadDictionary.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/ShellOperations.h"
-#include "core/text/FirstOccurrenceSet.h"
+#include "core/wordlist/WordLines.h"
 
 namespace wordtools {
 
@@ -14,13 +12,9 @@ namespace {
 // The line break the writer puts after every word (doc/formats/phonepad-user-dictionary.md).
 constexpr char16_t kLineEnd[] = u"\r\n";
 
-// Appends to words each of candidates that was not appended before from them (exact
-// comparison), in order.
-void AppendFirstOccurrences(const std::vector<TextView>& candidates, WordList& words) {
-    words.reserve(words.size() + candidates.size());
-    ForEachFirstOccurrence<LetterCase::exact>(
-        candidates.size(), [&](std::size_t i) { return candidates[i]; },
-        [&](std::size_t i) { words.emplace_back(candidates[i]); });
+// The word of a line is the line as it stands, when the word rule takes it.
+std::size_t PhonePadWordLength(TextView line) {
+    return AcceptsPhonePadWord(line) ? line.size() : 0;
 }
 
 }  // namespace
@@ -35,11 +29,16 @@ bool AcceptsPhonePadWord(TextView word) {
 }
 
 ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words) {
-    const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
-    std::vector<TextView> lines = SplitExchangeLines(decoded.text);
-    std::erase_if(lines, [](TextView line) { return !AcceptsPhonePadWord(line); });
-    AppendFirstOccurrences(lines, words);
-    return decoded.byteOrderMark;
+    RowStore rows;
+    const ByteOrderMark mark = ParsePhonePadDictionary(std::string(bytes), rows);
+    words.reserve(words.size() + rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return mark;
+}
+
+ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows) {
+    return ReadWordLines(std::move(bytes), PhonePadWordLength, rows);
 }
 
 std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark) {
@@ -57,27 +56,55 @@ std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark) 
     return bytes;
 }
 
-LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
-                                  WordList& words) {
-    words.clear();
+std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark) {
+    return FormatWordLines(rows, kLineEnd, mark);
+}
+
+namespace {
+
+template <class Words>
+LoadResult LoadWords(FileSystem& files, PhonePadDictionary& dictionary, Words& words) {
+    words = Words();
     dictionary.hadByteOrderMark = false;
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, kPhonePadDictionaryPath, &bytes);
     if (result.outcome == LoadOutcome::found) {
         dictionary.hadByteOrderMark =
-            ParsePhonePadDictionary(bytes, words) == ByteOrderMark::present;
+            ParsePhonePadDictionary(std::move(bytes), words) == ByteOrderMark::present;
     }
     return result;
 }
 
-SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
-                                  const WordList& words) {
+template <class Words>
+SaveResult SaveWords(FileSystem& files, const PhonePadDictionary& dictionary, const Words& words) {
     if (words.empty())
         return WriteOrDeleteDeviceFile(files, kPhonePadDictionaryPath, {}, ListContent::empty);
     const ByteOrderMark mark =
         dictionary.hadByteOrderMark ? ByteOrderMark::present : ByteOrderMark::absent;
     return WriteOrDeleteDeviceFile(files, kPhonePadDictionaryPath,
                                    FormatPhonePadDictionary(words, mark), ListContent::entries);
+}
+
+}  // namespace
+
+LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
+                                  WordList& words) {
+    return LoadWords(files, dictionary, words);
+}
+
+LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
+                                  RowStore& rows) {
+    return LoadWords(files, dictionary, rows);
+}
+
+SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
+                                  const WordList& words) {
+    return SaveWords(files, dictionary, words);
+}
+
+SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
+                                  const RowStore& rows) {
+    return SaveWords(files, dictionary, rows);
 }
 
 }  // namespace wordtools

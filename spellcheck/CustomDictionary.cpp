@@ -74,3 +74,26 @@ SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
 }
 
 }  // namespace wordtools
+
+namespace wordtools {
+
+LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
+                                const CustomDictionary& dictionary, RowStore& rows) {
+    WordList words;
+    const LoadResult result = LoadCustomDictionary(files, codePage, dictionary, words);
+    rows = RowStore();
+    for (const Text& word : words)
+        rows.AppendRow(word);
+    return result;
+}
+
+SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
+                                const CustomDictionary& dictionary, const RowStore& rows) {
+    WordList words;
+    words.reserve(rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return SaveCustomDictionary(files, codePage, dictionary, words);
+}
+
+}  // namespace wordtools

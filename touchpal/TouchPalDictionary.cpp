@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/exchange/ExchangeFile.h"
 #include "core/shell/RegistryPath.h"
-#include "core/text/FirstOccurrenceSet.h"
 #include "core/text/WhiteSpaceWords.h"
+#include "core/wordlist/WordLines.h"
 
 namespace wordtools {
 
@@ -35,14 +34,18 @@ Text FromDeviceRoot(TextView folder) {
     return path;
 }
 
-// Appends to words each of candidates that was not appended before from them (exact
-// comparison), in order.
-void AppendFirstOccurrences(const std::vector<TextView>& candidates, WordList& words) {
-    words.reserve(words.size() + candidates.size());
-    ForEachFirstOccurrence<LetterCase::exact>(
-        candidates.size(), [&](std::size_t i) { return candidates[i]; },
-        [&](std::size_t i) { words.emplace_back(candidates[i]); });
+// The word of a line: the line cut at its last space when that lies at position 1 or later,
+// when the word rule takes it. The weight, and whatever else follows the last space, is not
+// kept.
+std::size_t TouchPalWordLength(TextView line) {
+    const std::size_t space = line.rfind(u' ');
+    const TextView word = space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
+    return AcceptsTouchPalWord(word) ? word.size() : 0;
 }
+
+// The line end the writer puts after every word: the weight, then LF.
+constexpr TextView kWeightedLineEnd = u" 4\n";
+static_assert(kWeightedLineEnd.substr(1, 1) == TextView(kTouchPalWrittenWeight));
 
 }  // namespace
 
@@ -74,32 +77,33 @@ bool AcceptsTouchPalWord(TextView word) {
 }
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
-    const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
-    std::vector<TextView> candidates;
-    for (const TextView line : SplitExchangeLines(decoded.text)) {
-        // The weight, and whatever else follows the last space, is not kept.
-        const std::size_t space = line.rfind(u' ');
-        const TextView word = space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
-        if (AcceptsTouchPalWord(word))
-            candidates.push_back(word);
-    }
-    AppendFirstOccurrences(candidates, words);
-    return decoded.byteOrderMark;
+    RowStore rows;
+    const ByteOrderMark mark = ParseUnicodeWeightedWords(std::string(bytes), rows);
+    words.reserve(words.size() + rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return mark;
+}
+
+ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows) {
+    return ReadWordLines(std::move(bytes), TouchPalWordLength, rows);
+}
+
+std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark) {
+    return FormatWordLines(rows, kWeightedLineEnd, mark);
 }
 
 std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark) {
-    constexpr TextView kLineEnd = u" 4\n";
-    static_assert(kLineEnd.substr(1, 1) == TextView(kTouchPalWrittenWeight));
     std::size_t units = 1;
     for (const Text& word : words)
-        units += word.size() + kLineEnd.size();
+        units += word.size() + kWeightedLineEnd.size();
     std::string bytes;
     bytes.reserve(2 * units);
     if (mark == ByteOrderMark::present)
         bytes.append("\xFF\xFE", 2);
     for (const Text& word : words) {
         AppendUtf16Le(word, bytes);
-        AppendUtf16Le(kLineEnd, bytes);
+        AppendUtf16Le(kWeightedLineEnd, bytes);
     }
     return bytes;
 }
@@ -138,9 +142,32 @@ std::string FormatPlainWords(const WordList& words, const CodePage& codePage) {
     return bytes;
 }
 
-LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  TouchPalDictionary& dictionary, WordList& words) {
-    words.clear();
+namespace {
+
+// The plain words of a store's rows, and rows of plain words, for the plainWords layout.
+WordList WordsOfRows(const RowStore& rows) {
+    WordList words;
+    words.reserve(rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return words;
+}
+
+void ParsePlainWords(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
+    WordList words;
+    ParsePlainWords(bytes, codePage, words);
+    for (const Text& word : words)
+        rows.AppendRow(word);
+}
+
+std::string FormatPlainWords(const RowStore& rows, const CodePage& codePage) {
+    return FormatPlainWords(WordsOfRows(rows), codePage);
+}
+
+template <class Words>
+LoadResult LoadWords(FileSystem& files, const CodePage& codePage, TouchPalDictionary& dictionary,
+                     Words& words) {
+    words = Words();
     dictionary.hadByteOrderMark = false;
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, dictionary.location.path, &bytes);
@@ -148,15 +175,16 @@ LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
         return result;
     if (dictionary.location.kind == TouchPalFileKind::unicodeWeighted) {
         dictionary.hadByteOrderMark =
-            ParseUnicodeWeightedWords(bytes, words) == ByteOrderMark::present;
+            ParseUnicodeWeightedWords(std::move(bytes), words) == ByteOrderMark::present;
     } else {
         ParsePlainWords(bytes, codePage, words);
     }
     return result;
 }
 
-SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  const TouchPalDictionary& dictionary, const WordList& words) {
+template <class Words>
+SaveResult SaveWords(FileSystem& files, const CodePage& codePage,
+                     const TouchPalDictionary& dictionary, const Words& words) {
     if (words.empty())
         return WriteOrDeleteDeviceFile(files, dictionary.location.path, {}, ListContent::empty);
     const std::string bytes =
@@ -165,6 +193,28 @@ SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                                                             : ByteOrderMark::absent)
             : FormatPlainWords(words, codePage);
     return WriteOrDeleteDeviceFile(files, dictionary.location.path, bytes, ListContent::entries);
+}
+
+}  // namespace
+
+LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  TouchPalDictionary& dictionary, WordList& words) {
+    return LoadWords(files, codePage, dictionary, words);
+}
+
+LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  TouchPalDictionary& dictionary, RowStore& rows) {
+    return LoadWords(files, codePage, dictionary, rows);
+}
+
+SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  const TouchPalDictionary& dictionary, const WordList& words) {
+    return SaveWords(files, codePage, dictionary, words);
+}
+
+SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  const TouchPalDictionary& dictionary, const RowStore& rows) {
+    return SaveWords(files, codePage, dictionary, rows);
 }
 
 }  // namespace wordtools

@@ -1,0 +1,161 @@
+#include "core/wordlist/WordLines.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/controls/SideBySide.h"
+#include "core/text/FirstOccurrenceSet.h"
+
+namespace wordtools {
+
+namespace {
+
+using Taken = FirstOccurrenceSet<LetterCase::exact>;
+
+// The words one part of the text gives: where each starts, its length and its hash.
+struct PartWords {
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> lengths;
+    std::vector<std::uint64_t> hashes;
+    // True iff a U+0000 unit ended the text in this part.
+    bool ended = false;
+};
+
+// Reads the lines of units [start, end) of text into words.
+void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWordLength wordLength,
+              PartWords& words) {
+    // A line of a word takes a few units at least.
+    const std::size_t expected = (end - start) / 6 + 1;
+    words.offsets.reserve(expected);
+    words.lengths.reserve(expected);
+    words.hashes.reserve(expected);
+    while (start < end) {
+        std::size_t lineEnd = start;
+        while (lineEnd < end && text[lineEnd] != u'\n' && text[lineEnd] != u'\0')
+            ++lineEnd;
+        words.ended = lineEnd < end && text[lineEnd] == u'\0';
+        std::size_t last = lineEnd;
+        if (last > start && text[last - 1] == u'\r')
+            --last;
+        if (last > start) {
+            const TextView line(text + start, last - start);
+            const std::size_t length = std::min(wordLength(line), line.size());
+            if (length > 0) {
+                words.offsets.push_back(static_cast<std::uint32_t>(start));
+                words.lengths.push_back(static_cast<std::uint32_t>(length));
+                words.hashes.push_back(Taken::Hash(line.substr(0, length)));
+            }
+        }
+        if (words.ended)
+            return;
+        start = lineEnd + 1;
+    }
+}
+
+}  // namespace
+
+ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows) {
+    const bool marked = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                        static_cast<unsigned char>(bytes[1]) == 0xFE;
+    // An odd last byte is no unit; a record counts units in 32 bits, so a longer file is read
+    // up to there.
+    const std::size_t units =
+        std::min<std::size_t>(bytes.size() / 2, std::numeric_limits<std::uint32_t>::max());
+    RowStore read;
+    char16_t* const text = read.AdoptBlock(std::move(bytes));
+    if constexpr (std::endian::native != std::endian::little) {
+        // The units in the host's order, in place, once.
+        for (std::size_t i = 0; i < units; ++i)
+            text[i] = static_cast<char16_t>((text[i] >> 8) | (text[i] << 8));
+    }
+
+    // Parts cut right after an LF: no line spans two parts, and every part writes only its own
+    // words. A part that meets the U+0000 ending the text ends the words there.
+    constexpr std::size_t kUnitsPerLine = 12;
+    const unsigned parts = SideBySideParts(units / kUnitsPerLine);
+    std::vector<std::size_t> starts{marked ? std::size_t{1} : 0};
+    for (unsigned k = 1; k < parts; ++k) {
+        std::size_t start = std::max(PartStart(units, parts, k), starts.back() + 1);
+        while (start < units && text[start - 1] != u'\n')
+            ++start;
+        if (start >= units)
+            break;
+        starts.push_back(start);
+    }
+    starts.push_back(std::max(units, starts.back()));
+    const auto pieces = static_cast<unsigned>(starts.size() - 1);
+    std::vector<PartWords> words(pieces);
+    RunSideBySide(pieces, [&](unsigned k) {
+        ReadPart(text, starts[k], starts[k + 1], wordLength, words[k]);
+    });
+
+    std::size_t candidates = 0;
+    for (const PartWords& part : words) {
+        candidates += part.offsets.size();
+        if (part.ended)
+            break;
+    }
+    // The first occurrences, in file order; a word is compared with the rows taken before it.
+    read.Reserve(candidates, 0);
+    Taken taken(candidates);
+    const auto rowText = [&read](std::size_t row) { return read.View(static_cast<int>(row), 0); };
+    constexpr std::size_t kAhead = 16;
+    for (const PartWords& part : words) {
+        const std::size_t count = part.offsets.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count)
+                taken.Prefetch(part.hashes[i + kAhead]);
+            const TextView word(text + part.offsets[i], part.lengths[i]);
+            if (taken.Insert(word, part.hashes[i], static_cast<std::uint32_t>(read.size()),
+                             rowText))
+                read.CommitAdoptedRow(part.offsets[i], part.lengths[i], 0);
+        }
+        if (part.ended)
+            break;
+    }
+    if (rows.empty()) {
+        rows = std::move(read);
+    } else {
+        rows.AppendStore(std::move(read));
+    }
+    return marked ? ByteOrderMark::present : ByteOrderMark::absent;
+}
+
+std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark) {
+    // The rows' texts lie all over the store once the rows are sorted; the parts are written
+    // side by side, each at its place, found from the record lengths alone.
+    const std::size_t count = rows.size();
+    const unsigned parts = SideBySideParts(count);
+    std::vector<std::size_t> start(parts + 1, 0);
+    start[0] = mark == ByteOrderMark::present ? 2 : 0;
+    RunSideBySide(parts, [&](unsigned k) {
+        std::size_t units = 0;
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            units += rows.View(static_cast<int>(i), 0).size() + lineEnd.size();
+        start[k + 1] = 2 * units;
+    });
+    for (unsigned k = 0; k < parts; ++k)
+        start[k + 1] += start[k];
+    std::string bytes(start[parts], '\0');
+    if (mark == ByteOrderMark::present)
+        bytes.replace(0, 2, "\xFF\xFE", 2);
+    RunSideBySide(parts, [&](unsigned k) {
+        char* out = bytes.data() + start[k];
+        const auto put = [&out](TextView text) {
+            for (const char16_t unit : text) {
+                *out++ = static_cast<char>(unit & 0xFF);
+                *out++ = static_cast<char>(unit >> 8);
+            }
+        };
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+            put(rows.View(static_cast<int>(i), 0));
+            put(lineEnd);
+        }
+    });
+    return bytes;
+}
+
+}  // namespace wordtools
