@@ -55,6 +55,44 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWord
     }
 }
 
+// Whether each word of the parts, in file order, is the first of its text. The words are
+// shared out by their hashes among the cores: each thread walks all words in order and takes
+// those of its share into a table of its own, small enough for its caches, so every word is
+// compared with the earlier words of equal hash, as one table would compare it.
+std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartWords>& words) {
+    std::vector<std::size_t> base{0};  // the first word of each part, counted over all parts
+    for (const PartWords& part : words)
+        base.push_back(base.back() + part.offsets.size());
+    const std::size_t count = base.back();
+    const auto wordOf = [&](std::size_t candidate) {
+        const auto part = static_cast<std::size_t>(
+            std::upper_bound(base.begin(), base.end(), candidate) - base.begin() - 1);
+        const std::size_t i = candidate - base[part];
+        return TextView(text + words[part].offsets[i], words[part].lengths[i]);
+    };
+    std::vector<char> kept(count, 0);
+    const unsigned shares = SideBySideParts(count);
+    // The share of a hash comes from its high half; the table places words by the low half.
+    const auto shareOf = [shares](std::uint64_t hash) {
+        return static_cast<unsigned>(((hash >> 32) * shares) >> 32);
+    };
+    RunSideBySide(shares, [&](unsigned share) {
+        Taken taken(count / shares + count / (4 * shares) + 16);
+        for (std::size_t p = 0; p < words.size(); ++p) {
+            const std::vector<std::uint64_t>& hashes = words[p].hashes;
+            for (std::size_t i = 0; i < hashes.size(); ++i) {
+                if (shareOf(hashes[i]) != share)
+                    continue;
+                const std::size_t candidate = base[p] + i;
+                if (taken.Insert(wordOf(candidate), hashes[i],
+                                 static_cast<std::uint32_t>(candidate), wordOf))
+                    kept[candidate] = 1;
+            }
+        }
+    });
+    return kept;
+}
+
 }  // namespace
 
 ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows) {
@@ -92,29 +130,21 @@ ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowSto
         ReadPart(text, starts[k], starts[k + 1], wordLength, words[k]);
     });
 
-    std::size_t candidates = 0;
+    std::size_t last = 0;  // the parts up to the one the text ends in
+    while (last + 1 < pieces && !words[last].ended)
+        ++last;
+    words.resize(last + 1);
+    const std::vector<char> kept = FirstOccurrences(text, words);
+    std::size_t count = 0;
+    for (const char keep : kept)
+        count += keep != 0 ? 1 : 0;
+    read.Reserve(count, 0);
+    std::size_t candidate = 0;
     for (const PartWords& part : words) {
-        candidates += part.offsets.size();
-        if (part.ended)
-            break;
-    }
-    // The first occurrences, in file order; a word is compared with the rows taken before it.
-    read.Reserve(candidates, 0);
-    Taken taken(candidates);
-    const auto rowText = [&read](std::size_t row) { return read.View(static_cast<int>(row), 0); };
-    constexpr std::size_t kAhead = 16;
-    for (const PartWords& part : words) {
-        const std::size_t count = part.offsets.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kAhead < count)
-                taken.Prefetch(part.hashes[i + kAhead]);
-            const TextView word(text + part.offsets[i], part.lengths[i]);
-            if (taken.Insert(word, part.hashes[i], static_cast<std::uint32_t>(read.size()),
-                             rowText))
+        for (std::size_t i = 0; i < part.offsets.size(); ++i, ++candidate) {
+            if (kept[candidate] != 0)
                 read.CommitAdoptedRow(part.offsets[i], part.lengths[i], 0);
         }
-        if (part.ended)
-            break;
     }
     if (rows.empty()) {
         rows = std::move(read);
