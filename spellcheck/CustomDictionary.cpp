@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/exchange/PlainWordRows.h"
 #include "core/shell/RegistryPath.h"
 #include "core/text/WhiteSpaceWords.h"
 
@@ -79,21 +80,20 @@ namespace wordtools {
 
 LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, RowStore& rows) {
-    WordList words;
-    const LoadResult result = LoadCustomDictionary(files, codePage, dictionary, words);
     rows = RowStore();
-    for (const Text& word : words)
-        rows.AppendRow(word);
+    std::string bytes;
+    const LoadResult result = ReadDeviceFile(files, dictionary.path, &bytes);
+    if (result.outcome == LoadOutcome::found)
+        ReadPlainWordRows(bytes, codePage, rows);
     return result;
 }
 
 SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, const RowStore& rows) {
-    WordList words;
-    words.reserve(rows.size());
-    for (int row = 0; row < rows.Count(); ++row)
-        words.emplace_back(rows.View(row, 0));
-    return SaveCustomDictionary(files, codePage, dictionary, words);
+    if (rows.empty())
+        return WriteOrDeleteDeviceFile(files, dictionary.path, {}, ListContent::empty);
+    return WriteOrDeleteDeviceFile(files, dictionary.path, FormatPlainWordRows(rows, codePage),
+                                   ListContent::entries);
 }
 
 }  // namespace wordtools

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/exchange/PlainWordRows.h"
 #include "core/shell/RegistryPath.h"
 #include "core/text/WhiteSpaceWords.h"
 #include "core/wordlist/WordLines.h"
@@ -144,24 +145,13 @@ std::string FormatPlainWords(const WordList& words, const CodePage& codePage) {
 
 namespace {
 
-// The plain words of a store's rows, and rows of plain words, for the plainWords layout.
-WordList WordsOfRows(const RowStore& rows) {
-    WordList words;
-    words.reserve(rows.size());
-    for (int row = 0; row < rows.Count(); ++row)
-        words.emplace_back(rows.View(row, 0));
-    return words;
-}
-
+// The plainWords layout is the plain word file, for the rows as for a word list.
 void ParsePlainWords(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
-    WordList words;
-    ParsePlainWords(bytes, codePage, words);
-    for (const Text& word : words)
-        rows.AppendRow(word);
+    ReadPlainWordRows(bytes, codePage, rows);
 }
 
 std::string FormatPlainWords(const RowStore& rows, const CodePage& codePage) {
-    return FormatPlainWords(WordsOfRows(rows), codePage);
+    return FormatPlainWordRows(rows, codePage);
 }
 
 template <class Words>

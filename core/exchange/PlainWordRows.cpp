@@ -1,0 +1,96 @@
+#include "core/exchange/PlainWordRows.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/controls/SideBySide.h"
+#include "core/text/WhiteSpaceWords.h"
+
+namespace wordtools {
+
+namespace {
+
+// 0x00 parts words as white space does, so that no word is empty and nothing after it is lost.
+constexpr bool IsSeparator(char byte) {
+    return byte == '\0' || IsWhiteSpaceByte(static_cast<unsigned char>(byte));
+}
+
+void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
+    // A word and its separator take two bytes at least; most take many more.
+    rows.Reserve(bytes.size() / 6 + 1, bytes.size());
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        while (i < n && IsSeparator(bytes[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < n && !IsSeparator(bytes[i]))
+            ++i;
+        if (i > start) {
+            const std::string_view word = bytes.substr(start, i - start);
+            codePage.ToWideUnits(word, rows.RowSpace(word.size()));
+            rows.CommitRow(word.size(), 0);
+        }
+    }
+}
+
+}  // namespace
+
+void ReadPlainWordRows(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
+    // Parts cut right after a separator, where no word goes on; joined in file order.
+    constexpr std::size_t kBytesPerWord = 10;
+    const unsigned parts = SideBySideParts(bytes.size() / kBytesPerWord);
+    std::vector<std::size_t> starts{0};
+    for (unsigned k = 1; k < parts; ++k) {
+        std::size_t start = std::max(PartStart(bytes.size(), parts, k), starts.back() + 1);
+        while (start < bytes.size() && !IsSeparator(bytes[start - 1]))
+            ++start;
+        if (start >= bytes.size())
+            break;
+        starts.push_back(start);
+    }
+    starts.push_back(bytes.size());
+    const auto pieces = static_cast<unsigned>(starts.size() - 1);
+    std::vector<RowStore> read(pieces);
+    RunSideBySide(pieces, [&](unsigned k) {
+        ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k]);
+    });
+    std::size_t count = 0;
+    for (const RowStore& piece : read)
+        count += piece.size();
+    rows.Reserve(count, 0);
+    for (RowStore& piece : read)
+        rows.AppendStore(std::move(piece));
+}
+
+std::string FormatPlainWordRows(const RowStore& rows, const CodePage& codePage) {
+    // The rows' texts lie all over the store once the rows are sorted; the parts are written
+    // side by side, each at its place: one byte per unit, and CR LF after each word.
+    const std::size_t count = rows.size();
+    const unsigned parts = SideBySideParts(count);
+    std::vector<std::size_t> start(parts + 1, 0);
+    RunSideBySide(parts, [&](unsigned k) {
+        std::size_t bytes = 0;
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            bytes += rows.View(static_cast<int>(i), 0).size() + 2;
+        start[k + 1] = bytes;
+    });
+    for (unsigned k = 0; k < parts; ++k)
+        start[k + 1] += start[k];
+    std::string bytes(start[parts], '\0');
+    RunSideBySide(parts, [&](unsigned k) {
+        char* out = bytes.data() + start[k];
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+            for (const char16_t unit : rows.View(static_cast<int>(i), 0)) {
+                // A unit without a byte, and U+0000, which would part the word, become '?'.
+                const unsigned char byte = codePage.ByteOf(unit);
+                *out++ = byte != 0 ? static_cast<char>(byte) : '?';
+            }
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    });
+    return bytes;
+}
+
+}  // namespace wordtools
