@@ -20,13 +20,22 @@ struct PartWords {
     std::vector<std::uint32_t> offsets;
     std::vector<std::uint32_t> lengths;
     std::vector<std::uint64_t> hashes;
+    // The words of each share of the hashes (ShareOf), by their index here, in order.
+    std::vector<std::vector<std::uint32_t>> byShare;
     // True iff a U+0000 unit ended the text in this part.
     bool ended = false;
 };
 
+// Which of shares cores looks for the repeats of a word of this hash: its high half decides,
+// as the tables place words by the low half.
+unsigned ShareOf(std::uint64_t hash, unsigned shares) {
+    return static_cast<unsigned>(((hash >> 32) * shares) >> 32);
+}
+
 // Reads the lines of units [start, end) of text into words.
 void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWordLength wordLength,
-              PartWords& words) {
+              unsigned shares, PartWords& words) {
+    words.byShare.resize(shares);
     // A line of a word takes a few units at least.
     const std::size_t expected = (end - start) / 6 + 1;
     words.offsets.reserve(expected);
@@ -46,7 +55,10 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWord
             if (length > 0) {
                 words.offsets.push_back(static_cast<std::uint32_t>(start));
                 words.lengths.push_back(static_cast<std::uint32_t>(length));
-                words.hashes.push_back(Taken::Hash(line.substr(0, length)));
+                const std::uint64_t hash = Taken::Hash(line.substr(0, length));
+                words.byShare[ShareOf(hash, shares)].push_back(
+                    static_cast<std::uint32_t>(words.hashes.size()));
+                words.hashes.push_back(hash);
             }
         }
         if (words.ended)
@@ -55,11 +67,12 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWord
     }
 }
 
-// Whether each word of the parts, in file order, is the first of its text. The words are
-// shared out by their hashes among the cores: each thread walks all words in order and takes
-// those of its share into a table of its own, small enough for its caches, so every word is
-// compared with the earlier words of equal hash, as one table would compare it.
-std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartWords>& words) {
+// Whether each word of the parts, in file order, is the first of its text. The shares of the
+// words are looked at side by side: each core walks the words of its share in file order and
+// takes them into a table of its own, small enough for its caches, so every word is compared
+// with the earlier words of equal hash, as one table would compare it.
+std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartWords>& words,
+                                   unsigned shares) {
     std::vector<std::size_t> base{0};  // the first word of each part, counted over all parts
     for (const PartWords& part : words)
         base.push_back(base.back() + part.offsets.size());
@@ -71,20 +84,20 @@ std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartW
         return TextView(text + words[part].offsets[i], words[part].lengths[i]);
     };
     std::vector<char> kept(count, 0);
-    const unsigned shares = SideBySideParts(count);
-    // The share of a hash comes from its high half; the table places words by the low half.
-    const auto shareOf = [shares](std::uint64_t hash) {
-        return static_cast<unsigned>(((hash >> 32) * shares) >> 32);
-    };
     RunSideBySide(shares, [&](unsigned share) {
-        Taken taken(count / shares + count / (4 * shares) + 16);
+        std::size_t mine = 0;
+        for (const PartWords& part : words)
+            mine += part.byShare[share].size();
+        Taken taken(mine);
+        constexpr std::size_t kAhead = 8;
         for (std::size_t p = 0; p < words.size(); ++p) {
             const std::vector<std::uint64_t>& hashes = words[p].hashes;
-            for (std::size_t i = 0; i < hashes.size(); ++i) {
-                if (shareOf(hashes[i]) != share)
-                    continue;
-                const std::size_t candidate = base[p] + i;
-                if (taken.Insert(wordOf(candidate), hashes[i],
+            const std::vector<std::uint32_t>& own = words[p].byShare[share];
+            for (std::size_t k = 0; k < own.size(); ++k) {
+                if (k + kAhead < own.size())
+                    taken.Prefetch(hashes[own[k + kAhead]]);
+                const std::size_t candidate = base[p] + own[k];
+                if (taken.Insert(wordOf(candidate), hashes[own[k]],
                                  static_cast<std::uint32_t>(candidate), wordOf))
                     kept[candidate] = 1;
             }
@@ -127,14 +140,14 @@ ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowSto
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<PartWords> words(pieces);
     RunSideBySide(pieces, [&](unsigned k) {
-        ReadPart(text, starts[k], starts[k + 1], wordLength, words[k]);
+        ReadPart(text, starts[k], starts[k + 1], wordLength, pieces, words[k]);
     });
 
     std::size_t last = 0;  // the parts up to the one the text ends in
     while (last + 1 < pieces && !words[last].ended)
         ++last;
     words.resize(last + 1);
-    const std::vector<char> kept = FirstOccurrences(text, words);
+    const std::vector<char> kept = FirstOccurrences(text, words, pieces);
     std::size_t count = 0;
     for (const char keep : kept)
         count += keep != 0 ? 1 : 0;
