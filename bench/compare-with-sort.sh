@@ -15,13 +15,18 @@ count=${1:-1000000}
 runs=${2:-7}
 build=${3:-$here/build/default}
 
-# name  input-kind
+# name  input-kind. wordtools: convert a text list into a completion list, a TSV of pairs into
+# an auto-correction dictionary (goal for both: at most 0.3 x sort), and merge a million
+# entries into a million-entry completion list (goal: under a second).
 PROGRAMS="
 Complora completion
 Rectina autocorrect
 Padlore phonepad
 Keyweave touchpal
 Orthex spellcheck
+wordtools text-words
+wordtools tsv-pairs
+wordtools merge
 "
 
 export QT_QPA_PLATFORM=offscreen

@@ -86,8 +86,63 @@ def make_spellcheck(device, work, count):
     return write_lines(work, "spellcheck", words)
 
 
+def make_text_words(device, work, count):
+    """wordtools' input: a text list of words, one a line; sort gets the same file."""
+    lines = os.path.join(work, "words.txt")
+    with open(lines, "w", encoding="ascii") as out:
+        out.write("\n".join(make_words(count, 5)) + "\n")
+    return lines
+
+
+def make_tsv_pairs(device, work, count):
+    """wordtools' input: original TAB correct per line; sort gets the same file."""
+    pairs = [o + "\t" + c for o, c in zip(make_words(count, 6), make_words(count, 7))]
+    lines = os.path.join(work, "pairs.tsv")
+    with open(lines, "w", encoding="ascii") as out:
+        out.write("\n".join(pairs) + "\n")
+    return lines
+
+
+def make_merge_inputs(device, work, count):
+    """A completion list of count words and a TSV of count entries, half of them its words with
+    other weights; sort gets every line of both."""
+    make_completion(device, work, count)
+    words = make_words(count, 1)
+    rng = random.Random(8)
+    half = count // 2
+    entries = [w + "\t" + str(rng.randint(3, 127)) for w in words[:half]]
+    entries += [w + "\t50" for w in make_words(count - half, 9)]
+    tsv = os.path.join(work, "more.tsv")
+    with open(tsv, "w", encoding="ascii") as out:
+        out.write("\n".join(entries) + "\n")
+    lines = os.path.join(work, "merge.lines")
+    with open(lines, "w", encoding="ascii") as out:
+        out.write("\n".join(words) + "\n" + "\n".join(entries) + "\n")
+    return lines
+
+
 MAKERS = {"completion": make_completion, "autocorrect": make_autocorrect,
-          "phonepad": make_phonepad, "touchpal": make_touchpal, "spellcheck": make_spellcheck}
+          "phonepad": make_phonepad, "touchpal": make_touchpal, "spellcheck": make_spellcheck,
+          "text-words": make_text_words, "tsv-pairs": make_tsv_pairs,
+          "merge": make_merge_inputs}
+
+
+def command_for(name, executable, kind, device, work):
+    """The programs start on their device folder and draw; wordtools converts or merges the
+    files its maker wrote."""
+    if name != "wordtools":
+        return [executable, "--device-root", device, "--screenshot",
+                os.path.join(work, name + ".png")]
+    out = os.path.join(work, "wordtools-out")
+    os.makedirs(out, exist_ok=True)
+    if kind == "text-words":
+        return [executable, "convert", os.path.join(work, "words.txt"),
+                os.path.join(out, "dyncompdict.dat")]
+    if kind == "tsv-pairs":
+        return [executable, "convert", os.path.join(work, "pairs.tsv"),
+                os.path.join(out, "autocorrect.txt")]
+    return [executable, "merge", "-o", os.path.join(out, "merged.dat"),
+            os.path.join(device, "Windows", "dyncompdict.dat"), os.path.join(work, "more.tsv")]
 
 
 def run_once(command, env):
@@ -119,19 +174,18 @@ def main():
     table = [line.split() for line in sys.stdin if line.strip()]
     env = dict(os.environ, LC_ALL="C")
     print("%d entries, %d runs each, program and sort in turn; medians" % (args.count, args.runs))
-    print("%-10s %10s %10s %8s %12s %12s" %
+    print("%-22s %10s %10s %8s %12s %12s" %
           ("program", "wall s", "sort s", "ratio", "peak MiB", "sort MiB"))
     for name, kind in table:
         executable = os.path.join(args.build, "bin", name)
         if not os.access(executable, os.X_OK):
             sys.exit("compare-with-sort: %s is not built" % executable)
-        device = os.path.join(args.work, name)
+        device = os.path.join(args.work, name + "-" + kind)
         shutil.copytree(args.demo, device)
         lines = subprocess.run([sys.executable, __file__, "--make", kind, device, args.work,
                                 str(args.count)], check=True, capture_output=True,
                                text=True).stdout.strip()
-        program = [executable, "--device-root", device, "--screenshot",
-                   os.path.join(args.work, name + ".png")]
+        program = command_for(name, executable, kind, device, args.work)
         sort = ["sort", "-f", lines, "-o", os.devnull]
         run_once(program, env)  # warm-up: file cache, fonts
         run_once(sort, env)
@@ -144,8 +198,9 @@ def main():
             ratios.append(wall / sort_wall)
             peaks.append(peak)
             sort_peaks.append(sort_peak)
-        print("%-10s %10.3f %10.3f %7.2fx %12.0f %12.0f" %
-              (name, statistics.median(walls), statistics.median(sorts),
+        label = name if name != "wordtools" else name + " " + kind
+        print("%-22s %10.3f %10.3f %7.2fx %12.0f %12.0f" %
+              (label, statistics.median(walls), statistics.median(sorts),
                statistics.median(ratios), statistics.median(peaks),
                statistics.median(sort_peaks)))
         sys.stdout.flush()

@@ -9,7 +9,8 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-dejavu-core
-    desktop-file-utils dpkg-dev
+    libcli11-dev
+    desktop-file-utils dpkg-dev file
     python3
 )
 

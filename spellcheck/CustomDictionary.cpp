@@ -1,10 +1,7 @@
 #include "spellcheck/CustomDictionary.h"
 
-#include <algorithm>
-
-#include "core/exchange/PlainWordRows.h"
+#include "core/exchange/PlainWordFile.h"
 #include "core/shell/RegistryPath.h"
-#include "core/text/WhiteSpaceWords.h"
 
 namespace wordtools {
 
@@ -23,37 +20,11 @@ bool LocateCustomDictionary(Registry& registry, const CodePage& codePage,
 }
 
 void ParseCustomDictionary(std::string_view bytes, const CodePage& codePage, WordList& words) {
-    ForEachWhiteSpaceWord(bytes, [&](std::string_view run) {
-        // Text never holds 0x00; where a file does, it parts words, so that no word is empty
-        // and nothing after it is lost.
-        std::size_t start = 0;
-        while (start < run.size()) {
-            std::size_t end = run.find('\0', start);
-            if (end == std::string_view::npos)
-                end = run.size();
-            if (end > start)
-                words.push_back(codePage.ToWide(run.substr(start, end - start)));
-            start = end + 1;
-        }
-    });
+    ParsePlainWordFile(bytes, codePage, words);
 }
 
 std::string FormatCustomDictionary(const WordList& words, const CodePage& codePage) {
-    // One conversion of the whole text: the code page gives one byte per unit, and CR LF stay
-    // CR LF.
-    std::size_t total = 0;
-    for (const Text& word : words)
-        total += word.size() + 2;
-    Text text;
-    text.reserve(total);
-    for (const Text& word : words) {
-        text += word;
-        text += u"\r\n";
-    }
-    std::string bytes = codePage.ToAnsi(text);
-    // 0x00 would part a word on reading.
-    std::replace(bytes.begin(), bytes.end(), '\0', '?');
-    return bytes;
+    return FormatPlainWordFile(words, codePage);
 }
 
 LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
@@ -84,7 +55,7 @@ LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, dictionary.path, &bytes);
     if (result.outcome == LoadOutcome::found)
-        ReadPlainWordRows(bytes, codePage, rows);
+        ParsePlainWordFile(bytes, codePage, rows);
     return result;
 }
 
@@ -92,7 +63,7 @@ SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, const RowStore& rows) {
     if (rows.empty())
         return WriteOrDeleteDeviceFile(files, dictionary.path, {}, ListContent::empty);
-    return WriteOrDeleteDeviceFile(files, dictionary.path, FormatPlainWordRows(rows, codePage),
+    return WriteOrDeleteDeviceFile(files, dictionary.path, FormatPlainWordFile(rows, codePage),
                                    ListContent::entries);
 }
 

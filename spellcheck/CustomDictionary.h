@@ -36,8 +36,9 @@ struct CustomDictionary {
 bool LocateCustomDictionary(Registry& registry, const CodePage& codePage,
                             CustomDictionary& dictionary);
 
-// Appends the words of a custom dictionary's bytes to words, in file order: every run of bytes
-// that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
+// The plain word file (core/exchange/PlainWordFile.h), which the TouchPal plainWords layout
+// shares. Appends the words of a custom dictionary's bytes to words, in file order: every run of
+// bytes that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
 // codePage. No word rule and no repeat test: a word twice in the file is twice in words.
 void ParseCustomDictionary(std::string_view bytes, const CodePage& codePage, WordList& words);
 

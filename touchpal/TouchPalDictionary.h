@@ -84,6 +84,7 @@ std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark
 // The same for the rows' words (column 0) in row order.
 std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark);
 
+// The plain word file (core/exchange/PlainWordFile.h), which the custom dictionary shares.
 // Appends the words of a plainWords file's bytes to words, in file order: every run of bytes
 // that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
 // codePage. No word rule and no repeat test: every run becomes a word.

@@ -26,6 +26,13 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 [ -x "$programs/Lexidock" ] || { echo "FAIL: Lexidock is not installed" >&2; exit 1; }
+# wordtools beside the programs, its link, man page and completion; the installed one runs.
+[ -x "$programs/wordtools" ] || fail "wordtools is not in $programs"
+"$prefix/bin/wordtools" convert --help >/dev/null || fail "bin/wordtools does not run"
+grep -q '^\.SH "wordtools merge"' "$prefix/share/man/man1/wordtools.1" ||
+    fail "the wordtools man page lacks merge"
+grep -q 'complete .* wordtools' "$prefix/share/bash-completion/completions/wordtools" ||
+    fail "the wordtools bash completion is not installed"
 for program in Complora Rectina Keyweave Padlore Orthex Glossly Lexidock; do
     [ -e "$build/bin/$program" ] || continue
     icon=$(echo "$program" | tr 'A-Z' 'a-z')

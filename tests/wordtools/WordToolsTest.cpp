@@ -1,0 +1,481 @@
+// wordtools through its real executable on real files in a temporary folder: what a user sees
+// (standard output, standard error, the exit code) and finds on disk (the exact bytes).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class WordToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        dir_ = fs::temp_directory_path() / ("wordtools-test-" + std::to_string(random()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::optional<std::string> Bytes(const std::string& name) const {
+        if (!fs::exists(Path(name)))
+            return std::nullopt;
+        return Read(Path(name));
+    }
+    // Runs wordtools with args (shell words) in the folder; stdin from the file input if given.
+    Outcome Run(const std::string& args, const std::string& input = "",
+                const std::string& environment = "") const {
+        const std::string command =
+            "cd '" + dir_.string() + "' && " + environment + " '" + WORDTOOLS_EXECUTABLE "' " +
+            args + (input.empty() ? " </dev/null" : " <" + input) + " >.out 2>.err";
+        const int status = std::system(command.c_str());
+        Outcome outcome;
+        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = Read(Path(".out"));
+        outcome.err = Read(Path(".err"));
+        fs::remove(Path(".out"));
+        fs::remove(Path(".err"));
+        return outcome;
+    }
+    // The names in the folder, so a test can tell that nothing else was written.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+std::string U16(std::u16string_view text) {
+    std::string bytes;
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// Each device format as its program saves it (sorted), and the TSV that show prints for it.
+struct Format {
+    const char* file;
+    std::string bytes;
+    const char* tsv;
+    const char* convertOptions;  // what convert needs to write the same bytes back
+};
+
+const std::vector<Format>& Formats() {
+    static const std::vector<Format> formats = {
+        {"dyncompdict.dat",
+         std::string("\x32"
+                     "apple\0\x03"
+                     "Banana\0\x7F"
+                     "zoo\0",
+                     20),
+         "apple\t50\nBanana\t3\nzoo\t127\n", ""},
+        {"autocorrect.txt", "\xFF\xFE" + U16(u"adn\t\r\nteh\tthe\r\n"), "adn\t\nteh\tthe\n", ""},
+        {"list.rtn", "\xFF\xFE" + U16(u"Teh\tThe\r\n"), "Teh\tThe\n", ""},
+        {"list.cpx", "apple (5)\r\nbanana (120)\r\n", "apple\t5\nbanana\t120\n", ""},
+        {"list.pdl", "caf\xE9\r\nhello\r\n", "caf\xC3\xA9\nhello\n", ""},
+        {"user_dic.txt", "\xFF\xFE" + U16(u"hello 4\nworld 4\n"), "hello\nworld\n",
+         "--byte-order-mark yes"},
+        {"engdict_usr.txt", "apple\r\nBanana\r\n", "apple\nBanana\n", ""},
+        {"IntelliPad.udb", U16(u"caf\u00e9\r\nhello\r\n"), "caf\xC3\xA9\nhello\n", ""},
+        {"custom.dic", "apple\r\nbanana\r\n\xE9t\xE9\r\n", "apple\nbanana\n\xC3\xA9t\xC3\xA9\n",
+         ""},
+    };
+    return formats;
+}
+
+TEST_F(WordToolsTest, EveryDeviceFileRoundTripsThroughTsvAndCsvByteForByte) {
+    for (const Format& format : Formats()) {
+        SCOPED_TRACE(format.file);
+        const std::string device = std::string("device/") + format.file;
+        fs::create_directories(Path("device"));
+        fs::create_directories(Path("back"));
+        Write(device, format.bytes);
+
+        const Outcome shown = Run(std::string("show ") + device);
+        EXPECT_EQ(shown.code, 0) << shown.err;
+        EXPECT_EQ(shown.out, format.tsv);
+
+        for (const char* text : {"list.tsv", "list.csv"}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(Run(std::string("convert ") + device + " " + text).code, 0);
+            const Outcome back = Run(std::string("convert ") + format.convertOptions + " " + text +
+                                     " back/" + format.file);
+            EXPECT_EQ(back.code, 0) << back.err;
+            EXPECT_EQ(Bytes(std::string("back/") + format.file), format.bytes);
+        }
+        EXPECT_EQ(Run(std::string("check ") + device).code, 0);
+        fs::remove_all(Path("device"));
+        fs::remove_all(Path("back"));
+    }
+}
+
+TEST_F(WordToolsTest, ShowSortsWithCaseFoldedAndStablyUnlessAsStored) {
+    Write("w.txt",
+          "pear\nApple\n\xC3\x89"
+          "clair\napple\nbanana\n");
+    EXPECT_EQ(Run("show w.txt").out,
+              "Apple\napple\nbanana\npear\n\xC3\x89"
+              "clair\n");
+    EXPECT_EQ(Run("show --as-stored w.txt").out,
+              "pear\nApple\n\xC3\x89"
+              "clair\napple\nbanana\n");
+}
+
+TEST_F(WordToolsTest, AcronymFilesAreShownAndConvertedButNeverWritten) {
+    Write("acronym.xml",
+          "<list><entry><acronym>TBD</acronym><definition>To be decided</definition></entry>"
+          "<entry><definition>Questions &amp; answers</definition><acronym>Q&amp;A</acronym>"
+          "</entry><entry><acronym>tbd</acronym><definition>again</definition></entry></list>");
+    EXPECT_EQ(Run("show acronym.xml").out, "Q&A\tQuestions & answers\nTBD\tTo be decided\n");
+    EXPECT_EQ(Run("show --json --as-stored acronym.xml").out,
+              "[\n  {\"acronym\": \"TBD\", \"meaning\": \"To be decided\"},\n"
+              "  {\"acronym\": \"Q&A\", \"meaning\": \"Questions & answers\"}\n]\n");
+    ASSERT_EQ(Run("convert acronym.xml list.csv").code, 0);
+    EXPECT_EQ(Bytes("list.csv"), "Q&A,Questions & answers\nTBD,To be decided\n");
+    const Outcome written = Run("convert list.csv acronym.xml");
+    EXPECT_EQ(written.code, 2);
+    EXPECT_EQ(written.err, "wordtools: acronym files are read only.\n");
+}
+
+TEST_F(WordToolsTest, ShowPrintsCsvWithQuotesAndJsonWithNumbers) {
+    Write("autocorrect.txt", "\xFF\xFE" + U16(u"a\tb, \"c\"\r\nteh\tthe\r\n"));
+    EXPECT_EQ(Run("show --csv autocorrect.txt").out, "a,\"b, \"\"c\"\"\"\nteh,the\n");
+    EXPECT_EQ(Run("show --json autocorrect.txt").out,
+              "[\n  {\"original\": \"a\", \"correct\": \"b, \\\"c\\\"\"},\n"
+              "  {\"original\": \"teh\", \"correct\": \"the\"}\n]\n");
+    Write("dyncompdict.dat", std::string("\x32hello\0", 7));
+    EXPECT_EQ(Run("show --json dyncompdict.dat").out,
+              "[\n  {\"word\": \"hello\", \"weight\": 50}\n]\n");
+}
+
+TEST_F(WordToolsTest, TextFormatsKeepEveryCharacterThroughARoundTrip) {
+    // A quoted CSV field with a character beyond U+FFFF, a CR and a line feed; a first word that
+    // begins with U+FEFF, which a reader would take for a byte-order mark.
+    const std::string csv = "\"\xF0\xA0\xA0\x98 a\r\nb\",x\n";
+    Write("in.csv", csv);
+    ASSERT_EQ(Run("convert in.csv out.csv").code, 0);
+    EXPECT_EQ(Bytes("out.csv"), csv);
+    Write("in.txt", "\xEF\xBB\xBF\xEF\xBB\xBFword\n");
+    ASSERT_EQ(Run("convert in.txt out.txt").code, 0);
+    EXPECT_EQ(Run("show --json out.txt").out, "[\n  {\"word\": \"\xEF\xBB\xBFword\"}\n]\n");
+}
+
+TEST_F(WordToolsTest, ConvertDefaultsOrDropsWeightsAsTheTargetSays) {
+    Write("words.txt", "world\nhello\n");
+    ASSERT_EQ(Run("convert words.txt dyncompdict.dat").code, 0);
+    EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x03hello\0\x03world\0", 14));
+
+    Write("weights.tsv", "hello\t50\nbye\n");
+    ASSERT_EQ(Run("convert weights.tsv out.cpx").code, 0);
+    EXPECT_EQ(Bytes("out.cpx"), "bye (3)\r\nhello (50)\r\n");
+
+    ASSERT_EQ(Run("convert out.cpx out.pdl").code, 0);
+    EXPECT_EQ(Bytes("out.pdl"), "bye\r\nhello\r\n");
+    ASSERT_EQ(Run("convert out.cpx user_dic.txt").code, 0);
+    EXPECT_EQ(Bytes("user_dic.txt"), U16(u"bye 4\nhello 4\n"));
+    // The program's own test: ".cpx" in capitals is a plain list.
+    ASSERT_EQ(Run("convert out.cpx LIST.CPX").code, 0);
+    EXPECT_EQ(Bytes("LIST.CPX"), "bye\r\nhello\r\n");
+    ASSERT_EQ(Run("convert --to cpx out.pdl -").out, "bye (3)\r\nhello (3)\r\n");
+}
+
+TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
+    struct Case {
+        const char* input;
+        std::string bytes;
+        const char* output;
+        int code;
+        const char* error;  // a line of standard error
+    };
+    const Case cases[] = {
+        {"w.txt", "good\nhi there\n", "dyncompdict.dat", 1,
+         "wordtools: w.txt:2: dropped: \"hi there\" \"3\": a completion word is not empty and "
+         "every letter is U+0021..U+007F."},
+        {"w.tsv", "apple\t300\n", "dyncompdict.dat", 1,
+         "wordtools: w.tsv:1: changed: \"apple\" \"300\": the weight \"300\" is stored as 127 "
+         "(3..127)."},
+        {"w.txt", "ok\nx\n", "IntelliPad.udb", 1,
+         "wordtools: w.txt:2: dropped: \"x\": a Phone Pad word has 2 letters or more, each "
+         "U+0021..U+00FF."},
+        {"w.txt", "\xD0\x96uk\n", "custom.dic", 1,
+         "wordtools: w.txt:1: changed: \"\xD0\x96uk\": \"\xD0\x96\" has no byte in code page "
+         "1252; it would be written as ?."},
+        {"autocorrect.txt", "\xFF\xFE" + U16(u"teh\tthe\r\n"), "out.pdl", 1,
+         "wordtools: autocorrect.txt: the kind pdl holds words only: the second words would be "
+         "lost (convert to tsv or csv to keep both)."},
+        {"w.txt", "teh\n", "autocorrect.txt", 1,
+         "wordtools: w.txt: the kind autocorrect holds pairs of words: give a second column (tsv "
+         "or csv) with the correct words."},
+        {"w.txt", "\n\n", "dyncompdict.dat", 1,
+         "wordtools: w.txt: no entries: a device file is never written empty (the programs "
+         "delete it instead); nothing was written."},
+        {"w.txt", "caf\xE9\n", "out.pdl", 1,
+         "wordtools: w.txt: line 1: not UTF-8 text (save it as UTF-8, or read it as a device "
+         "list with --kind pdl and --code-page)."},
+        {"w.csv", "a,b\n\"open,c\n", "out.pdl", 1,
+         "wordtools: w.csv: line 2: a quote is not closed."},
+        {"w.tsv", "a\tb\tc\n", "out.cpx", 1,
+         "wordtools: w.tsv: line 1: more than two columns (wordtools reads one or two)."},
+        {"w.tsv", "teh\tthe\n", "out.txt", 1,
+         "wordtools: w.tsv: the kind text holds words only: the second column would be lost; "
+         "nothing was written (--force drops it)."},
+        {"w.tsv", "kiwi\t5\nkiwi\t5\nkiwi\t9\n", "out.cpx", 1,
+         "wordtools: w.tsv:3: dropped: \"kiwi\" \"9\": a repeat of line 1 (the reader takes a "
+         "word once)."},
+        {"missing.txt", "", "out.pdl", 1, "wordtools: Cannot read \"missing.txt\":"},
+        {"w.txt", "a\n", "out.xyz", 2,
+         "wordtools: out.xyz: its name does not tell its kind; give --to."},
+        {"w.txt", "a\n", "acronym.xml", 2, "wordtools: acronym files are read only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " -> " + c.output);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (std::string(c.input) != "missing.txt")
+            Write(c.input, c.bytes);
+        Write(c.output, "old");  // an existing target stays as it was
+        const Outcome outcome = Run(std::string("convert ") + c.input + " " + c.output);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+        EXPECT_EQ(Bytes(c.output), "old");
+        EXPECT_EQ(Names().size(), std::string(c.input) == "missing.txt" ? 1u : 2u);
+    }
+}
+
+TEST_F(WordToolsTest, ForceWritesWhatTheTargetHoldsAndDryRunWritesNothing) {
+    Write("w.txt", "good\nhi there\n");
+    EXPECT_EQ(Run("convert --dry-run w.txt dyncompdict.dat --force").err,
+              "wordtools: w.txt:2: dropped: \"hi there\" \"3\": a completion word is not empty "
+              "and every letter is U+0021..U+007F.\nwordtools: would write 1 entry (6 bytes) to "
+              "dyncompdict.dat as completion; nothing was written.\n");
+    EXPECT_FALSE(Bytes("dyncompdict.dat"));
+    EXPECT_EQ(Run("convert --force w.txt dyncompdict.dat").code, 0);
+    EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x03good\0", 6));
+}
+
+TEST_F(WordToolsTest, ByteOrderMarkFollowsTheFileReplacedOrTheOption) {
+    Write("w.txt", "hello\n");
+    ASSERT_EQ(Run("convert w.txt IntelliPad.udb").code, 0);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\n"));  // a new file: no mark
+    Write("IntelliPad.udb", "\xFF\xFE" + U16(u"old\r\n"));
+    ASSERT_EQ(Run("convert w.txt IntelliPad.udb").code, 0);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), "\xFF\xFE" + U16(u"hello\r\n"));
+    ASSERT_EQ(Run("convert --byte-order-mark no w.txt IntelliPad.udb").code, 0);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\n"));
+}
+
+TEST_F(WordToolsTest, CodePageComesFromTheOptionOrTheProfile) {
+    Write("list.pdl", "\xE9\xF0\r\n");
+    EXPECT_EQ(Run("show list.pdl").out, "\xC3\xA9\xC3\xB0\n");                   // é ð
+    EXPECT_EQ(Run("show --code-page 1251 list.pdl").out, "\xD0\xB9\xD1\x80\n");  // й р
+    Write("device.profile", "codePage=1251\n");
+    EXPECT_EQ(Run("show --device-profile device.profile list.pdl").out, "\xD0\xB9\xD1\x80\n");
+    const Outcome bad = Run("show --code-page 437 list.pdl");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.err,
+              "wordtools: --code-page 437: not a code page of the devices (1250, 1251, "
+              "1252, 1253, 1254, 1257).\n");
+}
+
+TEST_F(WordToolsTest, StandardInputAndOutputNeedAKind) {
+    Write("in.txt", "b\na\n");
+    EXPECT_EQ(Run("show --kind text -", "in.txt").out, "a\nb\n");
+    EXPECT_EQ(Run("show -", "in.txt").code, 2);
+    EXPECT_EQ(Run("convert --kind text - --to completion -", "in.txt").out, std::string("\x03"
+                                                                                        "a\0\x03"
+                                                                                        "b\0",
+                                                                                        6));
+}
+
+TEST_F(WordToolsTest, DevicePathsLeadIntoTheDeviceFolder) {
+    fs::create_directories(Path("device/Windows"));
+    Write("device/Windows/dyncompdict.dat", std::string("\x32hello\0", 7));
+    const std::string root = "WORDTOOLS_DEVICE_ROOT='" + Path("device").string() + "'";
+    EXPECT_EQ(Run("show '\\WINDOWS\\DynCompDict.dat'", "", root).out, "hello\t50\n");
+    Write("w.txt", "zebra\n");
+    ASSERT_EQ(Run("merge '\\Windows\\dyncompdict.dat' w.txt", "", root).code, 0);
+    EXPECT_EQ(Bytes("device/Windows/dyncompdict.dat"), std::string("\x32hello\0\x03zebra\0", 14));
+}
+
+TEST_F(WordToolsTest, MergeKeepsTheHigherWeightAndTheNewerCorrection) {
+    Write("dyncompdict.dat", std::string("\x32hello\0\x03world\0", 14));
+    Write("more.tsv", "HELLO\t90\nWorld\t3\nnew\t10\n");
+    const Outcome merged = Run("merge dyncompdict.dat more.tsv");
+    EXPECT_EQ(merged.code, 0) << merged.err;
+    EXPECT_EQ(merged.err,
+              "wordtools: dyncompdict.dat: 3 entries: 1 added, 1 updated, 1 already there.\n");
+    // The target's spelling stays; the higher weight wins; the new word takes its sorted place.
+    EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x5Ahello\0\x0Anew\0\x03world\0", 19));
+
+    Write("autocorrect.txt", "\xFF\xFE" + U16(u"teh\tthe\r\n"));
+    Write("fixes.csv", "TEH,The\nadn,and\n");
+    ASSERT_EQ(Run("merge autocorrect.txt fixes.csv").code, 0);
+    EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tThe\r\n"));
+    ASSERT_EQ(Run("merge --prefer old autocorrect.txt fixes.csv").code, 0);
+    Write("again.csv", "teh,the\n");
+    ASSERT_EQ(Run("merge --prefer old autocorrect.txt again.csv").code, 0);
+    EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tThe\r\n"));
+    ASSERT_EQ(Run("merge --prefer new autocorrect.txt again.csv").code, 0);
+    EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tthe\r\n"));
+    Write("sheet.csv", "Original,Correct\nrecieve,receive\n");  // a spreadsheet's header row
+    ASSERT_EQ(Run("merge --header --dry-run autocorrect.txt sheet.csv").err,
+              "wordtools: autocorrect.txt: 3 entries: 1 added, 0 updated, 0 already there; "
+              "nothing was written.\n");
+    Write("none.csv", "adn\n");  // no correction given: the old one stays
+    ASSERT_EQ(Run("merge autocorrect.txt none.csv").code, 0);
+    EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tthe\r\n"));
+}
+
+TEST_F(WordToolsTest, MergeBacksUpOnRequestAndWritesElsewhereOrNowhere) {
+    const std::string old = U16(u"hello\r\n");
+    Write("IntelliPad.udb", old);
+    Write("more.txt", "Hello\nzebra\n");
+    ASSERT_EQ(Run("merge --dry-run IntelliPad.udb more.txt").code, 0);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), old);
+    EXPECT_EQ(Run("merge -o - IntelliPad.udb more.txt").out, U16(u"hello\r\nzebra\r\n"));
+    EXPECT_EQ(Bytes("IntelliPad.udb"), old);
+    ASSERT_EQ(Run("merge --backup IntelliPad.udb more.txt").code, 0);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\nzebra\r\n"));
+    EXPECT_EQ(Bytes("IntelliPad.udb.bak"), old);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"IntelliPad.udb", "IntelliPad.udb.bak",
+                                                 "more.txt"}));  // no temporary file left
+}
+
+TEST_F(WordToolsTest, MergeRefusesToLoseWhatTheTargetOrTheInputsHold) {
+    // The target holds a line its reader drops: rewriting it would lose that line.
+    const std::string target = U16(u"ok\r\nx\r\n");
+    Write("IntelliPad.udb", target);
+    Write("more.txt", "fine\n");
+    Outcome outcome = Run("merge IntelliPad.udb more.txt");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err,
+              "wordtools: IntelliPad.udb:line 2: dropped: \"x\": a Phone Pad word has 2 letters "
+              "or more, each U+0021..U+00FF.\nwordtools: IntelliPad.udb: rewriting it would "
+              "lose what is listed above; nothing was written (--force merges anyway).\n");
+    EXPECT_EQ(Bytes("IntelliPad.udb"), target);
+
+    Write("IntelliPad.udb", U16(u"ok\r\n"));
+    Write("bad.txt", "fine\ny\n");
+    outcome = Run("merge IntelliPad.udb bad.txt");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"ok\r\n"));
+    EXPECT_EQ(Run("merge IntelliPad.udb nothere.txt").code, 1);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"ok\r\n"));
+}
+
+TEST_F(WordToolsTest, MergeCreatesAMissingTarget) {
+    Write("w.txt", "b\na\n");
+    ASSERT_EQ(Run("merge custom.dic w.txt").code, 0);
+    EXPECT_EQ(Bytes("custom.dic"), "a\r\nb\r\n");
+}
+
+TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        int code;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"dyncompdict.dat",
+         std::string("\x05\0\x32"
+                     "abc\0\x80"
+                     "x\0\x07"
+                     "tail",
+                     15),
+         1,
+         "dyncompdict.dat:byte 1: changed: weight 0x05: a weight without a word waits for the "
+         "next bytes: the next record's weight becomes its word's first letter\n"
+         "dyncompdict.dat:record 2: changed: weight 0x80: a weight byte outside 0x03..0x7F "
+         "reads as 3\n"
+         "dyncompdict.dat:record 3: dropped: \"tail\": the last record has no 0x00 at its end\n"
+         "dyncompdict.dat: completion, 2 entries kept, 1 dropped, 2 changed on the next save\n"},
+        {"autocorrect.txt", U16(u"teh\tthe\r\nnotab\r\nx\ty\tz\r\n"), 1,
+         "autocorrect.txt:line 1: note: no byte-order mark: the file is written with FF FE at "
+         "its start\n"
+         "autocorrect.txt:line 2: dropped: \"notab\": a line without a TAB\n"
+         "autocorrect.txt:line 3: changed: \"x\\x09y\\x09z\": TABs and CRs of a correct word "
+         "are removed\n"
+         "autocorrect.txt: autocorrect, 2 entries kept, 1 dropped, 1 changed on the next save\n"},
+        {"list.cpx", "kiwi\r\nhi there (6)\r\nfig (300)\r\nkiwi (4)\r\n", 1,
+         "list.cpx:line 2: dropped: \"hi there (6)\": a completion word is not empty and every "
+         "letter is U+0021..U+007F\n"
+         "list.cpx:line 3: changed: \"fig (300)\": the weight \"300\" is saved as 127\n"
+         "list.cpx:line 4: dropped: \"kiwi (4)\": a repeat of line 1 (the reader takes a word "
+         "once)\n"
+         "list.cpx: cpx, 2 entries kept, 2 dropped, 1 changed on the next save\n"},
+        {"user_dic.txt", U16(u"hello 12\nna\u00efve 2\nok 4\n"), 1,
+         "user_dic.txt:line 1: changed: \"hello 12\": every word is saved with the weight 4\n"
+         "user_dic.txt:line 2: dropped: \"na\xC3\xAFve 2\": a TouchPal word is not empty and "
+         "every letter is U+0021..U+007F\n"
+         "user_dic.txt: touchpal, 2 entries kept, 1 dropped, 1 changed on the next save\n"},
+        {"IntelliPad.udb",
+         "\xFF\xFE" + U16(u"hello\r\n") + std::string("\0\0", 2) + U16(u"lost\r\n"), 1,
+         "IntelliPad.udb:line 2: dropped: everything after U+0000: the text ends at its first "
+         "zero unit\n"
+         "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
+        {"IntelliPad.udb", U16(u"ok\r\n") + "x", 1,
+         "IntelliPad.udb:byte 9: dropped: the odd last byte: a UTF-16 file is read two bytes at "
+         "a time\n"
+         "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
+        {"custom.dic", std::string("apple banana\r\npear\0plum\r\n", 24), 0,
+         "custom.dic:line 1: note: 2 words: each word is saved on a line of its own\n"
+         "custom.dic:line 2: note: a 0x00 byte: it parts two words\n"
+         "custom.dic:line 2: note: 2 words: each word is saved on a line of its own\n"
+         "custom.dic: custom, 4 entries kept, 0 dropped, 0 changed on the next save\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(c.file, c.bytes);
+        const Outcome outcome = Run(std::string("check ") + c.file);
+        EXPECT_EQ(outcome.code, c.code) << outcome.err;
+        EXPECT_EQ(outcome.out, c.out);
+    }
+    const Outcome missing = Run("check nothere.dic");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("nothere.dic"), std::string::npos);
+}
+
+TEST_F(WordToolsTest, UsageErrorsExitWithTwoAndHelpWithZero) {
+    EXPECT_EQ(Run("").code, 2);
+    EXPECT_EQ(Run("frobnicate").code, 2);
+    EXPECT_EQ(Run("merge --prefer newest a.dic b.txt").code, 2);
+    const Outcome help = Run("merge --help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--prefer"), std::string::npos);
+    const std::string man = Read(WORDTOOLS_MAN_PAGE);
+    for (const char* section : {".SH \"wordtools show\"", ".SH \"wordtools convert\"",
+                                ".SH \"wordtools merge\"", ".SH \"wordtools check\""})
+        EXPECT_NE(man.find(section), std::string::npos) << section;
+}
+
+}  // namespace

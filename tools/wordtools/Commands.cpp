@@ -1,0 +1,472 @@
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+#include "FileKind.h"
+#include "ProgressBar.h"
+#include "SaveCheck.h"
+#include "TableFiles.h"
+#include "TextTables.h"
+#include "host/DeviceProfile.h"
+#include "host/HostFileSystem.h"
+
+namespace wordtools {
+
+namespace {
+
+// Inputs at least this large show the progress bar.
+constexpr std::size_t kProgressBytes = 1 << 20;
+
+void Error(const std::string& message) {
+    std::cerr << "wordtools: " << message << '\n';
+}
+
+// The folder device paths ("\Windows\dyncompdict.dat") lead into: the device folder of
+// WORDTOOLS_DEVICE_ROOT, as for the programs, else the working folder.
+std::filesystem::path DeviceFolder() {
+    if (const char* root = std::getenv("WORDTOOLS_DEVICE_ROOT"); root != nullptr && *root != 0)
+        return root;
+    return std::filesystem::current_path();
+}
+
+// One run's files: host paths as they stand, device paths in the device folder, with their
+// names matched without regard to letter case; writes are atomic.
+class Files {
+public:
+    Files() : root_(DeviceFolder()), files_(root_, "wordtools") {}
+
+    // Reads a file, or standard input for "-".
+    Status Read(const std::string& path, std::string* bytes) {
+        if (path == "-") {
+            bytes->assign(std::istreambuf_iterator<char>(std::cin),
+                          std::istreambuf_iterator<char>());
+            return std::cin.bad() ? Status::IoError("Cannot read standard input.") : Status::Ok();
+        }
+        return files_.ReadFile(FromUtf8(path), bytes);
+    }
+
+    // Replaces a file as a whole (never in place), or writes standard output for "-".
+    Status Write(const std::string& path, const std::string& bytes) {
+        if (path == "-") {
+            std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            std::cout.flush();
+            return std::cout ? Status::Ok() : Status::IoError("Cannot write standard output.");
+        }
+        return files_.WriteFile(FromUtf8(path), bytes);
+    }
+
+    bool Exists(const std::string& path) { return path != "-" && files_.Exists(FromUtf8(path)); }
+
+private:
+    DeviceRoot root_;
+    HostFileSystem files_;
+};
+
+std::string NameOf(const std::string& path) {
+    return path == "-" ? "standard input" : path;
+}
+
+// The code page of ANSI files: --code-page, else the profile's (--device-profile, else the
+// device folder's of WORDTOOLS_DEVICE_ROOT), else Windows-1252.
+bool ChooseCodePage(const CommonOptions& options, const CodePage** out) {
+    if (options.codePage != 0) {
+        *out = CodePage::ByNumber(options.codePage);
+        if (*out == nullptr) {
+            Error("--code-page " + std::to_string(options.codePage) +
+                  ": not a code page of the devices (1250, 1251, 1252, 1253, 1254, 1257).");
+        }
+        return *out != nullptr;
+    }
+    std::filesystem::path profile = options.deviceProfile;
+    if (profile.empty()) {
+        if (const char* root = std::getenv("WORDTOOLS_DEVICE_ROOT"))
+            profile = std::filesystem::path(root) / DeviceProfile::kFileName;
+    }
+    DeviceProfile values;
+    if (!profile.empty()) {
+        const Status status = DeviceProfile::Load(profile, &values);
+        if (!status.ok() || (!options.deviceProfile.empty() && !std::filesystem::exists(profile))) {
+            Error(status.ok() ? "The file " + profile.string() + " does not exist."
+                              : status.message());
+            return false;
+        }
+    }
+    *out = CodePage::ByNumber(values.codePage);
+    return *out != nullptr;
+}
+
+// The kind given by name, or told by the file's name; nothing (after a message) otherwise.
+std::optional<FileKind> KindFor(const std::string& given, const std::string& path,
+                                const char* option) {
+    if (!given.empty()) {
+        const std::optional<FileKind> kind = FileKindByName(given);
+        if (!kind)
+            Error(std::string(option) + " " + given + ": no such kind (see --help).");
+        return kind;
+    }
+    const std::optional<FileKind> kind = FileKindOfPath(path);
+    if (!kind)
+        Error(NameOf(path) + ": its name does not tell its kind; give " + option + ".");
+    return kind;
+}
+
+// Reads path as kind into table; false after a message naming the file.
+bool ReadFileTable(Files& files, const std::string& path, FileKind kind, const CodePage& codePage,
+                   WordTable* table, std::string* bytesOut = nullptr) {
+    std::string bytes;
+    const Status read = files.Read(path, &bytes);
+    if (!read.ok()) {
+        Error(read.message());
+        return false;
+    }
+    const Status parsed = ReadTable(bytes, kind, codePage, table);
+    if (!parsed.ok()) {
+        Error(NameOf(path) + ": " + parsed.message());
+        return false;
+    }
+    if (bytesOut != nullptr)
+        *bytesOut = std::move(bytes);
+    return true;
+}
+
+// Reads an input of convert or merge: as ReadFileTable, without a text table's header line
+// when options.header asks so.
+bool ReadInputTable(Files& files, const CommonOptions& options, const std::string& path,
+                    FileKind kind, const CodePage& codePage, WordTable* table,
+                    std::string* bytesOut = nullptr) {
+    if (!ReadFileTable(files, path, kind, codePage, table, bytesOut))
+        return false;
+    if (!options.header || IsDeviceKind(kind) || table->size() == 0)
+        return true;
+    WordTable entries = table->EmptyCopy();
+    entries.Reserve(table->size() - 1, table->rows.liveUnits());
+    for (std::size_t i = 1; i < table->size(); ++i)
+        entries.Append(table->First(i), table->Second(i), table->lines[i]);
+    *table = std::move(entries);
+    return true;
+}
+
+std::string CountText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " entry" : " entries");
+}
+
+// Checks every entry against what target holds. Prints each refusal; with force, entries that
+// would be dropped are removed and true is returned; without, false (nothing may be written).
+bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePage,
+                      const std::string& source, bool force) {
+    std::vector<bool> keep(table.size(), true);
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::optional<Refusal> refusal =
+            RefusalOf(target, table.First(i), table.Second(i), codePage);
+        if (!refusal)
+            continue;
+        ++refused;
+        const bool dropped = refusal->effect == Refusal::Effect::dropped;
+        Error(NameOf(source) + ":" + std::to_string(table.lines[i]) + ": " +
+              (dropped ? "dropped" : "changed") + ": " + Quote(table.First(i)) +
+              (table.shape == Shape::words ? "" : " " + Quote(table.Second(i))) + ": " +
+              refusal->rule + ".");
+        if (dropped)
+            keep[i] = false;
+    }
+    if (refused == 0)
+        return true;
+    if (!force) {
+        Error(CountText(refused) + " cannot be held as they are by the kind " +
+              InfoOf(target).name + "; nothing was written (--force writes what it can hold).");
+        return false;
+    }
+    WordTable kept = table.EmptyCopy();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (keep[i])
+            kept.Append(table.First(i), table.Second(i), table.lines[i]);
+    }
+    table = std::move(kept);
+    return true;
+}
+
+// A text table's second column with content is not dropped silently: it may hold the correct
+// words. Without force, nothing is written.
+bool FitForTarget(WordTable& table, FileKind target, const std::string& source, bool force) {
+    bool dropped = false;
+    const Status fit = FitToShape(table, target, &dropped);
+    if (!fit.ok()) {
+        Error(NameOf(source) + ": " + fit.message());
+        return false;
+    }
+    if (dropped && !force) {
+        Error(NameOf(source) + ": the kind " + std::string(InfoOf(target).name) +
+              " holds words only: the second column would be lost; nothing was written "
+              "(--force drops it).");
+        return false;
+    }
+    if (dropped)
+        Error(NameOf(source) + ": the second column is dropped: the kind " +
+              std::string(InfoOf(target).name) + " holds words only.");
+    return true;
+}
+
+}  // namespace
+
+int RunShow(const CommonOptions& options, const std::string& file, OutputFormat format) {
+    const CodePage* codePage = nullptr;
+    if (!ChooseCodePage(options, &codePage))
+        return kExitUsage;
+    const std::optional<FileKind> kind = KindFor(options.kind, file, "--kind");
+    if (!kind)
+        return kExitUsage;
+    Files files;
+    WordTable table;
+    if (!ReadFileTable(files, file, *kind, *codePage, &table))
+        return kExitData;
+    if (!options.asStored)
+        SortTable(table);
+    std::string out;
+    if (format == OutputFormat::json)
+        out = FormatJson(table, *kind);
+    else
+        out = FormatTextTable(table, format == OutputFormat::csv ? FileKind::csv : FileKind::tsv);
+    const Status written = files.Write(options.output.empty() ? "-" : options.output, out);
+    if (!written.ok()) {
+        Error(written.message());
+        return kExitData;
+    }
+    return kExitOk;
+}
+
+int RunConvert(const CommonOptions& options, const std::string& in, const std::string& out,
+               const std::string& to, MarkChoice markChoice) {
+    const CodePage* codePage = nullptr;
+    if (!ChooseCodePage(options, &codePage))
+        return kExitUsage;
+    const std::optional<FileKind> source = KindFor(options.kind, in, "--kind");
+    const std::optional<FileKind> target = source ? KindFor(to, out, "--to") : std::nullopt;
+    if (!source || !target)
+        return kExitUsage;
+    if (*target == FileKind::acronyms) {
+        Error("acronym files are read only.");
+        return kExitUsage;
+    }
+    Files files;
+    WordTable table;
+    std::string bytes;
+    ProgressBar progress(4, true);
+    progress.Step("reading " + NameOf(in));
+    if (!ReadInputTable(files, options, in, *source, *codePage, &table, &bytes))
+        return kExitData;
+    ProgressBar* bar = bytes.size() >= kProgressBytes ? &progress : nullptr;
+    bytes = std::string();
+    if (!FitForTarget(table, *target, in, options.force))
+        return kExitData;
+    if (ReaderDropsRepeats(*target)) {
+        // The target's reader takes a word once: a repeat with another weight would be lost.
+        const auto conflicts = ConflictingRepeats(table);
+        for (const auto& [entry, earlier] : conflicts) {
+            Error(NameOf(in) + ":" + std::to_string(table.lines[entry]) +
+                  ": dropped: " + Quote(table.First(entry)) + " " + Quote(table.Second(entry)) +
+                  ": a repeat of line " + std::to_string(table.lines[earlier]) +
+                  " (the reader takes a word once).");
+        }
+        if (!conflicts.empty() && !options.force) {
+            Error(CountText(conflicts.size()) + " cannot be held as they are by the kind " +
+                  InfoOf(*target).name +
+                  "; nothing was written (--force writes what it can hold).");
+            return kExitData;
+        }
+        DropExactRepeats(table);
+    }
+    if (!ApplyTargetRules(table, *target, *codePage, in, options.force))
+        return kExitData;
+    if (IsDeviceKind(*target) && table.size() == 0) {
+        Error(NameOf(in) +
+              ": no entries: a device file is never written empty (the programs "
+              "delete it instead); nothing was written.");
+        return kExitData;
+    }
+    if (bar)
+        bar->Step("sorting " + CountText(table.size()));
+    if (!options.asStored)
+        SortTable(table);
+    if (HasOptionalMark(*target)) {
+        if (markChoice == MarkChoice::yes) {
+            table.mark = ByteOrderMark::present;
+        } else if (markChoice == MarkChoice::no) {
+            table.mark = ByteOrderMark::absent;
+        } else if (!HasOptionalMark(*source)) {
+            // As the program does: the mark of the file it replaces, none for a new file.
+            std::string old;
+            table.mark =
+                files.Exists(out) && files.Read(out, &old).ok() && old.starts_with("\xFF\xFE")
+                    ? ByteOrderMark::present
+                    : ByteOrderMark::absent;
+        }
+    }
+    if (bar)
+        bar->Step("writing " + out);
+    const std::string written = FormatTable(table, *target, *codePage);
+    if (options.dryRun) {
+        std::cerr << "wordtools: would write " << CountText(table.size()) << " (" << written.size()
+                  << " bytes) to " << out << " as " << InfoOf(*target).name
+                  << "; nothing was written.\n";
+        return kExitOk;
+    }
+    const Status status = files.Write(out, written);
+    if (!status.ok()) {
+        Error(status.message());
+        return kExitData;
+    }
+    return kExitOk;
+}
+
+int RunMerge(const CommonOptions& options, const std::string& targetPath,
+             const std::vector<std::string>& inputs, const std::string& from, Prefer prefer,
+             bool backup) {
+    const CodePage* codePage = nullptr;
+    if (!ChooseCodePage(options, &codePage))
+        return kExitUsage;
+    if (targetPath == "-") {
+        Error("the target must be a file (write the result elsewhere with -o).");
+        return kExitUsage;
+    }
+    const std::optional<FileKind> kind = KindFor(options.kind, targetPath, "--kind");
+    if (!kind)
+        return kExitUsage;
+    if (*kind == FileKind::acronyms) {
+        Error("acronym files are read only.");
+        return kExitUsage;
+    }
+    std::vector<FileKind> inputKinds;
+    for (const std::string& input : inputs) {
+        const std::optional<FileKind> inputKind = KindFor(from, input, "--from");
+        if (!inputKind)
+            return kExitUsage;
+        inputKinds.push_back(*inputKind);
+    }
+
+    Files files;
+    ProgressBar progress(static_cast<int>(inputs.size()) + 4, true);
+    progress.Step("reading " + targetPath);
+    WordTable target;
+    target.shape = InfoOf(*kind).shape;
+    std::string oldBytes;
+    const bool exists = files.Exists(targetPath);
+    if (exists) {
+        if (!ReadFileTable(files, targetPath, *kind, *codePage, &target, &oldBytes))
+            return kExitData;
+        // Rewriting the target drops whatever its reader skipped: refuse that loss.
+        std::size_t lost = 0;
+        for (const Finding& finding : CheckSave(oldBytes, *kind, *codePage)) {
+            if (finding.effect == Finding::Effect::note)
+                continue;
+            ++lost;
+            Error(targetPath + ":" + finding.unit + " " + std::to_string(finding.number) + ": " +
+                  EffectName(finding.effect) + ": " + finding.what + ": " + finding.rule + ".");
+        }
+        if (lost > 0 && !options.force) {
+            Error(targetPath +
+                  ": rewriting it would lose what is listed above; nothing was "
+                  "written (--force merges anyway).");
+            return kExitData;
+        }
+        if (target.shape == Shape::columns)
+            target.shape = InfoOf(*kind).shape;
+    }
+    MergeCounts total;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        progress.Step("merging " + NameOf(inputs[k]));
+        WordTable input;
+        if (!ReadInputTable(files, options, inputs[k], inputKinds[k], *codePage, &input))
+            return kExitData;
+        if (!FitForTarget(input, *kind, inputs[k], options.force))
+            return kExitData;
+        if (!ApplyTargetRules(input, *kind, *codePage, inputs[k], options.force))
+            return kExitData;
+        if (target.shape != input.shape)
+            target.shape = input.shape;
+        const MergeCounts counts = MergeInto(target, input, prefer);
+        total.added += counts.added;
+        total.updated += counts.updated;
+        total.unchanged += counts.unchanged;
+    }
+    if (target.size() == 0) {
+        Error("no entries: a device file is never written empty; nothing was written.");
+        return kExitData;
+    }
+    progress.Step("sorting " + CountText(target.size()));
+    if (!options.asStored)
+        SortTable(target);
+    const std::string bytes = FormatTable(target, *kind, *codePage);
+    const std::string out = options.output.empty() ? targetPath : options.output;
+    std::cerr << "wordtools: " << out << ": " << CountText(target.size()) << ": " << total.added
+              << " added, " << total.updated << " updated, " << total.unchanged << " already there"
+              << (options.dryRun ? "; nothing was written" : "") << ".\n";
+    if (options.dryRun)
+        return kExitOk;
+    if (backup && exists && out == targetPath) {
+        const Status saved = files.Write(targetPath + ".bak", oldBytes);
+        if (!saved.ok()) {
+            Error(saved.message() + " Nothing was written.");
+            return kExitData;
+        }
+    }
+    progress.Step("writing " + out);
+    const Status status = files.Write(out, bytes);
+    if (!status.ok()) {
+        Error(status.message());
+        return kExitData;
+    }
+    return kExitOk;
+}
+
+int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths) {
+    const CodePage* codePage = nullptr;
+    if (!ChooseCodePage(options, &codePage))
+        return kExitUsage;
+    std::vector<FileKind> kinds;
+    for (const std::string& path : paths) {
+        const std::optional<FileKind> kind = KindFor(options.kind, path, "--kind");
+        if (!kind)
+            return kExitUsage;
+        if (!IsDeviceKind(*kind) || *kind == FileKind::acronyms) {
+            Error(NameOf(path) + ": the kind " + InfoOf(*kind).name +
+                  " is not saved by the programs; nothing to check.");
+            return kExitUsage;
+        }
+        kinds.push_back(*kind);
+    }
+    Files files;
+    bool lossy = false;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        std::string bytes;
+        const Status read = files.Read(paths[k], &bytes);
+        if (!read.ok()) {
+            Error(read.message());
+            lossy = true;
+            continue;
+        }
+        WordTable table;
+        (void)ReadTable(bytes, kinds[k], *codePage, &table);
+        std::size_t dropped = 0;
+        std::size_t changed = 0;
+        for (const Finding& finding : CheckSave(bytes, kinds[k], *codePage)) {
+            std::cout << NameOf(paths[k]) << ':' << finding.unit << ' ' << finding.number << ": "
+                      << EffectName(finding.effect) << ": " << finding.what << ": " << finding.rule
+                      << '\n';
+            dropped += finding.effect == Finding::Effect::dropped;
+            changed += finding.effect == Finding::Effect::changed;
+        }
+        std::cout << NameOf(paths[k]) << ": " << InfoOf(kinds[k]).name << ", "
+                  << CountText(table.size()) << " kept, " << dropped << " dropped, " << changed
+                  << " changed on the next save\n";
+        lossy = lossy || dropped > 0 || changed > 0;
+    }
+    return lossy ? kExitData : kExitOk;
+}
+
+}  // namespace wordtools

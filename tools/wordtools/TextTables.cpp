@@ -1,0 +1,346 @@
+#include "TextTables.h"
+
+#include <algorithm>
+
+namespace wordtools {
+
+namespace {
+
+// The length of the UTF-8 sequence at bytes[i], or 0 when it is not one.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char lead = at(i);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned int min = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size())
+        return 0;
+    unsigned int value = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (at(i + k) & 0x3F);
+    }
+    if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+Status TooManyColumns(std::uint32_t line) {
+    return Status::Corrupt("line " + std::to_string(line) +
+                           ": more than two columns (wordtools reads one or two).");
+}
+
+Status ReadCsv(TextView text, WordTable* table) {
+    std::uint32_t line = 1;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const std::uint32_t recordLine = line;
+        std::vector<Text> fields(1);
+        bool any = false;  // the record has a character or a quote
+        while (i < n) {
+            const char16_t c = text[i];
+            if (c == u'"') {
+                any = true;
+                const std::uint32_t quoteLine = line;
+                ++i;
+                while (true) {
+                    if (i == n) {
+                        return Status::Corrupt("line " + std::to_string(quoteLine) +
+                                               ": a quote is not closed.");
+                    }
+                    if (text[i] == u'"') {
+                        if (i + 1 < n && text[i + 1] == u'"') {
+                            fields.back() += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (text[i] == u'\n')
+                        ++line;
+                    fields.back() += text[i++];
+                }
+                continue;
+            }
+            if (c == u',') {
+                any = true;
+                fields.emplace_back();
+                ++i;
+                continue;
+            }
+            if (c == u'\n') {
+                ++line;
+                ++i;
+                break;
+            }
+            if (c == u'\r' && (i + 1 == n || text[i + 1] == u'\n')) {
+                ++i;
+                continue;
+            }
+            any = true;
+            fields.back() += c;
+            ++i;
+        }
+        if (!any)
+            continue;  // an empty line
+        if (fields.size() > 2)
+            return TooManyColumns(recordLine);
+        table->Append(fields[0], fields.size() == 2 ? TextView(fields[1]) : TextView(), recordLine);
+    }
+    return Status::Ok();
+}
+
+bool NeedsCsvQuotes(TextView field) {
+    if (field.empty())
+        return false;
+    if (field.front() == u' ' || field.back() == u' ')
+        return true;
+    return field.find_first_of(u",\"\r\n") != TextView::npos;
+}
+
+void AppendCsvField(std::string& out, TextView field) {
+    if (!NeedsCsvQuotes(field)) {
+        out += ToUtf8(field);
+        return;
+    }
+    // Converted whole, so that a surrogate pair stays one character.
+    Text quoted;
+    quoted.reserve(field.size() + 2);
+    for (char16_t c : field) {
+        if (c == u'"')
+            quoted += u'"';
+        quoted += c;
+    }
+    out += '"';
+    out += ToUtf8(quoted);
+    out += '"';
+}
+
+void AppendJsonString(std::string& out, TextView text) {
+    out += '"';
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const char16_t c = end ? 0 : text[i];
+        if (!end && c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        out += ToUtf8(text.substr(start, i - start));
+        if (end)
+            break;
+        if (c == u'"' || c == u'\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+        start = i + 1;
+    }
+    out += '"';
+}
+
+bool IsDecimal(TextView text) {
+    return !text.empty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool HasSecondColumn(const WordTable& table) {
+    if (table.shape == Shape::weighted || table.shape == Shape::pairs)
+        return true;
+    if (table.shape == Shape::words)
+        return false;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!table.Second(i).empty())
+            return true;
+    }
+    return false;
+}
+
+Status NotUtf8(std::uint32_t line) {
+    return Status::Corrupt("line " + std::to_string(line) +
+                           ": not UTF-8 text (save it as UTF-8, or read it as a device list with "
+                           "--kind pdl and --code-page).");
+}
+
+// True iff bytes is UTF-8.
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text and tsv kinds straight from the bytes, line by line, under the line rule of
+// SplitExchangeLines: no text of the whole file is made.
+Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table) {
+    table->Reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1,
+                   bytes.size());
+    std::uint32_t number = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        ++number;
+        std::size_t end = bytes.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        const std::string_view line = bytes.substr(start, end - start);
+        start = next;
+        if (line.empty())
+            continue;
+        const bool ascii = IsAscii(line);
+        if (!ascii && !IsUtf8(line))
+            return NotUtf8(number);
+        const std::size_t tab = kind == FileKind::tsv ? line.find('\t') : std::string_view::npos;
+        if (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos)
+            return TooManyColumns(number);
+        const std::string_view a = tab == std::string_view::npos ? line : line.substr(0, tab);
+        const std::string_view b =
+            tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+        if (ascii) {
+            // Unit for byte, straight into the store.
+            char16_t* room = table->rows.RowSpace(a.size() + b.size());
+            std::copy(a.begin(), a.end(), room);
+            std::copy(b.begin(), b.end(), room + a.size());
+            table->rows.CommitRow(a.size(), b.size());
+            table->lines.push_back(number);
+            continue;
+        }
+        table->Append(FromUtf8(a), FromUtf8(b), number);
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status ReadTextBytes(std::string_view bytes, FileKind kind, WordTable* table) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    table->shape = kind == FileKind::text ? Shape::words : Shape::columns;
+    if (kind != FileKind::csv)
+        return ReadLinesOfBytes(bytes, kind, table);
+    Text text;
+    Status status = DecodeUtf8Text(bytes, &text);
+    if (!status.ok())
+        return status;
+    return ReadCsv(text, table);
+}
+
+Status DecodeUtf8Text(std::string_view bytes, Text* text) {
+    std::uint32_t line = 1;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return NotUtf8(line);
+        if (bytes[i] == '\n')
+            ++line;
+        i += length;
+    }
+    *text = FromUtf8(bytes);
+    return Status::Ok();
+}
+
+std::string FormatTextTable(const WordTable& table, FileKind kind) {
+    const bool two = kind != FileKind::text && HasSecondColumn(table);
+    std::string out;
+    out.reserve(table.size() * 12);
+    // A reader drops one byte-order mark at the start: a first entry that begins with U+FEFF
+    // gets a mark of its own before it, so that it keeps its own.
+    if (table.size() > 0 && table.First(table.At(0)).starts_with(u'\uFEFF'))
+        out += "\xEF\xBB\xBF";
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const std::size_t i = table.At(k);
+        if (kind == FileKind::csv) {
+            // An entry of two empty columns is written as "" so it is not an empty line.
+            if (table.First(i).empty() && (!two || table.Second(i).empty()))
+                out += "\"\"";
+            else
+                AppendCsvField(out, table.First(i));
+            if (two) {
+                out += ',';
+                AppendCsvField(out, table.Second(i));
+            }
+        } else {
+            out += ToUtf8(table.First(i));
+            if (two) {
+                out += '\t';
+                out += ToUtf8(table.Second(i));
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string FormatJson(const WordTable& table, FileKind source) {
+    const char* firstName = "word";
+    const char* secondName = nullptr;
+    switch (table.shape) {
+        case Shape::words:
+            break;
+        case Shape::weighted:
+            secondName = "weight";
+            break;
+        case Shape::pairs:
+            firstName = source == FileKind::acronyms ? "acronym" : "original";
+            secondName = source == FileKind::acronyms ? "meaning" : "correct";
+            break;
+        case Shape::columns:
+            firstName = "first";
+            secondName = HasSecondColumn(table) ? "second" : nullptr;
+            break;
+    }
+    std::string out = "[";
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        const std::size_t i = table.At(k);
+        out += k == 0 ? "\n  {\"" : ",\n  {\"";
+        out += firstName;
+        out += "\": ";
+        AppendJsonString(out, table.First(i));
+        if (secondName != nullptr) {
+            out += ", \"";
+            out += secondName;
+            out += "\": ";
+            if (table.shape == Shape::weighted && IsDecimal(table.Second(i)))
+                out += ToUtf8(table.Second(i));
+            else
+                AppendJsonString(out, table.Second(i));
+        }
+        out += '}';
+    }
+    out += table.size() == 0 ? "]\n" : "\n]\n";
+    return out;
+}
+
+}  // namespace wordtools
