@@ -29,12 +29,7 @@ bool AcceptsPhonePadWord(TextView word) {
 }
 
 ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words) {
-    RowStore rows;
-    const ByteOrderMark mark = ParsePhonePadDictionary(std::string(bytes), rows);
-    words.reserve(words.size() + rows.size());
-    for (int row = 0; row < rows.Count(); ++row)
-        words.emplace_back(rows.View(row, 0));
-    return mark;
+    return ReadWordLines(bytes, PhonePadWordLength, words);
 }
 
 ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows) {

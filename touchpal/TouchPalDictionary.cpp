@@ -77,12 +77,7 @@ bool AcceptsTouchPalWord(TextView word) {
 }
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
-    RowStore rows;
-    const ByteOrderMark mark = ParseUnicodeWeightedWords(std::string(bytes), rows);
-    words.reserve(words.size() + rows.size());
-    for (int row = 0; row < rows.Count(); ++row)
-        words.emplace_back(rows.View(row, 0));
-    return mark;
+    return ReadWordLines(bytes, TouchPalWordLength, words);
 }
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows) {

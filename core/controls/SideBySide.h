@@ -25,6 +25,26 @@ inline std::size_t PartStart(std::size_t count, unsigned parts, unsigned k) {
     return count * k / parts;
 }
 
+// The bounds of [first, size) cut into at most parts pieces of about equal size: first, each
+// cut moved on to the first place p where cutsBefore(p) holds (a safe place to start a piece,
+// first < p < size), and size. A piece whose cut finds no such place is joined to the one
+// before it.
+template <class CutsBefore>
+std::vector<std::size_t> CutIntoParts(std::size_t first, std::size_t size, unsigned parts,
+                                      CutsBefore cutsBefore) {
+    std::vector<std::size_t> bounds{first};
+    for (unsigned k = 1; k < parts; ++k) {
+        std::size_t cut = std::max(PartStart(size, parts, k), bounds.back() + 1);
+        while (cut < size && !cutsBefore(cut))
+            ++cut;
+        if (cut >= size)
+            break;
+        bounds.push_back(cut);
+    }
+    bounds.push_back(std::max(size, first));
+    return bounds;
+}
+
 // Runs work(k) for k in 0..n-1 on n threads (the calling one among them) and waits for all.
 template <class Work>
 void RunSideBySide(unsigned n, Work work) {

@@ -74,16 +74,8 @@ void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowSto
     // Parts cut right after a separator, where no word goes on; joined in file order.
     constexpr std::size_t kBytesPerWord = 10;
     const unsigned parts = SideBySideParts(bytes.size() / kBytesPerWord);
-    std::vector<std::size_t> starts{0};
-    for (unsigned k = 1; k < parts; ++k) {
-        std::size_t start = std::max(PartStart(bytes.size(), parts, k), starts.back() + 1);
-        while (start < bytes.size() && !IsSeparator(bytes[start - 1]))
-            ++start;
-        if (start >= bytes.size())
-            break;
-        starts.push_back(start);
-    }
-    starts.push_back(bytes.size());
+    const std::vector<std::size_t> starts = CutIntoParts(
+        0, bytes.size(), parts, [bytes](std::size_t p) { return IsSeparator(bytes[p - 1]); });
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<RowStore> read(pieces);
     RunSideBySide(pieces, [&](unsigned k) {

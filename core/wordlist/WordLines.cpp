@@ -127,16 +127,8 @@ ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowSto
     // words. A part that meets the U+0000 ending the text ends the words there.
     constexpr std::size_t kUnitsPerLine = 12;
     const unsigned parts = SideBySideParts(units / kUnitsPerLine);
-    std::vector<std::size_t> starts{marked ? std::size_t{1} : 0};
-    for (unsigned k = 1; k < parts; ++k) {
-        std::size_t start = std::max(PartStart(units, parts, k), starts.back() + 1);
-        while (start < units && text[start - 1] != u'\n')
-            ++start;
-        if (start >= units)
-            break;
-        starts.push_back(start);
-    }
-    starts.push_back(std::max(units, starts.back()));
+    const std::vector<std::size_t> starts = CutIntoParts(
+        marked ? 1 : 0, units, parts, [text](std::size_t p) { return text[p - 1] == u'\n'; });
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<PartWords> words(pieces);
     RunSideBySide(pieces, [&](unsigned k) {
@@ -165,6 +157,15 @@ ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowSto
         rows.AppendStore(std::move(read));
     }
     return marked ? ByteOrderMark::present : ByteOrderMark::absent;
+}
+
+ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words) {
+    RowStore rows;
+    const ByteOrderMark mark = ReadWordLines(std::string(bytes), wordLength, rows);
+    words.reserve(words.size() + rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return mark;
 }
 
 std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark) {

@@ -9,10 +9,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/controls/RowStore.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
+#include "core/wordlist/WordList.h"
 
 namespace wordtools {
 
@@ -27,6 +29,8 @@ using LineWordLength = std::size_t (*)(TextView line);
 // word is its first wordLength(line) units; a word that was taken before from these bytes
 // (exact comparison) is skipped.
 ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows);
+// The same, appending the words to a word list, for callers that keep one.
+ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words);
 
 // The bytes for the rows' words (column 0) in row order: FF FE when mark is present, then per
 // row the word and lineEnd, in UTF-16LE.
