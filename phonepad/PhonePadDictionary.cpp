@@ -37,18 +37,7 @@ ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows) {
 }
 
 std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark) {
-    std::size_t units = 1;
-    for (const Text& word : words)
-        units += word.size() + 2;
-    std::string bytes;
-    bytes.reserve(2 * units);
-    if (mark == ByteOrderMark::present)
-        bytes.append("\xFF\xFE", 2);
-    for (const Text& word : words) {
-        AppendUtf16Le(word, bytes);
-        AppendUtf16Le(kLineEnd, bytes);
-    }
-    return bytes;
+    return FormatWordLines(words, kLineEnd, mark);
 }
 
 std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark) {

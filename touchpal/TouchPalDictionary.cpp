@@ -89,18 +89,7 @@ std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark)
 }
 
 std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark) {
-    std::size_t units = 1;
-    for (const Text& word : words)
-        units += word.size() + kWeightedLineEnd.size();
-    std::string bytes;
-    bytes.reserve(2 * units);
-    if (mark == ByteOrderMark::present)
-        bytes.append("\xFF\xFE", 2);
-    for (const Text& word : words) {
-        AppendUtf16Le(word, bytes);
-        AppendUtf16Le(kWeightedLineEnd, bytes);
-    }
-    return bytes;
+    return FormatWordLines(words, kWeightedLineEnd, mark);
 }
 
 void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words) {

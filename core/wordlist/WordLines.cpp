@@ -168,6 +168,21 @@ ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, W
     return mark;
 }
 
+std::string FormatWordLines(const WordList& words, TextView lineEnd, ByteOrderMark mark) {
+    std::size_t units = 1;
+    for (const Text& word : words)
+        units += word.size() + lineEnd.size();
+    std::string bytes;
+    bytes.reserve(2 * units);
+    if (mark == ByteOrderMark::present)
+        bytes.append("\xFF\xFE", 2);
+    for (const Text& word : words) {
+        AppendUtf16Le(word, bytes);
+        AppendUtf16Le(lineEnd, bytes);
+    }
+    return bytes;
+}
+
 std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark) {
     // The rows' texts lie all over the store once the rows are sorted; the parts are written
     // side by side, each at its place, found from the record lengths alone.

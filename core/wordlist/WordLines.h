@@ -35,5 +35,7 @@ ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, W
 // The bytes for the rows' words (column 0) in row order: FF FE when mark is present, then per
 // row the word and lineEnd, in UTF-16LE.
 std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark);
+// The same for a word list in its order.
+std::string FormatWordLines(const WordList& words, TextView lineEnd, ByteOrderMark mark);
 
 }  // namespace wordtools
