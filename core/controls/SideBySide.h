@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,35 @@ void RunSideBySide(unsigned n, Work work) {
         work(0u);
     for (std::thread& thread : threads)
         thread.join();
+}
+
+}  // namespace wordtools
+
+namespace wordtools {
+
+// The bytes of count rows written side by side, after a head of head bytes (left zero for the
+// caller): row i takes sizeOf(i) bytes, which write(i, out) puts at out and returns the end
+// of. The rows' sizes are summed first, part by part, so each part writes at its own place.
+template <class SizeOf, class Write>
+std::string WriteSideBySide(std::size_t count, std::size_t head, SizeOf sizeOf, Write write) {
+    const unsigned parts = SideBySideParts(count);
+    std::vector<std::size_t> start(parts + 1, 0);
+    start[0] = head;
+    RunSideBySide(parts, [&](unsigned k) {
+        std::size_t bytes = 0;
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            bytes += sizeOf(i);
+        start[k + 1] = bytes;
+    });
+    for (unsigned k = 0; k < parts; ++k)
+        start[k + 1] += start[k];
+    std::string bytes(start[parts], '\0');
+    RunSideBySide(parts, [&](unsigned k) {
+        char* out = bytes.data() + start[k];
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            out = write(i, out);
+    });
+    return bytes;
 }
 
 }  // namespace wordtools

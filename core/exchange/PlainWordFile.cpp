@@ -91,32 +91,20 @@ void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowSto
 
 std::string FormatPlainWordFile(const RowStore& rows, const CodePage& codePage) {
     // The rows' texts lie all over the store once the rows are sorted; the parts are written
-    // side by side, each at its place: one byte per unit, and CR LF after each word.
-    const std::size_t count = rows.size();
-    const unsigned parts = SideBySideParts(count);
-    std::vector<std::size_t> start(parts + 1, 0);
-    RunSideBySide(parts, [&](unsigned k) {
-        std::size_t bytes = 0;
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
-            bytes += rows.View(static_cast<int>(i), 0).size() + 2;
-        start[k + 1] = bytes;
-    });
-    for (unsigned k = 0; k < parts; ++k)
-        start[k + 1] += start[k];
-    std::string bytes(start[parts], '\0');
-    RunSideBySide(parts, [&](unsigned k) {
-        char* out = bytes.data() + start[k];
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
-            for (const char16_t unit : rows.View(static_cast<int>(i), 0)) {
+    // side by side: one byte per unit, and CR LF after each word.
+    const auto word = [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); };
+    return WriteSideBySide(
+        rows.size(), 0, [&](std::size_t i) { return word(i).size() + 2; },
+        [&](std::size_t i, char* out) {
+            for (const char16_t unit : word(i)) {
                 // A unit without a byte, and U+0000, which would part the word, become '?'.
                 const unsigned char byte = codePage.ByteOf(unit);
                 *out++ = byte != 0 ? static_cast<char>(byte) : '?';
             }
             *out++ = '\r';
             *out++ = '\n';
-        }
-    });
-    return bytes;
+            return out;
+        });
 }
 
 }  // namespace wordtools

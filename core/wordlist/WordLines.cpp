@@ -185,35 +185,22 @@ std::string FormatWordLines(const WordList& words, TextView lineEnd, ByteOrderMa
 
 std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark) {
     // The rows' texts lie all over the store once the rows are sorted; the parts are written
-    // side by side, each at its place, found from the record lengths alone.
-    const std::size_t count = rows.size();
-    const unsigned parts = SideBySideParts(count);
-    std::vector<std::size_t> start(parts + 1, 0);
-    start[0] = mark == ByteOrderMark::present ? 2 : 0;
-    RunSideBySide(parts, [&](unsigned k) {
-        std::size_t units = 0;
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
-            units += rows.View(static_cast<int>(i), 0).size() + lineEnd.size();
-        start[k + 1] = 2 * units;
-    });
-    for (unsigned k = 0; k < parts; ++k)
-        start[k + 1] += start[k];
-    std::string bytes(start[parts], '\0');
-    if (mark == ByteOrderMark::present)
-        bytes.replace(0, 2, "\xFF\xFE", 2);
-    RunSideBySide(parts, [&](unsigned k) {
-        char* out = bytes.data() + start[k];
-        const auto put = [&out](TextView text) {
-            for (const char16_t unit : text) {
-                *out++ = static_cast<char>(unit & 0xFF);
-                *out++ = static_cast<char>(unit >> 8);
-            }
-        };
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
-            put(rows.View(static_cast<int>(i), 0));
-            put(lineEnd);
+    // side by side.
+    const auto word = [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); };
+    const auto put = [](TextView text, char* out) {
+        for (const char16_t unit : text) {
+            *out++ = static_cast<char>(unit & 0xFF);
+            *out++ = static_cast<char>(unit >> 8);
         }
-    });
+        return out;
+    };
+    const bool marked = mark == ByteOrderMark::present;
+    std::string bytes = WriteSideBySide(
+        rows.size(), marked ? 2 : 0,
+        [&](std::size_t i) { return 2 * (word(i).size() + lineEnd.size()); },
+        [&](std::size_t i, char* out) { return put(lineEnd, put(word(i), out)); });
+    if (marked)
+        bytes.replace(0, 2, "\xFF\xFE", 2);
     return bytes;
 }
 
