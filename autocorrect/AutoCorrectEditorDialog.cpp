@@ -184,10 +184,10 @@ void AutoCorrectEditorDialog::Import() {
 }
 
 void AutoCorrectEditorDialog::Export() {
-    CollectRowsToBuffer();
+    // Written from the rows as they stand, in row order.
     const ExportResult result =
         ExportToChosenFile(platform_, ExportDialogRequest(kExchangeDialogs),
-                           [this](const Text&) { return FormatCorrectionFile(buffer()); });
+                           [this](const Text&) { return FormatCorrectionFile(list().rows()); });
     if (result.outcome == ExportOutcome::failed)
         ReportFailure(kExportFailed, result.status);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
 #include "core/shell/ShellOperations.h"
 #include "core/text/Utf16Le.h"
@@ -325,7 +326,10 @@ std::string FormatCorrectionFile(const RowStore& rows) {
     });
     for (unsigned k = 0; k < parts; ++k)
         start[k + 1] += start[k];
-    std::string bytes(start[parts], '\0');
+    std::string bytes;
+    bytes.reserve(start[parts]);
+    AdviseLargeBlock(bytes.data(), start[parts]);
+    bytes.resize(start[parts]);
     bytes[0] = static_cast<char>(kByteOrderMark & 0xFF);
     bytes[1] = static_cast<char>(kByteOrderMark >> 8);
     RunSideBySide(parts, [&](unsigned k) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/HostPlatform.h"
+#include "host/LargePages.h"
 #include "host/ScriptedPrompter.h"
 
 namespace wordtools {
@@ -20,6 +21,8 @@ public:
                   ("wordtools-bench-" + std::to_string(std::random_device()()))) {
         std::filesystem::create_directories(folder_ / "Windows");
         std::filesystem::create_directories(folder_ / "Temp");
+        // The programs build their large lists this way (RunTool).
+        UseLargePagesForLargeBlocks();
         HostOptions options;
         options.deviceRoot = folder_;
         if (!HostPlatform::Open(options, prompter_, &host_).ok())

@@ -8,6 +8,7 @@
 #include "autocorrect/DictionaryFiles.h"
 #include "bench/BenchDevice.h"
 #include "completion/CompletionEditorDialog.h"
+#include "completion/CompletionList.h"
 
 namespace wordtools {
 namespace {
@@ -134,6 +135,19 @@ void BM_SaveOnAMillionRows(benchmark::State& state) {
         state.SkipWithError("Save failed");
 }
 BENCHMARK(BM_SaveOnAMillionRows)->Unit(benchmark::kMillisecond);
+
+// The formatting half of Save: the file's bytes from the rows, with no disk on the way (the
+// write and its flush are the rest of BM_SaveOnAMillionRows).
+void BM_FormatOfAMillionRows(benchmark::State& state) {
+    ListDevice device(1'000'000);
+    auto dialog = device.Start();
+    for (auto _ : state) {
+        const std::string bytes =
+            FormatCompletionList(dialog->list().rows(), device.platform().codePage);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_FormatOfAMillionRows)->Unit(benchmark::kMillisecond);
 
 // Find by typing: the first row that begins with a typed prefix of one to four letters, on a
 // million sorted rows; the yardstick is one pass over the rows, as a find without order does.

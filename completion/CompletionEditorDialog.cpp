@@ -211,9 +211,9 @@ SaveResult CompletionEditorDialog::SaveDeviceFile() {
 }
 
 void CompletionEditorDialog::Import() {
-    PairBuffer& buffer = mutableBuffer();
-    buffer.Clear();
-    const ImportResult result = ImportWordList(platform_, buffer);
+    // Straight from the file into the rows: no buffer of strings on the way.
+    RowStore imported;
+    const ImportResult result = ImportWordList(platform_, imported);
     if (result.outcome == ImportOutcome::cancelled)
         return;
     if (result.outcome == ImportOutcome::unreadable) {
@@ -222,13 +222,12 @@ void CompletionEditorDialog::Import() {
     }
     SetModified(true);
     WaitCursor wait(platform_.prompter);
-    FillRowsFromBuffer();
+    FillRows(std::move(imported));
 }
 
 void CompletionEditorDialog::Export() {
-    CollectRowsToBuffer();
-    const ExportResult result = ExportWordList(platform_, buffer());
-    mutableBuffer().Clear();
+    // Written from the rows as they stand, in row order.
+    const ExportResult result = ExportWordList(platform_, list().rows());
     if (result.outcome == ExportOutcome::failed) {
         ReportFailure(kExportFailed, result.status);
     }

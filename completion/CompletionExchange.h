@@ -3,6 +3,7 @@
 // of the completion list for every word it takes, and the weight a line without one gets. The
 // file format and the dialog flow are core/exchange's; this holds what is Complora's own.
 
+#include "core/controls/RowStore.h"
 #include "core/exchange/ExchangeCommands.h"
 #include "core/pairlist/PairBuffer.h"
 #include "core/shell/Platform.h"
@@ -33,5 +34,10 @@ ExportResult ExportWordList(Platform& platform, const PairBuffer& buffer);
 // possibly none (Import replaces the list). cancelled or unreadable: the buffer is untouched,
 // and the caller keeps its rows.
 ImportResult ImportWordList(Platform& platform, PairBuffer& buffer);
+
+// The same from and into the rows of a list, in row order, with no buffer on the way: rows is
+// replaced only when the file was imported.
+ExportResult ExportWordList(Platform& platform, const RowStore& rows);
+ImportResult ImportWordList(Platform& platform, RowStore& rows);
 
 }  // namespace wordtools

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
 #include "core/shell/ShellOperations.h"
 
@@ -67,15 +68,12 @@ void ForEachCompletionRecord(std::string_view bytes, Record record) {
     }
 }
 
-// The file bytes of count rows whose word and weight texts wordOf(i) and weightOf(i) give.
+// Writes the file bytes of count rows whose word and weight texts wordOf(i) and weightOf(i)
+// give from out on; returns the end of what it wrote. A row with a word takes its length plus
+// two bytes, a row without one none.
 template <class WordOf, class WeightOf>
-std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
-                          const CodePage& codePage) {
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        total += TextView(wordOf(i)).size() + 2;
-    std::string bytes(total, '\0');
-    char* out = bytes.data();
+char* FormatRecordsInto(std::size_t count, WordOf wordOf, WeightOf weightOf,
+                        const CodePage& codePage, char* out) {
     for (std::size_t i = 0; i < count; ++i) {
         const TextView word = wordOf(i);
         if (word.empty())
@@ -88,7 +86,19 @@ std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
         }
         *out++ = '\0';
     }
-    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+    return out;
+}
+
+// The file bytes of count rows, as FormatRecordsInto writes them.
+template <class WordOf, class WeightOf>
+std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
+                          const CodePage& codePage) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        total += TextView(wordOf(i)).size() + 2;
+    std::string bytes(total, '\0');
+    char* const end = FormatRecordsInto(count, wordOf, weightOf, codePage, bytes.data());
+    bytes.resize(static_cast<std::size_t>(end - bytes.data()));
     return bytes;
 }
 
@@ -185,14 +195,17 @@ std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage)
     });
     for (unsigned k = 0; k < parts; ++k)
         start[k + 1] += start[k];
-    std::string bytes(start[parts], '\0');
+    std::string bytes;
+    bytes.reserve(start[parts]);
+    AdviseLargeBlock(bytes.data(), start[parts]);
+    bytes.resize(start[parts]);
     RunSideBySide(parts, [&](unsigned k) {
         const std::size_t first = PartStart(count, parts, k);
         const std::size_t end = PartStart(count, parts, k + 1);
-        const std::string part = FormatRecords(
+        FormatRecordsInto(
             end - first, [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 0); },
-            [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 1); }, codePage);
-        std::copy(part.begin(), part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start[k]));
+            [&](std::size_t i) { return rows.View(static_cast<int>(first + i), 1); }, codePage,
+            bytes.data() + start[k]);
     });
     return bytes;
 }

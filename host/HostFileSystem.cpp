@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
+
 namespace wordtools {
 
 namespace {
@@ -289,8 +291,13 @@ Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::st
     Status status = OpenHostFile(path, host, &fd, &info);
     if (!status.ok())
         return status;
-    // Straight into the string, sized by the file and grown if the file grows meanwhile.
-    std::string data(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
+    // Straight into the string, sized by the file and grown if the file grows meanwhile; the
+    // hint goes before the first write of a large file's buffer.
+    const std::size_t size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1;
+    std::string data;
+    data.reserve(size);
+    AdviseLargeBlock(data.data(), size);
+    data.resize(size);
     std::size_t used = 0;
     for (;;) {
         if (used == data.size())

@@ -307,18 +307,14 @@ public:
         auto* view = static_cast<DeviceListView*>(widget_);
         model_ = new ListViewModel(list, view);
         view->setModel(model_);
-        view->setItemDelegate(new DrawnTextDelegate(view));
-        view->setRootIsDecorated(false);
-        view->setItemsExpandable(false);
+        view->setItemDelegate(new RowFocusDelegate(view));
         view->setSortingEnabled(false);
-        view->setUniformRowHeights(true);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->setAllColumnsShowFocus(true);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->header()->setSectionsClickable(false);
-        view->header()->setSectionsMovable(false);
-        view->header()->setStretchLastSection(false);
+        view->horizontalHeader()->setSectionsClickable(false);
+        view->horizontalHeader()->setSectionsMovable(false);
+        view->horizontalHeader()->setStretchLastSection(false);
         KeepSelectionColoursWithoutFocus(view);
 
         QObject::connect(view, &DeviceListView::rowPressed, this, [this](int row) {
@@ -401,7 +397,7 @@ private:
         auto* view = static_cast<DeviceListView*>(widget_);
         const auto& columns = list_.columns();
         for (int i = 0; i < static_cast<int>(columns.size()) && i < ListView::kColumns; ++i) {
-            view->header()->resizeSection(i, qRound(columns[i].width * frame_.zoom()));
+            view->horizontalHeader()->resizeSection(i, qRound(columns[i].width * frame_.zoom()));
         }
     }
 

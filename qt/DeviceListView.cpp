@@ -2,16 +2,88 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStyleOptionViewItem>
 
 namespace wordtools {
 
-DeviceListView::DeviceListView(QWidget* parent) : QTreeView(parent) {
+DeviceListView::DeviceListView(QWidget* parent) : QTableView(parent) {
+    // One line per row with the column titles above, as the device's report view draws it.
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Tab leaves the list, as it leaves any control of the dialog.
+    setTabKeyNavigation(false);
+    // Wide columns scroll by the pixel, as the device's report view does.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setHighlightSections(false);
+    ShowRowHeight();
     holdTimer_.setSingleShot(true);
     holdTimer_.setInterval(kHoldMilliseconds);
     connect(&holdTimer_, &QTimer::timeout, this, &DeviceListView::OnHoldTimeout);
+}
+
+void DeviceListView::ShowRowHeight() {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Xg");
+    const QSize line = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(line.height());
+}
+
+void DeviceListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ShowRowHeight();
+}
+
+void DeviceListView::UpdateRow(int row) {
+    if (row >= 0)
+        viewport()->update(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+}
+
+void DeviceListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    UpdateRow(previous.row());
+    UpdateRow(current.row());
+}
+
+void DeviceListView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    UpdateRow(currentIndex().row());
+}
+
+void DeviceListView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !(hasFocus() || viewport()->hasFocus()))
+        return;
+    // One focus frame around the whole focused row, as the device's report view draws it (the
+    // cells draw none, RowFocusDelegate).
+    QStyleOptionViewItem view;
+    initViewItemOption(&view);
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(view);
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    const QPalette::ColorGroup group =
+        (view.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    frame.backgroundColor = view.palette.color(
+        group, selectionModel()->isSelected(current) ? QPalette::Highlight : QPalette::Window);
+    const QRect cell = visualRect(current);
+    frame.rect =
+        QRect(-horizontalHeader()->offset(), cell.y(), horizontalHeader()->length(), cell.height());
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 int DeviceListView::RowAt(QPoint viewportPoint) const {
@@ -95,11 +167,18 @@ void DeviceListView::keyPressEvent(QKeyEvent* event) {
             action = MovePageDown;
             break;
         case Qt::Key_Home:
-            action = MoveHome;
-            break;
-        case Qt::Key_End:
-            action = MoveEnd;
-            break;
+        case Qt::Key_End: {
+            // The first or last row (a table's own Home and End go along the row).
+            const int rows = model() != nullptr ? model()->rowCount() : 0;
+            if (rows > 0) {
+                const QModelIndex target =
+                    model()->index(event->key() == Qt::Key_Home ? 0 : rows - 1, 0);
+                emit cursorMoved(target.row());
+                scrollTo(target);
+            }
+            event->accept();
+            return;
+        }
         case Qt::Key_Left:
         case Qt::Key_Right: {
             // In report view the side keys scroll the columns, as the device's list does.
@@ -119,7 +198,7 @@ void DeviceListView::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         default:
-            QTreeView::keyPressEvent(event);
+            QTableView::keyPressEvent(event);
             return;
     }
     const QModelIndex target = moveCursor(action, event->modifiers());
@@ -140,7 +219,8 @@ void DeviceListView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void DeviceListView::focusInEvent(QFocusEvent* event) {
-    QTreeView::focusInEvent(event);
+    QTableView::focusInEvent(event);
+    UpdateRow(currentIndex().row());
     emit focusEntered();
 }
 

@@ -5,15 +5,18 @@
 // move it to the first row that begins with them (find by typing, on the core's rows), Enter
 // is reported. The view reports these as signals and changes no selection itself: the owner
 // passes them to the core's list model, whose selection the view then shows.
+//
+// It is a table view with its row header hidden: every row is one line of the same height, so
+// the view keeps no layout per row, and a list of a million rows opens at once.
 
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 
 #include "qt/TypeAheadKeys.h"
 
 namespace wordtools {
 
-class DeviceListView : public QTreeView {
+class DeviceListView : public QTableView {
     Q_OBJECT
 
 public:
@@ -48,9 +51,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     int RowAt(QPoint viewportPoint) const;
+    // Sets the one row height from the font, as a line of the device's list is.
+    void ShowRowHeight();
+    // Draws row again whole (its focus frame spans the row; Qt redraws one cell).
+    void UpdateRow(int row);
     void OnHoldTimeout();
 
     TypeAheadKeys typeAhead_;

@@ -17,4 +17,10 @@ QString DrawnTextDelegate::displayText(const QVariant& value, const QLocale& loc
     return QStyledItemDelegate::displayText(value, locale);
 }
 
+void RowFocusDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    DrawnTextDelegate::initStyleOption(option, index);
+    option->state &= ~QStyle::State_HasFocus;
+}
+
 }  // namespace wordtools

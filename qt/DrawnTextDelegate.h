@@ -24,4 +24,16 @@ public:
     QString displayText(const QVariant& value, const QLocale& locale) const override;
 };
 
+// The same for a list that selects whole rows: no cell draws a focus frame of its own, since
+// the view draws one around the whole focused row (DeviceListView).
+class RowFocusDelegate : public DrawnTextDelegate {
+    Q_OBJECT
+
+public:
+    using DrawnTextDelegate::DrawnTextDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
 }  // namespace wordtools

@@ -1,6 +1,6 @@
 #pragma once
-// A table model over the core's two-column ListView, for a QTreeView. It answers row count,
-// cells and column titles from the core and announces the core's changes; it keeps no copy
+// A table model over the core's two-column ListView, for the list's table view. It answers row
+// count, cells and column titles from the core and announces the core's changes; it keeps no copy
 // of the rows and never re-sorts them (the core defines the order). Read-only: edits go
 // through the dialog model, never through this adapter.
 

@@ -13,6 +13,7 @@
 
 #include "host/Excerpt.h"
 #include "host/HostPlatform.h"
+#include "host/LargePages.h"
 #include "host/UserDevice.h"
 #include "qt/DeviceFrame.h"
 #include "qt/ProgramIcons.h"
@@ -111,6 +112,8 @@ int Fail(bool unattended, const QString& caption, const QString& message,
 
 int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog,
             const std::vector<IconResourceOf>& iconResources) {
+    // A million-row list is built in a few large blocks; large pages spare most of their faults.
+    UseLargePagesForLargeBlocks();
     QApplication app(argc, argv);
     const QString caption = QString::fromStdString(programName);
     QApplication::setApplicationName(caption);

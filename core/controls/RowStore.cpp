@@ -1,5 +1,6 @@
 #include "core/controls/RowStore.h"
 
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
 
 #include <algorithm>
@@ -20,7 +21,11 @@ constexpr std::size_t kMaxUnits = std::numeric_limits<std::uint32_t>::max();
 }  // namespace
 
 void RowStore::Reserve(std::size_t rows, std::size_t units) {
-    records_.reserve(records_.size() + rows);
+    if (records_.capacity() < records_.size() + rows) {
+        records_.reserve(records_.size() + rows);
+        AdviseLargeBlock(records_.data() + records_.size(),
+                         (records_.capacity() - records_.size()) * sizeof(Record));
+    }
     if (units == 0)
         return;
     units = std::min(units, kMaxUnits);
@@ -28,6 +33,7 @@ void RowStore::Reserve(std::size_t rows, std::size_t units) {
         return;
     Block block;
     block.units = std::make_unique_for_overwrite<char16_t[]>(units);
+    AdviseLargeBlock(block.units.get(), units * sizeof(char16_t));
     block.capacity = units;
     blocks_.push_back(std::move(block));
 }
@@ -146,7 +152,10 @@ void RowStore::Clear() {
 
 void RowStore::Permute(const std::vector<std::uint32_t>& order) {
     // A gather from all over the records: shared out, so the cores wait for memory together.
-    std::vector<Record> permuted(order.size());
+    std::vector<Record> permuted;
+    permuted.reserve(order.size());
+    AdviseLargeBlock(permuted.data(), order.size() * sizeof(Record));
+    permuted.resize(order.size());
     const unsigned parts = SideBySideParts(order.size());
     RunSideBySide(parts, [&](unsigned k) {
         const std::size_t end = PartStart(order.size(), parts, k + 1);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
 #include "core/text/Text.h"
 
@@ -60,7 +61,10 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
                          static_cast<std::uint32_t>(detail::FoldedPrefix(key, 4, 2)),
                          static_cast<std::uint32_t>(i)};
     };
-    std::vector<std::uint32_t> order(count);
+    std::vector<std::uint32_t> order;
+    order.reserve(count);
+    AdviseLargeBlock(order.data(), count * sizeof(std::uint32_t));
+    order.resize(count);
     if (parts == 1) {
         std::vector<SortEntry> entries(count);
         for (std::size_t i = 0; i < count; ++i)
@@ -113,6 +117,7 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
 
     // Left uninitialised: each thread touches the memory it fills first.
     std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
+    AdviseLargeBlock(entries.get(), count * sizeof(SortEntry));
     RunSideBySide(parts, [&](unsigned k) {
         std::size_t* to = &next[k * parts];
         for (std::size_t i = bound(k); i < bound(k + 1); ++i) {

@@ -88,33 +88,45 @@ std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, con
     return entries;
 }
 
-std::string FormatPlainLines(const std::vector<Text>& words, const CodePage& codePage) {
+std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage) {
     std::size_t total = 0;
-    for (const Text& word : words)
-        total += word.size() + 2;
+    for (std::size_t i = 0; i < count; ++i)
+        total += wordOf(i).size() + 2;
     std::string bytes;
     bytes.reserve(total);
-    for (const Text& word : words) {
-        AppendAnsi(bytes, codePage, word);
+    for (std::size_t i = 0; i < count; ++i) {
+        AppendAnsi(bytes, codePage, wordOf(i));
         bytes += "\r\n";
     }
     return bytes;
 }
 
-std::string FormatWeightedLines(const std::vector<Text>& words, const std::vector<Text>& weights,
-                                const CodePage& codePage) {
+std::string FormatWeightedLines(std::size_t count, const EntryText& wordOf,
+                                const EntryText& weightOf, const CodePage& codePage) {
     std::size_t total = 0;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        total += words[i].size() + weights[i].size() + 5;
+    for (std::size_t i = 0; i < count; ++i)
+        total += wordOf(i).size() + weightOf(i).size() + 5;
     std::string bytes;
     bytes.reserve(total);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        AppendAnsi(bytes, codePage, words[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        AppendAnsi(bytes, codePage, wordOf(i));
         bytes += " (";
-        AppendAnsi(bytes, codePage, weights[i]);
+        AppendAnsi(bytes, codePage, weightOf(i));
         bytes += ")\r\n";
     }
     return bytes;
+}
+
+std::string FormatPlainLines(const std::vector<Text>& words, const CodePage& codePage) {
+    return FormatPlainLines(
+        words.size(), [&](std::size_t i) -> TextView { return words[i]; }, codePage);
+}
+
+std::string FormatWeightedLines(const std::vector<Text>& words, const std::vector<Text>& weights,
+                                const CodePage& codePage) {
+    return FormatWeightedLines(
+        words.size(), [&](std::size_t i) -> TextView { return words[i]; },
+        [&](std::size_t i) -> TextView { return weights[i]; }, codePage);
 }
 
 }  // namespace wordtools

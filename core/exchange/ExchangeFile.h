@@ -67,4 +67,13 @@ std::string FormatPlainLines(const std::vector<Text>& words, const CodePage& cod
 std::string FormatWeightedLines(const std::vector<Text>& words, const std::vector<Text>& weights,
                                 const CodePage& codePage);
 
+// The text of entry i of a carrier that is not a vector of texts (the rows of a list).
+using EntryText = std::function<TextView(std::size_t i)>;
+
+// FormatPlainLines and FormatWeightedLines for count entries whose texts wordOf(i) and
+// weightOf(i) give, in the order of i; the bytes are the same.
+std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage);
+std::string FormatWeightedLines(std::size_t count, const EntryText& wordOf,
+                                const EntryText& weightOf, const CodePage& codePage);
+
 }  // namespace wordtools

@@ -2,8 +2,9 @@
 // The editor shared by the two-column programs: a sorted two-column list whose rows are the
 // working copy of the list while the dialog is open; a tap or Enter shows a row in the entry
 // fields; Add, Edit and Delete under one set of rules; a tap-and-hold "Delete" menu; the
-// duplicate-key test. Rows travel to and from files through the PairBuffer. The flag, Close,
-// Save and the shared commands are EditorDialog's.
+// duplicate-key test. Rows travel to and from files in the list's own RowStore (readers fill a
+// store for FillRows; writers read list().rows()); the PairBuffer stays for a carrier of
+// pairs. The flag, Close, Save and the shared commands are EditorDialog's.
 //
 // A tool derives from it and supplies its fields and rules through the hooks below and
 // EditorDialog's. It does not read or write any file itself.
@@ -67,8 +68,9 @@ protected:
     // Runs when Add or Edit starts, before the checks (Complora reads its slider here).
     virtual void BeforeEntry() {}
 
-    // EditorDialog's hooks: Save collects the rows; the buffer is released at the end.
-    void CollectForSave() override { CollectRowsToBuffer(); }
+    // EditorDialog's hooks: the tools save from the list's own rows (SaveDeviceFile), so Save
+    // collects nothing; the buffer is released at the end.
+    void CollectForSave() override {}
     void ReleaseData() override { buffer_.Clear(); }
 
     PairBuffer& mutableBuffer() { return buffer_; }

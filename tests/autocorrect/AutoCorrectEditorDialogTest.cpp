@@ -478,6 +478,26 @@ TEST_F(AutoCorrectEditor, ExportWritesTheRtnFormatAndReportsAnUnwritablePath) {
     EXPECT_FALSE(dialog_->modified());
 }
 
+TEST_F(AutoCorrectEditor, ExportWritesTheRowsAsTheyStandAndImportsBackWhole) {
+    device_.WriteBytes(kDictionary, CorrectionFile({{u"adn", u"and"}, {u"teh", u"the"}}));
+    Start();
+    // An edited row stays in place, out of order, and is exported there.
+    Tap(0);
+    Type(u"zz", u"sleep");
+    dialog_->Command(Dlg::kEdit);
+    Type(u"wiht", u"with");
+    dialog_->Command(Dlg::kAdd);
+    const Rows shown = ListRows();
+    device_.prompter().QueueFileChoice(OutsidePath("rows.rtn"));
+    dialog_->Command(Dlg::kExport);
+    std::ifstream in(device_.outside() / "rows.rtn", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), CorrectionFile(shown));
+
+    device_.prompter().QueueFileChoice(OutsidePath("rows.rtn"));
+    dialog_->Command(Dlg::kImport);
+    EXPECT_EQ(ListRows(), (Rows{{u"teh", u"the"}, {u"wiht", u"with"}, {u"zz", u"sleep"}}));
+}
+
 TEST_F(AutoCorrectEditor, AboutShowsTheVersion) {
     Start();
     dialog_->Command(Dlg::kAbout);

@@ -622,6 +622,16 @@ TEST_F(CompletionEditor, ExportAndImportRoundTripThroughACpxFile) {
     EXPECT_EQ(save.defaultExtension, u"*.cpx");
     EXPECT_TRUE(save.overwritePrompt);
     EXPECT_FALSE(dialog_->modified());
+    const auto bytesOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytesOf(file), "apple (5)\r\nbanana (120)\r\n");
+    // A plain list carries the words alone.
+    const auto plain = device_.outside() / "list.dic";
+    device_.prompter().QueueFileChoice(FromUtf8(plain.string()));
+    dialog_->Command(Dlg::kExport);
+    EXPECT_EQ(bytesOf(plain), "apple\r\nbanana\r\n");
 
     device_.prompter().QueueAnswer(Answer::yes);
     dialog_->Command(Dlg::kClear);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
+#include "host/LargePages.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -56,6 +58,22 @@ TEST_F(HostFileSystemTest, ReadFileGivesTheWholeFile) {
     std::string bytes;
     ASSERT_TRUE(files().ReadFile(u"\\WINDOWS\\Big.dat", &bytes).ok());
     EXPECT_EQ(bytes, big);
+}
+
+TEST_F(HostFileSystemTest, ReadFileGivesTheWholeFileWhenLargePagesAreAskedFor) {
+    UseLargePagesForLargeBlocks();
+    // Below the hint's bound, and over several large pages with a ragged end.
+    for (const std::size_t size : {std::size_t{4} << 20, (std::size_t{9} << 20) + 13}) {
+        SCOPED_TRACE(size);
+        std::string big(size, '\0');
+        for (std::size_t i = 0; i < big.size(); ++i)
+            big[i] = static_cast<char>(i * 7 + i / 4096);
+        device.WriteBytes("\\Windows\\big.dat", big);
+        std::string bytes;
+        ASSERT_TRUE(files().ReadFile(u"\\Windows\\big.dat", &bytes).ok());
+        EXPECT_TRUE(bytes == big);
+    }
+    SetLargeBlockAdvice(nullptr);
 }
 
 TEST_F(HostFileSystemTest, CopyFileGivesTheWholeFileOverALongerOne) {

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTreeView>
+#include <QTableView>
 
 #include "autocorrect/AutoCorrectEditorDialog.h"
 #include "completion/CompletionEditorDialog.h"
@@ -116,7 +116,7 @@ private slots:
         QTest::keyClick(slider, Qt::Key_End);
         QCOMPARE(NameOf(label), QStringLiteral("127"));
         QCOMPARE(Accessible(slider)->text(QAccessible::Value), QStringLiteral("127"));
-        auto* list = rig.widget<QTreeView>(D::kList);
+        auto* list = rig.widget<QTableView>(D::kList);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(1, 0)).center());
         QCOMPARE(NameOf(label), QStringLiteral("90"));
@@ -140,7 +140,7 @@ private slots:
         Accessible(rig.widget<QPushButton>(D::kAdd))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
-        auto* list = rig.widget<QTreeView>(D::kList);
+        auto* list = rig.widget<QTableView>(D::kList);
         // A button pressed through the interface clicks a moment later, as a key would.
         QTRY_COMPARE(list->model()->rowCount(), 3);
         QCOMPARE(list->model()->index(2, 0).data().toString(), QStringLiteral("pocket"));
@@ -227,7 +227,7 @@ private slots:
         DeviceFrame frame(dialog, host->system());
         prompter.SetFrame(&frame);
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(D::kList));
         QCOMPARE(QApplication::focusWidget(), list);
 
         // Tab round to the Word field, type, Tab to the slider, End, Tab to Add, Space.

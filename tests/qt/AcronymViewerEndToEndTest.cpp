@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTreeView>
+#include <QTableView>
 
 #include "acronyms/AcronymViewerDialog.h"
 #include "core/shell/ShellOperations.h"
@@ -44,19 +44,19 @@ std::string ExampleFile() {
     return file;
 }
 
-QPoint RowCenter(QTreeView* list, int row) {
+QPoint RowCenter(QTableView* list, int row) {
     return list->visualRect(list->model()->index(row, 0)).center();
 }
 
 // A double tap as the pen makes it: press and release, then the double click and release.
-void DoubleTap(QTreeView* list, int row) {
+void DoubleTap(QTableView* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCenter(list, row));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCenter(list, row));
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, RowCenter(list, row));
 }
 
 // True iff the row lies wholly inside the list's viewport.
-bool RowWhollyVisible(QTreeView* list, int row) {
+bool RowWhollyVisible(QTableView* list, int row) {
     const QRect rect = list->visualRect(list->model()->index(row, 0));
     return !rect.isEmpty() && list->viewport()->rect().contains(rect);
 }
@@ -73,15 +73,15 @@ private slots:
         Dlg dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(Dlg::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(Dlg::kList));
         QVERIFY(list);
         QCOMPARE(list->model()->rowCount(), 63);
         QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(),
                  QStringLiteral("Acronym"));
         QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("Meaning"));
-        QCOMPARE(list->header()->sectionSize(0), 95);
-        QCOMPARE(list->header()->sectionSize(1), 130);
+        QCOMPARE(list->horizontalHeader()->sectionSize(0), 95);
+        QCOMPARE(list->horizontalHeader()->sectionSize(1), 130);
         const QStringList top = {list->model()->index(0, 0).data().toString(),
                                  list->model()->index(1, 0).data().toString(),
                                  list->model()->index(2, 0).data().toString()};
@@ -125,7 +125,7 @@ private slots:
             QCOMPARE(list->geometry(),
                      frame.WidgetRectOf(Rect{0, 0, turn.screen.width, turn.screen.height - 52}));
             QVERIFY(RowWhollyVisible(list, turn.row));
-            QCOMPARE(list->header()->sectionSize(0), 95);
+            QCOMPARE(list->horizontalHeader()->sectionSize(0), 95);
         }
 
         // The soft keys are plain commands: About shows its box at once, Exit ends the run.
@@ -154,7 +154,7 @@ private slots:
         Dlg dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(Dlg::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(Dlg::kList));
         QVERIFY(list);
         list->setFocus();
         QTest::keyClicks(list, "x15");
@@ -173,7 +173,7 @@ private slots:
         Dlg dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(Dlg::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(Dlg::kList));
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->model()->rowCount(), 0);
         QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(),
@@ -202,7 +202,7 @@ private slots:
         DeviceFrame frame(dialog, host->system());
         prompter.SetFrame(&frame);
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(Dlg::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(Dlg::kList));
         QVERIFY(list);
 
         // Read while the box shows, then close it, so a failed check cannot leave it open.

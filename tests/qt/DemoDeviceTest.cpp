@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QTreeView>
+#include <QTableView>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +48,7 @@ void Pick(DeviceFrame& frame, int popup, const QString& item) {
     QFAIL(qPrintable("no menu item " + item));
 }
 
-int RowOf(QTreeView* list, const QString& key) {
+int RowOf(QTableView* list, const QString& key) {
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         if (list->model()->index(row, 0).data().toString() == key)
             return row;
@@ -56,7 +56,7 @@ int RowOf(QTreeView* list, const QString& key) {
     return -1;
 }
 
-void Tap(QTreeView* list, int row) {
+void Tap(QTableView* list, int row) {
     list->scrollTo(list->model()->index(row, 0));
     const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -87,7 +87,7 @@ private slots:
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
         using D = CompletionEditorDialog;
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(D::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
         auto* slider = qobject_cast<QSlider*>(frame.WidgetFor(D::kSlider));
         auto* add = qobject_cast<QPushButton*>(frame.WidgetFor(D::kAdd));
@@ -145,7 +145,7 @@ private slots:
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
         using D = AutoCorrectEditorDialog;
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(D::kList));
         auto* original = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kOriginalField));
         auto* correct = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kCorrectField));
         auto* add = qobject_cast<QPushButton*>(frame.WidgetFor(D::kAdd));

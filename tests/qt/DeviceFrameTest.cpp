@@ -15,7 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeView>
+#include <QTableView>
 #include <memory>
 
 #include "core/controls/ListBox.h"
@@ -191,7 +191,7 @@ struct Rig {
         active = QTest::qWaitForWindowActive(&frame);
     }
     QWidget* widget(int id) const { return frame.WidgetFor(id); }
-    QTreeView* listView() const { return qobject_cast<QTreeView*>(widget(kList)); }
+    QTableView* listView() const { return qobject_cast<QTableView*>(widget(kList)); }
 
     testing::TestDevice device;
     TestDialog dialog;
@@ -256,7 +256,8 @@ private slots:
         QCOMPARE(rig.widget(kWordField)->font().pixelSize(), fontPixels);
         // The list spans the screen less its margins: the relayout ran at start.
         QCOMPARE(rig.dialog.list().rect().width(), width - 2 * rig.dialog.list().rect().left);
-        QCOMPARE(rig.listView()->header()->sectionSize(0), rig.dialog.list().columns()[0].width);
+        QCOMPARE(rig.listView()->horizontalHeader()->sectionSize(0),
+                 rig.dialog.list().columns()[0].width);
     }
 
     void turningTheScreenRelaysOutAndWidgetsFollow() {
@@ -388,7 +389,7 @@ private slots:
         ListView& list = rig.dialog.list();
         list.ReplaceAllItems(
             {{u"cherry", u"5"}, {u"apple", u"3"}, {u"banana", u"4"}, {u"date", u"6"}});
-        QTreeView* view = rig.listView();
+        QTableView* view = rig.listView();
         QCOMPARE(view->model()->rowCount(), 4);
 
         const QPoint rowTwo = view->visualRect(view->model()->index(2, 0)).center();
@@ -458,7 +459,7 @@ private slots:
         const QString word = head + QString::fromUtf16(u"\U0001F600") + QString(10'000'000, u'b');
         rig.dialog.list().InsertItem(word.toStdU16String());
         rig.dialog.list().InsertItem(u"short");
-        QTreeView* view = rig.listView();
+        QTableView* view = rig.listView();
         const QModelIndex cell = view->model()->index(0, 0);
         QCOMPARE(cell.data().toString().size(), word.size());
         auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(cell));

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTreeView>
+#include <QTableView>
 #include <filesystem>
 
 #include "autocorrect/AutoCorrectEditorDialog.h"
@@ -42,7 +42,7 @@ private slots:
         CompletionEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(CompletionEditorDialog::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(CompletionEditorDialog::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(CompletionEditorDialog::kWordField));
         auto* slider = qobject_cast<QSlider*>(frame.WidgetFor(CompletionEditorDialog::kSlider));
         auto* weight = qobject_cast<QLabel*>(frame.WidgetFor(CompletionEditorDialog::kWeightLabel));
@@ -136,7 +136,7 @@ private slots:
         AutoCorrectEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(AutoCorrectEditorDialog::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(AutoCorrectEditorDialog::kList));
         auto* original =
             qobject_cast<QLineEdit*>(frame.WidgetFor(AutoCorrectEditorDialog::kOriginalField));
         auto* correct =
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(frame.isVisible());
         QVERIFY(device.prompter().MessageTexts().back().starts_with(
             u"The word completion list could not be saved."));
-        auto* list = qobject_cast<QTreeView*>(frame.WidgetFor(CompletionEditorDialog::kList));
+        auto* list = qobject_cast<QTableView*>(frame.WidgetFor(CompletionEditorDialog::kList));
         QCOMPARE(list->model()->rowCount(), 2);
 
         // Again, and No: the run ends without writing.

@@ -3,7 +3,7 @@
 // over; it works on a million rows.
 
 #include <QListView>
-#include <QTreeView>
+#include <QTableView>
 #include <vector>
 
 #include "core/controls/ListBox.h"
@@ -61,7 +61,7 @@ struct Rig {
         frame.activateWindow();
         active = QTest::qWaitForWindowActive(&frame);
     }
-    QTreeView* listView() const { return qobject_cast<QTreeView*>(frame.WidgetFor(kList)); }
+    QTableView* listView() const { return qobject_cast<QTableView*>(frame.WidgetFor(kList)); }
     QListView* listBox() const { return qobject_cast<QListView*>(frame.WidgetFor(kBox)); }
 
     testing::TestDevice device;
@@ -86,7 +86,7 @@ private slots:
                               {u"abbey", u"6"},
                               {u"Cherry", u"7"}});
         // aardvark, abbey, Abbot, banana, Cherry
-        QTreeView* view = rig.listView();
+        QTableView* view = rig.listView();
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
 
@@ -160,7 +160,7 @@ private slots:
         }
         ListView& list = rig.dialog.list();
         list.ReplaceAllItems(std::move(rows));
-        QTreeView* view = rig.listView();
+        QTableView* view = rig.listView();
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
 

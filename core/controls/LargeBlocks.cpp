@@ -1,0 +1,26 @@
+#include "core/controls/LargeBlocks.h"
+
+#include <atomic>
+
+namespace wordtools {
+namespace {
+
+// Below this a block holds too few pages for the hint to pay.
+constexpr std::size_t kMinAdvisedBytes = std::size_t{4} << 20;
+
+std::atomic<LargeBlockAdvice> installed{nullptr};
+
+}  // namespace
+
+void SetLargeBlockAdvice(LargeBlockAdvice advice) {
+    installed.store(advice, std::memory_order_relaxed);
+}
+
+void AdviseLargeBlock(void* begin, std::size_t bytes) {
+    if (bytes < kMinAdvisedBytes || begin == nullptr)
+        return;
+    if (const LargeBlockAdvice advice = installed.load(std::memory_order_relaxed))
+        advice(begin, bytes);
+}
+
+}  // namespace wordtools
