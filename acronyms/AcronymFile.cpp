@@ -9,6 +9,7 @@
 
 #include "acronyms/CharacterReferences.h"
 #include "core/shell/ShellOperations.h"
+#include "core/text/FirstOccurrenceSet.h"
 #include "core/text/Utf16Le.h"
 
 namespace wordtools {
@@ -89,67 +90,6 @@ std::optional<TextView> Element(TextView text, std::size_t open, std::size_t ope
     return text.substr(open + openLength, close - open - openLength);
 }
 
-// The acronyms taken so far, as indexes into the table, compared with letter case folded: an
-// open-addressing table kept at most half full, so the duplicate test is a probe or two and
-// copies no text.
-class FoldedAcronymSet {
-public:
-    explicit FoldedAcronymSet(const AcronymTable& table) : table_(table) {}
-
-    // Adds the acronym of entry index; false, adding nothing, when an equal one is there.
-    bool Insert(std::size_t index) {
-        if (2 * (count_ + 1) > slots_.size())
-            Grow();
-        const TextView acronym = table_.acronym(index);
-        const std::uint64_t hash = Hash(acronym);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots_[i];
-            if (slot.index == kEmpty) {
-                slot = Slot{index, hash};
-                ++count_;
-                return true;
-            }
-            if (slot.hash == hash && EqualsIgnoreCase(table_.acronym(slot.index), acronym))
-                return false;
-        }
-    }
-
-private:
-    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
-    struct Slot {
-        std::size_t index = kEmpty;
-        std::uint64_t hash = 0;
-    };
-
-    static std::uint64_t Hash(TextView text) {
-        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded units
-        for (char16_t c : text) {
-            hash ^= FoldCase(c);
-            hash *= 1099511628211ull;
-        }
-        return hash ^ (hash >> 29);  // the probe uses the low bits
-    }
-
-    void Grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(std::max<std::size_t>(16, 2 * old.size()), Slot{});
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.index == kEmpty)
-                continue;
-            std::size_t i = slot.hash & mask;
-            while (slots_[i].index != kEmpty)
-                i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
-
-    const AcronymTable& table_;
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
-};
-
 }  // namespace
 
 Text AcronymFilePath(TextView programFolder) {
@@ -172,7 +112,9 @@ Text DecodeAcronymFile(std::string_view bytes, const CodePage& codePage) {
 
 void ParseAcronymText(TextView text, AcronymTable& table) {
     // One pass over the text: each tag is looked at once, in order.
-    FoldedAcronymSet taken(table);
+    // The acronyms taken so far, as indexes into the table, compared with letter case folded.
+    FirstOccurrenceSet<LetterCase::folded> taken;
+    const auto acronymOf = [&table](std::size_t index) -> TextView { return table.acronym(index); };
     bool emptied = false;
     std::size_t from = 0;
     while (true) {
@@ -207,7 +149,10 @@ void ParseAcronymText(TextView text, AcronymTable& table) {
         if (acronym && meaning) {
             table.Append(DecodeCharacterReferences(*acronym), DecodeCharacterReferences(*meaning));
             // The first of a case-insensitive pair wins: a later one is taken back out.
-            if (!taken.Insert(table.count() - 1))
+            const std::size_t last = table.count() - 1;
+            const TextView taking = table.acronym(last);
+            if (!taken.Insert(taking, FirstOccurrenceSet<LetterCase::folded>::Hash(taking),
+                              static_cast<std::uint32_t>(last), acronymOf))
                 table.RemoveLast();
         }
         from = tag.at + Length(kEntryClose);

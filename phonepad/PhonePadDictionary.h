@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/controls/RowStore.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/text/Text.h"
@@ -41,21 +42,31 @@ bool AcceptsPhonePadWord(TextView word);
 // AcceptsPhonePadWord holds and it was not taken before (exact comparison); otherwise it is
 // dropped. The text ends at the first zero unit; an odd last byte is ignored.
 ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words);
+// The same into rows (column 0), taking the bytes as the rows' text.
+ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows);
 
 // The file bytes for words in their order: FF FE when mark is present, then each word and
 // CR LF, in UTF-16LE.
 std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark);
+// The same for the rows' words (column 0) in row order.
+std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark);
 
 // The LoadDeviceFile hook: replaces words by the words of kPhonePadDictionaryPath and records
 // its byte-order mark. A missing file (notFound) or one that cannot be read (unreadable, with
 // the file error) leaves words empty and hadByteOrderMark false.
 LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
                                   WordList& words);
+// The same straight into rows, as the dialog reads it at start.
+LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
+                                  RowStore& rows);
 
 // The SaveDeviceFile hook: replaces kPhonePadDictionaryPath as a whole by words (with the mark
 // iff hadByteOrderMark), or deletes it when words is empty. A failed write leaves the old file
 // whole; a file that stays after the deletion is failed too.
 SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
                                   const WordList& words);
+// The same from the rows' words (column 0), in row order.
+SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
+                                  const RowStore& rows);
 
 }  // namespace wordtools

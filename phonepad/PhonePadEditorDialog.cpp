@@ -12,11 +12,11 @@ public:
     explicit PhonePadHooks(Platform& platform) : files_(platform.files) {}
 
     bool IsInstalled() override { return IsPhonePadInstalled(files_); }
-    LoadResult LoadDeviceFile(WordList& words) override {
-        return LoadPhonePadDictionary(files_, dictionary_, words);
+    LoadResult LoadDeviceFile(RowStore& rows) override {
+        return LoadPhonePadDictionary(files_, dictionary_, rows);
     }
-    SaveResult SaveDeviceFile(const WordList& words) override {
-        return SavePhonePadDictionary(files_, dictionary_, words);
+    SaveResult SaveDeviceFile(const RowStore& rows) override {
+        return SavePhonePadDictionary(files_, dictionary_, rows);
     }
 
 private:

@@ -27,22 +27,48 @@ std::string FormatCustomDictionary(const WordList& words, const CodePage& codePa
     return FormatPlainWordFile(words, codePage);
 }
 
-LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
-                                const CustomDictionary& dictionary, WordList& words) {
-    words.clear();
+namespace {
+
+template <class Words>
+LoadResult LoadWords(FileSystem& files, const CodePage& codePage,
+                     const CustomDictionary& dictionary, Words& words) {
+    words = Words();
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, dictionary.path, &bytes);
     if (result.outcome == LoadOutcome::found)
-        ParseCustomDictionary(bytes, codePage, words);
+        ParsePlainWordFile(bytes, codePage, words);
     return result;
+}
+
+template <class Words>
+SaveResult SaveWords(FileSystem& files, const CodePage& codePage,
+                     const CustomDictionary& dictionary, const Words& words) {
+    if (words.empty())
+        return WriteOrDeleteDeviceFile(files, dictionary.path, {}, ListContent::empty);
+    return WriteOrDeleteDeviceFile(files, dictionary.path, FormatPlainWordFile(words, codePage),
+                                   ListContent::entries);
+}
+
+}  // namespace
+
+LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
+                                const CustomDictionary& dictionary, WordList& words) {
+    return LoadWords(files, codePage, dictionary, words);
+}
+
+LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
+                                const CustomDictionary& dictionary, RowStore& rows) {
+    return LoadWords(files, codePage, dictionary, rows);
 }
 
 SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, const WordList& words) {
-    if (words.empty())
-        return WriteOrDeleteDeviceFile(files, dictionary.path, {}, ListContent::empty);
-    return WriteOrDeleteDeviceFile(files, dictionary.path, FormatCustomDictionary(words, codePage),
-                                   ListContent::entries);
+    return SaveWords(files, codePage, dictionary, words);
+}
+
+SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
+                                const CustomDictionary& dictionary, const RowStore& rows) {
+    return SaveWords(files, codePage, dictionary, rows);
 }
 
 }  // namespace wordtools

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/controls/RowStore.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Registry.h"
@@ -49,10 +50,16 @@ std::string FormatCustomDictionary(const WordList& words, const CodePage& codePa
 // that cannot be read (unreadable, with the file error) leaves words empty.
 LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, WordList& words);
+// The same into rows (column 0), as the dialog reads it at start.
+LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
+                                const CustomDictionary& dictionary, RowStore& rows);
 
 // Replaces the file at dictionary.path as a whole by words, or deletes it when words is empty.
 // A failed write leaves the old file whole; a file that stays after the deletion is failed too.
 SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, const WordList& words);
+// The same from the rows' words (column 0), in row order.
+SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
+                                const CustomDictionary& dictionary, const RowStore& rows);
 
 }  // namespace wordtools

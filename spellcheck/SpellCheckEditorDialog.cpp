@@ -12,13 +12,13 @@ public:
     explicit SpellCheckHooks(Platform& platform) : platform_(platform) {}
 
     // No install check: the spell checker is part of the system.
-    LoadResult LoadDeviceFile(WordList& words) override {
+    LoadResult LoadDeviceFile(RowStore& rows) override {
         // The path is fixed here, once, for every save of the run.
         LocateCustomDictionary(platform_.registry, platform_.codePage, dictionary_);
-        return LoadCustomDictionary(platform_.files, platform_.codePage, dictionary_, words);
+        return LoadCustomDictionary(platform_.files, platform_.codePage, dictionary_, rows);
     }
-    SaveResult SaveDeviceFile(const WordList& words) override {
-        return SaveCustomDictionary(platform_.files, platform_.codePage, dictionary_, words);
+    SaveResult SaveDeviceFile(const RowStore& rows) override {
+        return SaveCustomDictionary(platform_.files, platform_.codePage, dictionary_, rows);
     }
     // The spell checker takes the new list up after a restart.
     void AfterSave(WordListDialog& dialog) override { dialog.OfferSoftReset(); }

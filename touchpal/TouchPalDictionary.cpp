@@ -1,12 +1,11 @@
 #include "touchpal/TouchPalDictionary.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
-#include "core/exchange/ExchangeFile.h"
 #include "core/exchange/PlainWordFile.h"
 #include "core/shell/RegistryPath.h"
+#include "core/wordlist/WordLines.h"
 
 namespace wordtools {
 
@@ -35,41 +34,18 @@ Text FromDeviceRoot(TextView folder) {
     return path;
 }
 
-// Appends to words each of candidates that was not appended before from them (exact
-// comparison), in order. The words seen are kept in an open-addressing table at most half
-// full, whose slots name candidates. A million words make the table larger than the caches, so
-// the slot of a word some words ahead is fetched early.
-void AppendFirstOccurrences(const std::vector<TextView>& candidates, WordList& words) {
-    const std::hash<TextView> hasher;
-    std::vector<std::size_t> hashes(candidates.size());
-    for (std::size_t k = 0; k < candidates.size(); ++k)
-        hashes[k] = hasher(candidates[k]);
-    std::size_t size = 16;
-    while (size < 2 * candidates.size())
-        size *= 2;
-    const std::size_t mask = size - 1;
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t candidate = 0;  // 1 + the candidate's index; 0 marks a free slot
-    };
-    std::vector<Slot> slots(size);
-    constexpr std::size_t kAhead = 16;
-    words.reserve(words.size() + candidates.size());
-    for (std::size_t k = 0; k < candidates.size(); ++k) {
-        if (k + kAhead < candidates.size())
-            __builtin_prefetch(&slots[hashes[k + kAhead] & mask]);
-        for (std::size_t i = hashes[k] & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots[i];
-            if (slot.candidate == 0) {
-                slot = {hashes[k], k + 1};
-                words.emplace_back(candidates[k]);
-                break;
-            }
-            if (slot.hash == hashes[k] && candidates[slot.candidate - 1] == candidates[k])
-                break;
-        }
-    }
+// The word of a line: the line cut at its last space when that lies at position 1 or later,
+// when the word rule takes it. The weight, and whatever else follows the last space, is not
+// kept.
+std::size_t TouchPalWordLength(TextView line) {
+    const std::size_t space = line.rfind(u' ');
+    const TextView word = space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
+    return AcceptsTouchPalWord(word) ? word.size() : 0;
 }
+
+// The line end the writer puts after every word: the weight, then LF.
+constexpr TextView kWeightedLineEnd = u" 4\n";
+static_assert(kWeightedLineEnd.substr(1, 1) == TextView(kTouchPalWrittenWeight));
 
 }  // namespace
 
@@ -101,34 +77,19 @@ bool AcceptsTouchPalWord(TextView word) {
 }
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
-    const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
-    std::vector<TextView> candidates;
-    for (const TextView line : SplitExchangeLines(decoded.text)) {
-        // The weight, and whatever else follows the last space, is not kept.
-        const std::size_t space = line.rfind(u' ');
-        const TextView word = space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
-        if (AcceptsTouchPalWord(word))
-            candidates.push_back(word);
-    }
-    AppendFirstOccurrences(candidates, words);
-    return decoded.byteOrderMark;
+    return ReadWordLines(bytes, TouchPalWordLength, words);
+}
+
+ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows) {
+    return ReadWordLines(std::move(bytes), TouchPalWordLength, rows);
+}
+
+std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark) {
+    return FormatWordLines(rows, kWeightedLineEnd, mark);
 }
 
 std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark) {
-    constexpr TextView kLineEnd = u" 4\n";
-    static_assert(kLineEnd.substr(1, 1) == TextView(kTouchPalWrittenWeight));
-    std::size_t units = 1;
-    for (const Text& word : words)
-        units += word.size() + kLineEnd.size();
-    std::string bytes;
-    bytes.reserve(2 * units);
-    if (mark == ByteOrderMark::present)
-        bytes.append("\xFF\xFE", 2);
-    for (const Text& word : words) {
-        AppendUtf16Le(word, bytes);
-        AppendUtf16Le(kLineEnd, bytes);
-    }
-    return bytes;
+    return FormatWordLines(words, kWeightedLineEnd, mark);
 }
 
 void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words) {
@@ -139,9 +100,21 @@ std::string FormatPlainWords(const WordList& words, const CodePage& codePage) {
     return FormatPlainWordFile(words, codePage);
 }
 
-LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  TouchPalDictionary& dictionary, WordList& words) {
-    words.clear();
+namespace {
+
+// The plainWords layout is the plain word file, for the rows as for a word list.
+void ParsePlainWords(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
+    ParsePlainWordFile(bytes, codePage, rows);
+}
+
+std::string FormatPlainWords(const RowStore& rows, const CodePage& codePage) {
+    return FormatPlainWordFile(rows, codePage);
+}
+
+template <class Words>
+LoadResult LoadWords(FileSystem& files, const CodePage& codePage, TouchPalDictionary& dictionary,
+                     Words& words) {
+    words = Words();
     dictionary.hadByteOrderMark = false;
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, dictionary.location.path, &bytes);
@@ -149,15 +122,16 @@ LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
         return result;
     if (dictionary.location.kind == TouchPalFileKind::unicodeWeighted) {
         dictionary.hadByteOrderMark =
-            ParseUnicodeWeightedWords(bytes, words) == ByteOrderMark::present;
+            ParseUnicodeWeightedWords(std::move(bytes), words) == ByteOrderMark::present;
     } else {
         ParsePlainWords(bytes, codePage, words);
     }
     return result;
 }
 
-SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  const TouchPalDictionary& dictionary, const WordList& words) {
+template <class Words>
+SaveResult SaveWords(FileSystem& files, const CodePage& codePage,
+                     const TouchPalDictionary& dictionary, const Words& words) {
     if (words.empty())
         return WriteOrDeleteDeviceFile(files, dictionary.location.path, {}, ListContent::empty);
     const std::string bytes =
@@ -166,6 +140,28 @@ SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                                                             : ByteOrderMark::absent)
             : FormatPlainWords(words, codePage);
     return WriteOrDeleteDeviceFile(files, dictionary.location.path, bytes, ListContent::entries);
+}
+
+}  // namespace
+
+LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  TouchPalDictionary& dictionary, WordList& words) {
+    return LoadWords(files, codePage, dictionary, words);
+}
+
+LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  TouchPalDictionary& dictionary, RowStore& rows) {
+    return LoadWords(files, codePage, dictionary, rows);
+}
+
+SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  const TouchPalDictionary& dictionary, const WordList& words) {
+    return SaveWords(files, codePage, dictionary, words);
+}
+
+SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  const TouchPalDictionary& dictionary, const RowStore& rows) {
+    return SaveWords(files, codePage, dictionary, rows);
 }
 
 }  // namespace wordtools

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/controls/RowStore.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Registry.h"
@@ -74,10 +75,14 @@ bool AcceptsTouchPalWord(TextView word);
 // AcceptsTouchPalWord holds and it was not taken before (exact comparison). The text ends at
 // the first zero unit; an odd last byte is ignored.
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words);
+// The same into rows (column 0), taking the bytes as the rows' text.
+ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows);
 
 // The unicodeWeighted bytes for words in their order: FF FE when mark is present, then per
 // word the word, " 4" and LF, in UTF-16LE.
 std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark);
+// The same for the rows' words (column 0) in row order.
+std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark);
 
 // The plain word file (core/exchange/PlainWordFile.h), which the custom dictionary shares.
 // Appends the words of a plainWords file's bytes to words, in file order: every run of bytes
@@ -95,11 +100,17 @@ std::string FormatPlainWords(const WordList& words, const CodePage& codePage);
 // and hadByteOrderMark false.
 LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   TouchPalDictionary& dictionary, WordList& words);
+// The same straight into rows, as the dialog reads it at start.
+LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  TouchPalDictionary& dictionary, RowStore& rows);
 
 // The SaveDeviceFile hook: replaces the dictionary at the location as a whole by words, in the
 // location's layout, or deletes it when words is empty. A failed write leaves the old file
 // whole; a file that stays after the deletion is failed too.
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   const TouchPalDictionary& dictionary, const WordList& words);
+// The same from the rows' words (column 0), in row order.
+SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
+                                  const TouchPalDictionary& dictionary, const RowStore& rows);
 
 }  // namespace wordtools

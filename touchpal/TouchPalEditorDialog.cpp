@@ -15,11 +15,11 @@ public:
     bool IsInstalled() override {
         return IsTouchPalInstalled(platform_.registry, platform_.codePage, dictionary_);
     }
-    LoadResult LoadDeviceFile(WordList& words) override {
-        return LoadTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, words);
+    LoadResult LoadDeviceFile(RowStore& rows) override {
+        return LoadTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, rows);
     }
-    SaveResult SaveDeviceFile(const WordList& words) override {
-        return SaveTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, words);
+    SaveResult SaveDeviceFile(const RowStore& rows) override {
+        return SaveTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, rows);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,26 @@ inline std::size_t PartStart(std::size_t count, unsigned parts, unsigned k) {
     return count * k / parts;
 }
 
+// The bounds of [first, size) cut into at most parts pieces of about equal size: first, each
+// cut moved on to the first place p where cutsBefore(p) holds (a safe place to start a piece,
+// first < p < size), and size. A piece whose cut finds no such place is joined to the one
+// before it.
+template <class CutsBefore>
+std::vector<std::size_t> CutIntoParts(std::size_t first, std::size_t size, unsigned parts,
+                                      CutsBefore cutsBefore) {
+    std::vector<std::size_t> bounds{first};
+    for (unsigned k = 1; k < parts; ++k) {
+        std::size_t cut = std::max(PartStart(size, parts, k), bounds.back() + 1);
+        while (cut < size && !cutsBefore(cut))
+            ++cut;
+        if (cut >= size)
+            break;
+        bounds.push_back(cut);
+    }
+    bounds.push_back(std::max(size, first));
+    return bounds;
+}
+
 // Runs work(k) for k in 0..n-1 on n threads (the calling one among them) and waits for all.
 template <class Work>
 void RunSideBySide(unsigned n, Work work) {
@@ -39,6 +60,35 @@ void RunSideBySide(unsigned n, Work work) {
         work(0u);
     for (std::thread& thread : threads)
         thread.join();
+}
+
+}  // namespace wordtools
+
+namespace wordtools {
+
+// The bytes of count rows written side by side, after a head of head bytes (left zero for the
+// caller): row i takes sizeOf(i) bytes, which write(i, out) puts at out and returns the end
+// of. The rows' sizes are summed first, part by part, so each part writes at its own place.
+template <class SizeOf, class Write>
+std::string WriteSideBySide(std::size_t count, std::size_t head, SizeOf sizeOf, Write write) {
+    const unsigned parts = SideBySideParts(count);
+    std::vector<std::size_t> start(parts + 1, 0);
+    start[0] = head;
+    RunSideBySide(parts, [&](unsigned k) {
+        std::size_t bytes = 0;
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            bytes += sizeOf(i);
+        start[k + 1] = bytes;
+    });
+    for (unsigned k = 0; k < parts; ++k)
+        start[k + 1] += start[k];
+    std::string bytes(start[parts], '\0');
+    RunSideBySide(parts, [&](unsigned k) {
+        char* out = bytes.data() + start[k];
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            out = write(i, out);
+    });
+    return bytes;
 }
 
 }  // namespace wordtools

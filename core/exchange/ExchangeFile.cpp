@@ -1,9 +1,9 @@
 #include "core/exchange/ExchangeFile.h"
 
+#include "core/text/FirstOccurrenceSet.h"
 #include "core/text/Utf16Le.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 namespace wordtools {
@@ -35,52 +35,6 @@ void ForEachExchangeLine(TextView text, F&& f) {
     }
 }
 
-// A line that passed the word rule, with its word's hash.
-struct Candidate {
-    ExchangeEntry entry;
-    std::size_t hash;
-};
-
-// The words taken so far from one file, compared exactly: open addressing in a table at most
-// half full, whose slots name candidates. A million-line file makes the table larger than the
-// caches, so the caller prefetches the slot of a word some candidates ahead.
-class TakenWords {
-public:
-    explicit TakenWords(const std::vector<Candidate>& candidates) : candidates_(candidates) {
-        std::size_t size = 16;
-        while (size < candidates.size() * 2)
-            size *= 2;
-        slots_.resize(size);
-        mask_ = size - 1;
-    }
-
-    void Prefetch(std::size_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
-
-    // True iff no candidate before candidates[index] had its word; it counts as taken now.
-    bool Take(std::size_t index) {
-        const Candidate& candidate = candidates_[index];
-        for (std::size_t i = candidate.hash & mask_;; i = (i + 1) & mask_) {
-            Slot& slot = slots_[i];
-            if (slot.index == 0) {
-                slot = {candidate.hash, index + 1};
-                return true;
-            }
-            if (slot.hash == candidate.hash &&
-                candidates_[slot.index - 1].entry.word == candidate.entry.word)
-                return false;
-        }
-    }
-
-private:
-    struct Slot {
-        std::size_t hash = 0;
-        std::size_t index = 0;  // 1 + the candidate's index; 0 marks a free slot
-    };
-    const std::vector<Candidate>& candidates_;
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
-};
-
 }  // namespace
 
 bool IsWeightedListPath(TextView path) {
@@ -110,7 +64,7 @@ std::vector<TextView> SplitExchangeLines(TextView text) {
 
 std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, const WordRule& rule) {
     const bool weighted = kind == LineKind::weighted;
-    std::vector<Candidate> candidates;
+    std::vector<ExchangeEntry> candidates;
     candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
     ForEachExchangeLine(text, [&](TextView line) {
         const std::size_t s = weighted ? line.find(u" (") : TextView::npos;
@@ -123,19 +77,14 @@ std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, con
             entry.weight = line.substr(s + 2, p - (s + 2));
             entry.hasWeight = true;
         }
-        candidates.push_back({entry, std::hash<TextView>{}(word)});
+        candidates.push_back(entry);
     });
 
-    constexpr std::size_t kPrefetchDistance = 16;
-    TakenWords taken(candidates);
     std::vector<ExchangeEntry> entries;
     entries.reserve(candidates.size());
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (i + kPrefetchDistance < candidates.size())
-            taken.Prefetch(candidates[i + kPrefetchDistance].hash);
-        if (taken.Take(i))
-            entries.push_back(candidates[i].entry);
-    }
+    ForEachFirstOccurrence<LetterCase::exact>(
+        candidates.size(), [&](std::size_t i) { return candidates[i].word; },
+        [&](std::size_t i) { entries.push_back(candidates[i]); });
     return entries;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/controls/RowStore.h"
 #include "core/text/CodePage.h"
 #include "core/wordlist/WordList.h"
 
@@ -22,5 +23,10 @@ void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, WordLi
 // The bytes for words in their order: each word through codePage ('?' for a unit it lacks, and
 // for U+0000), then CR LF.
 std::string FormatPlainWordFile(const WordList& words, const CodePage& codePage);
+
+// The same two for the rows of a list (column 0), with no string made per word; a large file
+// is read in parts side by side, and the rows are written side by side.
+void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowStore& rows);
+std::string FormatPlainWordFile(const RowStore& rows, const CodePage& codePage);
 
 }  // namespace wordtools

@@ -86,10 +86,11 @@ void WordListDialog::OnInitDialog() {
     }
     LoadResult load;
     {
+        // Straight from the file into the rows: no string per word on the way.
         WaitCursor wait(platform_.prompter);
-        words_.clear();
-        load = hooks_->LoadDeviceFile(words_);
-        FillListControl();
+        RowStore rows;
+        load = hooks_->LoadDeviceFile(rows);
+        FillListControl(std::move(rows));
     }
     ReportDeviceFileLoad(load);
 }
@@ -198,33 +199,20 @@ void WordListDialog::Delete() {
 void WordListDialog::Clear() {
     if (!ConfirmClear())
         return;
-    words_.clear();
-    FillListControl();
+    FillListControl(RowStore());
     SetModified(true);
 }
 
-void WordListDialog::FillListControl() {
-    list().ReplaceAll(std::move(words_));
-    words_.clear();
+void WordListDialog::FillListControl(RowStore rows) {
+    list().ReplaceAll(std::move(rows));
     WordField().SetText(u"");
 }
 
-void WordListDialog::CollectListControl() {
-    const ListBox& rows = list();
-    words_.clear();
-    words_.reserve(static_cast<std::size_t>(rows.Count()));
-    for (int row = 0; row < rows.Count(); ++row)
-        words_.emplace_back(rows.GetView(row));
-}
-
 SaveResult WordListDialog::SaveDeviceFile() {
-    SaveResult result = hooks_->SaveDeviceFile(words_);
-    words_.clear();
-    return result;
+    return hooks_->SaveDeviceFile(list().rows());
 }
 
 void WordListDialog::Import() {
-    words_.clear();
     std::string bytes;
     const ImportResult result =
         ImportChosenFile(platform_, ImportDialogRequest(DialogsOf(profile_)), &bytes);
@@ -240,23 +228,29 @@ void WordListDialog::Import() {
     const std::vector<ExchangeEntry> entries =
         ReadExchangeEntries(text, LineKindOfPath(result.path),
                             [this](TextView word) { return AcceptsWord(profile_, word); });
-    words_.reserve(entries.size());
+    RowStore rows;
+    std::size_t units = 0;
     for (const ExchangeEntry& entry : entries)
-        words_.emplace_back(entry.word);
+        units += entry.word.size();
+    rows.Reserve(entries.size(), units);
+    for (const ExchangeEntry& entry : entries)
+        rows.AppendRow(entry.word);
     SetModified(true);
-    FillListControl();
+    FillListControl(std::move(rows));
 }
 
 void WordListDialog::Export() {
-    CollectListControl();
+    WordList words;
+    words.reserve(static_cast<std::size_t>(list().Count()));
+    for (int row = 0; row < list().Count(); ++row)
+        words.emplace_back(list().GetView(row));
     std::size_t changed = 0;
     // Plain lines whatever the path: these editors keep no weights.
-    const ExportResult result = ExportToChosenFile(
-        platform_, ExportDialogRequest(DialogsOf(profile_)), [this, &changed](const Text&) {
-            changed = CountChangedWords(words_, platform_.codePage);
-            return FormatPlainLines(words_, platform_.codePage);
+    const ExportResult result =
+        ExportToChosenFile(platform_, ExportDialogRequest(DialogsOf(profile_)), [&](const Text&) {
+            changed = CountChangedWords(words, platform_.codePage);
+            return FormatPlainLines(words, platform_.codePage);
         });
-    words_.clear();
     if (result.outcome == ExportOutcome::failed) {
         ReportFailure(kExportFailed, result.status);
     } else if (result.outcome == ExportOutcome::written && changed > 0) {

@@ -2,8 +2,8 @@
 // The one dialog of Keyweave, Padlore and Orthex: a sorted list box of words, a Word field,
 // Add, Edit and Delete, and the "Tools" (Clear, Save, Import, Export) and "Menu" (About, Exit)
 // pop-ups. The list box's rows are the working copy of the dictionary while the dialog is open;
-// words travel between a file and the rows through the word list. The flag, Close and the
-// Save skeleton are EditorDialog's.
+// a file's words are read straight into a row store that the list takes, and saved from the
+// rows. The flag, Close and the Save skeleton are EditorDialog's.
 //
 // A tool plugs in with its WordListProfile and its WordListHooks only. The dialog does not
 // draw, and touches no device file itself; exchange files it reads and writes whole.
@@ -52,17 +52,13 @@ public:
 
     const WordListProfile& profile() const { return profile_; }
     ListBox& list() const { return ControlAs<ListBox>(kList); }
-    // The words in passing; empty between commands.
-    const WordList& words() const { return words_; }
 
     // Trims the Word field, tests it against the profile's range and minWordLength and the
     // rows (letter case ignored), with a message and the focus in the field when it refuses.
     // Sets the flag once the word reaches the duplicate test.
     Verdict CheckEntry();
-    // Replaces every row by the word list (one sorted fill) and empties it and the Word field.
-    void FillListControl();
-    // The word list becomes the rows' texts in row order.
-    void CollectListControl();
+    // Replaces every row by the rows' words (one sorted fill) and empties the Word field.
+    void FillListControl(RowStore rows);
 
     void Add();
     void Edit();
@@ -78,10 +74,10 @@ protected:
     void OnNotify(int controlId, Notice notice, ScreenPoint point) override;
     void Relayout() override;
 
-    void CollectForSave() override { CollectListControl(); }
+    // Saves write the list's own rows.
+    void CollectForSave() override {}
     SaveResult SaveDeviceFile() override;
     void AfterSave() override { hooks_->AfterSave(*this); }
-    void ReleaseData() override { words_.clear(); }
     void Import() override;
     void Export() override;
     void ShowAbout() override;
@@ -98,7 +94,6 @@ private:
 
     WordListProfile profile_;
     std::unique_ptr<WordListHooks> hooks_;
-    WordList words_;
     // The word the last accepted CheckEntry produced.
     Text lastAccepted_;
     DesignRects design_;

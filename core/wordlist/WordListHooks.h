@@ -3,8 +3,8 @@
 // device dictionary is read and written. Each tool implements these once; the dialog runs them
 // at the points of its flow and makes every message from their results.
 
+#include "core/controls/RowStore.h"
 #include "core/shell/DeviceFile.h"
-#include "core/wordlist/WordList.h"
 
 namespace wordtools {
 
@@ -17,11 +17,13 @@ public:
     // Run once at start, before the load; false closes the dialog with the not-installed
     // message. Tools without an install check keep the default.
     virtual bool IsInstalled() { return true; }
-    // Fills the empty words from the device dictionary. notFound: the list starts empty,
-    // silently; unreadable: the dialog says so and refuses every save of this run.
-    virtual LoadResult LoadDeviceFile(WordList& words) = 0;
-    // Replaces the device dictionary by words as a whole, or deletes it when words is empty.
-    virtual SaveResult SaveDeviceFile(const WordList& words) = 0;
+    // Fills the empty rows (column 0, in file order) from the device dictionary. notFound: the
+    // list starts empty, silently; unreadable: the dialog says so and refuses every save of
+    // this run.
+    virtual LoadResult LoadDeviceFile(RowStore& rows) = 0;
+    // Replaces the device dictionary by the rows' words in row order as a whole, or deletes it
+    // when there are none.
+    virtual SaveResult SaveDeviceFile(const RowStore& rows) = 0;
     // Run after a save that worked, also when the dialog is closing.
     virtual void AfterSave(WordListDialog&) {}
 };

@@ -53,14 +53,17 @@ public:
     TestHooks(Platform& platform, bool installed, int* afterSaves)
         : platform_(platform), installed_(installed), afterSaves_(afterSaves) {}
     bool IsInstalled() override { return installed_; }
-    LoadResult LoadDeviceFile(WordList& words) override {
+    LoadResult LoadDeviceFile(RowStore& rows) override {
         std::string bytes;
         const LoadResult result = ReadDeviceFile(platform_.files, FromUtf8(kWordFile), &bytes);
         for (std::string_view word : SplitWhiteSpaceWords(bytes))
-            words.push_back(platform_.codePage.ToWide(word));
+            rows.AppendRow(platform_.codePage.ToWide(word));
         return result;
     }
-    SaveResult SaveDeviceFile(const WordList& words) override {
+    SaveResult SaveDeviceFile(const RowStore& rows) override {
+        WordList words;
+        for (int row = 0; row < rows.Count(); ++row)
+            words.emplace_back(rows.View(row, 0));
         return WriteOrDeleteDeviceFile(platform_.files, FromUtf8(kWordFile),
                                        FormatPlainLines(words, platform_.codePage),
                                        words.empty() ? ListContent::empty : ListContent::entries);
@@ -195,7 +198,6 @@ TEST_F(WordListEditor, StartShowsTheFileSortedWithCaseIgnored) {
     EXPECT_EQ(Selected(), -1);
     EXPECT_FALSE(dialog_->modified());
     EXPECT_TRUE(Shown().empty());
-    EXPECT_TRUE(dialog_->words().empty());
 }
 
 TEST_F(WordListEditor, NotInstalledSaysSoAndClosesWithoutTouchingTheFile) {
@@ -567,7 +569,6 @@ TEST_F(WordListEditor, ExportWritesPlainLinesInRowOrderWhateverTheKind) {
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_FALSE(dialog_->modified());
     EXPECT_TRUE(Shown().empty());
-    EXPECT_TRUE(dialog_->words().empty());
 
     dialog_->Command(Dlg::kExport);  // cancelled
     EXPECT_FALSE(dialog_->modified());

@@ -72,10 +72,27 @@ protected:
     SaveResult Save(const WordList& list) {
         return SaveCustomDictionary(files(), codePage(), dictionary, list);
     }
+    // The words as the word list reads them; the rows the dialog reads must hold the same.
     std::vector<std::string> LoadBytes(const std::string& bytes) {
         device.WriteBytes(kDefaultPath, bytes);
         EXPECT_EQ(Load().outcome, LoadOutcome::found);
+        RowStore rows;
+        EXPECT_EQ(LoadCustomDictionary(files(), codePage(), dictionary, rows).outcome,
+                  LoadOutcome::found);
+        EXPECT_EQ(Utf8(Words(rows)), Utf8(words));
         return Utf8(words);
+    }
+    static WordList Words(const RowStore& rows) {
+        WordList list;
+        for (int row = 0; row < rows.Count(); ++row)
+            list.emplace_back(rows.View(row, 0));
+        return list;
+    }
+    static RowStore Rows(const WordList& list) {
+        RowStore rows;
+        for (const Text& word : list)
+            rows.AppendRow(word);
+        return rows;
     }
     std::string OnDisk() { return device.ReadBytes(kDefaultPath).value_or("<no file>"); }
     FileSystem& files() { return device.platform().files; }
@@ -121,8 +138,29 @@ TEST_F(CustomDictionaryTest, TokensEndOnlyAtTheSixWhiteSpaceBytesAndZero) {
 }
 
 TEST_F(CustomDictionaryTest, UnitsTheCodePageLacksAreSavedAsQuestionMarks) {
-    ASSERT_EQ(Save({u"a\u4E2Db", Text(u"n\0l", 3), u"\u2026"}).outcome, SaveOutcome::written);
+    const WordList list{u"a\u4E2Db", Text(u"n\0l", 3), u"\u2026"};
+    ASSERT_EQ(Save(list).outcome, SaveOutcome::written);
     EXPECT_EQ(OnDisk(), "a?b\r\nn?l\r\n\x85\r\n");
+    ASSERT_EQ(SaveCustomDictionary(files(), codePage(), dictionary, Rows(list)).outcome,
+              SaveOutcome::written);
+    EXPECT_EQ(OnDisk(), "a?b\r\nn?l\r\n\x85\r\n");
+}
+
+TEST_F(CustomDictionaryTest, ALargeFileReadInPartsGivesEveryTokenInOrder) {
+    // Tokens parted by every kind of separator, runs of them and zeros, high bytes among the
+    // letters: enough for several parts side by side.
+    const char separators[] = {' ', '\t', '\n', '\v', '\f', '\r', '\0'};
+    std::string bytes;
+    for (int i = 0; i < 200'000; ++i) {
+        bytes += "w" + std::to_string(i % 5000) + (i % 11 == 0 ? "\xE9" : "");
+        bytes.append(1 + i % 3, separators[i % 7]);
+    }
+    const std::vector<std::string> read = LoadBytes(bytes);
+    EXPECT_EQ(read.size(), 200'000u);
+    EXPECT_EQ(read[11], "w11\u00E9");
+    ASSERT_EQ(SaveCustomDictionary(files(), codePage(), dictionary, Rows(words)).outcome,
+              SaveOutcome::written);
+    EXPECT_EQ(OnDisk(), FormatCustomDictionary(words, codePage()));
 }
 
 TEST_F(CustomDictionaryTest, MissingAndUnreadableFilesAreToldApart) {

@@ -4,63 +4,21 @@
 #include <vector>
 
 #include "completion/CompletionList.h"
+#include "core/text/FirstOccurrenceSet.h"
 
 namespace wordtools {
 
 namespace {
 
-std::uint64_t FoldedHash(TextView text) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (char16_t c : text)
-        hash = (hash ^ FoldCase(c)) * 1099511628211ull;
-    return hash ^ (hash >> 29);
-}
+// The entries of a table by their first column with letter case folded.
+using FoldedIndex = FirstOccurrenceSet<LetterCase::folded>;
 
 std::vector<std::uint64_t> HashesOf(const WordTable& table) {
     std::vector<std::uint64_t> hashes(table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
-        hashes[i] = FoldedHash(table.First(i));
+        hashes[i] = FoldedIndex::Hash(table.First(i));
     return hashes;
 }
-
-// The entries of a table by their first column with letter case folded: open addressing in a
-// table at most half full, whose slots name entries. A million entries make it larger than the
-// caches, so callers prefetch the slot of an entry some entries ahead.
-class FoldedIndex {
-public:
-    FoldedIndex(const WordTable& table, std::size_t capacity) : table_(table) {
-        std::size_t size = 16;
-        while (size < capacity * 2)
-            size *= 2;
-        slots_.resize(size);
-        mask_ = size - 1;
-    }
-
-    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
-
-    // The entry equal to text, or insert at as its entry and return nothing (kNone).
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::size_t FindOrInsert(TextView text, std::uint64_t hash, std::size_t at) {
-        for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-            Slot& slot = slots_[i];
-            if (slot.entry == 0) {
-                slot = {hash, at + 1};
-                return kNone;
-            }
-            if (slot.hash == hash && EqualsIgnoreCase(table_.First(slot.entry - 1), text))
-                return slot.entry - 1;
-        }
-    }
-
-private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::size_t entry = 0;  // 1 + the entry's index; 0 marks a free slot
-    };
-    const WordTable& table_;
-    std::vector<Slot> slots_;
-    std::size_t mask_ = 0;
-};
 
 constexpr std::size_t kAhead = 16;
 
@@ -69,7 +27,8 @@ constexpr std::size_t kAhead = 16;
 MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer) {
     MergeCounts counts;
     target.Reserve(input.size(), input.rows.liveUnits());
-    FoldedIndex index(target, target.size() + input.size());
+    FoldedIndex index(target.size() + input.size());
+    const auto firstOf = [&target](std::size_t entry) { return target.First(entry); };
     // The target's own repeats stay as the file holds them; the first of them is the one an
     // input entry meets.
     {
@@ -77,14 +36,15 @@ MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer) 
         for (std::size_t i = 0; i < hashes.size(); ++i) {
             if (i + kAhead < hashes.size())
                 index.Prefetch(hashes[i + kAhead]);
-            index.FindOrInsert(target.First(i), hashes[i], i);
+            index.FindOrInsert(target.First(i), hashes[i], static_cast<std::uint32_t>(i), firstOf);
         }
     }
     const std::vector<std::uint64_t> hashes = HashesOf(input);
     for (std::size_t i = 0; i < input.size(); ++i) {
         if (i + kAhead < hashes.size())
             index.Prefetch(hashes[i + kAhead]);
-        const std::size_t found = index.FindOrInsert(input.First(i), hashes[i], target.size());
+        const std::uint32_t found = index.FindOrInsert(
+            input.First(i), hashes[i], static_cast<std::uint32_t>(target.size()), firstOf);
         if (found == FoldedIndex::kNone) {
             target.Append(input.First(i), input.Second(i), input.lines[i]);
             ++counts.added;

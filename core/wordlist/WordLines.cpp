@@ -1,0 +1,207 @@
+#include "core/wordlist/WordLines.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/controls/SideBySide.h"
+#include "core/text/FirstOccurrenceSet.h"
+
+namespace wordtools {
+
+namespace {
+
+using Taken = FirstOccurrenceSet<LetterCase::exact>;
+
+// The words one part of the text gives: where each starts, its length and its hash.
+struct PartWords {
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> lengths;
+    std::vector<std::uint64_t> hashes;
+    // The words of each share of the hashes (ShareOf), by their index here, in order.
+    std::vector<std::vector<std::uint32_t>> byShare;
+    // True iff a U+0000 unit ended the text in this part.
+    bool ended = false;
+};
+
+// Which of shares cores looks for the repeats of a word of this hash: its high half decides,
+// as the tables place words by the low half.
+unsigned ShareOf(std::uint64_t hash, unsigned shares) {
+    return static_cast<unsigned>(((hash >> 32) * shares) >> 32);
+}
+
+// Reads the lines of units [start, end) of text into words.
+void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWordLength wordLength,
+              unsigned shares, PartWords& words) {
+    words.byShare.resize(shares);
+    // A line of a word takes a few units at least.
+    const std::size_t expected = (end - start) / 6 + 1;
+    words.offsets.reserve(expected);
+    words.lengths.reserve(expected);
+    words.hashes.reserve(expected);
+    while (start < end) {
+        std::size_t lineEnd = start;
+        while (lineEnd < end && text[lineEnd] != u'\n' && text[lineEnd] != u'\0')
+            ++lineEnd;
+        words.ended = lineEnd < end && text[lineEnd] == u'\0';
+        std::size_t last = lineEnd;
+        if (last > start && text[last - 1] == u'\r')
+            --last;
+        if (last > start) {
+            const TextView line(text + start, last - start);
+            const std::size_t length = std::min(wordLength(line), line.size());
+            if (length > 0) {
+                words.offsets.push_back(static_cast<std::uint32_t>(start));
+                words.lengths.push_back(static_cast<std::uint32_t>(length));
+                const std::uint64_t hash = Taken::Hash(line.substr(0, length));
+                words.byShare[ShareOf(hash, shares)].push_back(
+                    static_cast<std::uint32_t>(words.hashes.size()));
+                words.hashes.push_back(hash);
+            }
+        }
+        if (words.ended)
+            return;
+        start = lineEnd + 1;
+    }
+}
+
+// Whether each word of the parts, in file order, is the first of its text. The shares of the
+// words are looked at side by side: each core walks the words of its share in file order and
+// takes them into a table of its own, small enough for its caches, so every word is compared
+// with the earlier words of equal hash, as one table would compare it.
+std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartWords>& words,
+                                   unsigned shares) {
+    std::vector<std::size_t> base{0};  // the first word of each part, counted over all parts
+    for (const PartWords& part : words)
+        base.push_back(base.back() + part.offsets.size());
+    const std::size_t count = base.back();
+    const auto wordOf = [&](std::size_t candidate) {
+        const auto part = static_cast<std::size_t>(
+            std::upper_bound(base.begin(), base.end(), candidate) - base.begin() - 1);
+        const std::size_t i = candidate - base[part];
+        return TextView(text + words[part].offsets[i], words[part].lengths[i]);
+    };
+    std::vector<char> kept(count, 0);
+    RunSideBySide(shares, [&](unsigned share) {
+        std::size_t mine = 0;
+        for (const PartWords& part : words)
+            mine += part.byShare[share].size();
+        Taken taken(mine);
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t p = 0; p < words.size(); ++p) {
+            const std::vector<std::uint64_t>& hashes = words[p].hashes;
+            const std::vector<std::uint32_t>& own = words[p].byShare[share];
+            for (std::size_t k = 0; k < own.size(); ++k) {
+                if (k + kAhead < own.size())
+                    taken.Prefetch(hashes[own[k + kAhead]]);
+                const std::size_t candidate = base[p] + own[k];
+                if (taken.Insert(wordOf(candidate), hashes[own[k]],
+                                 static_cast<std::uint32_t>(candidate), wordOf))
+                    kept[candidate] = 1;
+            }
+        }
+    });
+    return kept;
+}
+
+}  // namespace
+
+ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows) {
+    const bool marked = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                        static_cast<unsigned char>(bytes[1]) == 0xFE;
+    // An odd last byte is no unit; a record counts units in 32 bits, so a longer file is read
+    // up to there.
+    const std::size_t units =
+        std::min<std::size_t>(bytes.size() / 2, std::numeric_limits<std::uint32_t>::max());
+    RowStore read;
+    char16_t* const text = read.AdoptBlock(std::move(bytes));
+    if constexpr (std::endian::native != std::endian::little) {
+        // The units in the host's order, in place, once.
+        for (std::size_t i = 0; i < units; ++i)
+            text[i] = static_cast<char16_t>((text[i] >> 8) | (text[i] << 8));
+    }
+
+    // Parts cut right after an LF: no line spans two parts, and every part writes only its own
+    // words. A part that meets the U+0000 ending the text ends the words there.
+    constexpr std::size_t kUnitsPerLine = 12;
+    const unsigned parts = SideBySideParts(units / kUnitsPerLine);
+    const std::vector<std::size_t> starts = CutIntoParts(
+        marked ? 1 : 0, units, parts, [text](std::size_t p) { return text[p - 1] == u'\n'; });
+    const auto pieces = static_cast<unsigned>(starts.size() - 1);
+    std::vector<PartWords> words(pieces);
+    RunSideBySide(pieces, [&](unsigned k) {
+        ReadPart(text, starts[k], starts[k + 1], wordLength, pieces, words[k]);
+    });
+
+    std::size_t last = 0;  // the parts up to the one the text ends in
+    while (last + 1 < pieces && !words[last].ended)
+        ++last;
+    words.resize(last + 1);
+    const std::vector<char> kept = FirstOccurrences(text, words, pieces);
+    std::size_t count = 0;
+    for (const char keep : kept)
+        count += keep != 0 ? 1 : 0;
+    read.Reserve(count, 0);
+    std::size_t candidate = 0;
+    for (const PartWords& part : words) {
+        for (std::size_t i = 0; i < part.offsets.size(); ++i, ++candidate) {
+            if (kept[candidate] != 0)
+                read.CommitAdoptedRow(part.offsets[i], part.lengths[i], 0);
+        }
+    }
+    if (rows.empty()) {
+        rows = std::move(read);
+    } else {
+        rows.AppendStore(std::move(read));
+    }
+    return marked ? ByteOrderMark::present : ByteOrderMark::absent;
+}
+
+ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words) {
+    RowStore rows;
+    const ByteOrderMark mark = ReadWordLines(std::string(bytes), wordLength, rows);
+    words.reserve(words.size() + rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return mark;
+}
+
+std::string FormatWordLines(const WordList& words, TextView lineEnd, ByteOrderMark mark) {
+    std::size_t units = 1;
+    for (const Text& word : words)
+        units += word.size() + lineEnd.size();
+    std::string bytes;
+    bytes.reserve(2 * units);
+    if (mark == ByteOrderMark::present)
+        bytes.append("\xFF\xFE", 2);
+    for (const Text& word : words) {
+        AppendUtf16Le(word, bytes);
+        AppendUtf16Le(lineEnd, bytes);
+    }
+    return bytes;
+}
+
+std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark) {
+    // The rows' texts lie all over the store once the rows are sorted; the parts are written
+    // side by side.
+    const auto word = [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); };
+    const auto put = [](TextView text, char* out) {
+        for (const char16_t unit : text) {
+            *out++ = static_cast<char>(unit & 0xFF);
+            *out++ = static_cast<char>(unit >> 8);
+        }
+        return out;
+    };
+    const bool marked = mark == ByteOrderMark::present;
+    std::string bytes = WriteSideBySide(
+        rows.size(), marked ? 2 : 0,
+        [&](std::size_t i) { return 2 * (word(i).size() + lineEnd.size()); },
+        [&](std::size_t i, char* out) { return put(lineEnd, put(word(i), out)); });
+    if (marked)
+        bytes.replace(0, 2, "\xFF\xFE", 2);
+    return bytes;
+}
+
+}  // namespace wordtools

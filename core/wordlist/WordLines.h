@@ -1,0 +1,41 @@
+#pragma once
+// The UTF-16LE device dictionaries of one word a line (Padlore's, Keyweave's first layout),
+// read straight into the rows of a list and written from them. The file's buffer becomes the
+// rows' text block: each word stays where the file holds it, and no string is made per row.
+// A large file is read in parts side by side, cut after a line end.
+//
+// The line rules are those of the exchange reader (SplitExchangeLines); what a line's word is,
+// and whether it is taken, is the tool's rule. It touches no file and sorts nothing.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/controls/RowStore.h"
+#include "core/text/Text.h"
+#include "core/text/Utf16Le.h"
+#include "core/wordlist/WordList.h"
+
+namespace wordtools {
+
+// The length of a line's word, which begins the line; 0 when the line gives no word. Called
+// from several threads at once, so it must only read.
+using LineWordLength = std::size_t (*)(TextView line);
+
+// Appends to rows (column 0) the words of a UTF-16LE file's bytes, in file order, and returns
+// whether the bytes began with FF FE (the mark is not part of the text). The text ends at its
+// first U+0000 unit; an odd last byte is ignored. A line ends at LF or at the end of the text;
+// one CR right before that end is not part of the line; empty lines are skipped. Per line the
+// word is its first wordLength(line) units; a word that was taken before from these bytes
+// (exact comparison) is skipped.
+ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows);
+// The same, appending the words to a word list, for callers that keep one.
+ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words);
+
+// The bytes for the rows' words (column 0) in row order: FF FE when mark is present, then per
+// row the word and lineEnd, in UTF-16LE.
+std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark);
+// The same for a word list in its order.
+std::string FormatWordLines(const WordList& words, TextView lineEnd, ByteOrderMark mark);
+
+}  // namespace wordtools

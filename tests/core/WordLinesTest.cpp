@@ -1,0 +1,135 @@
+// The UTF-16 word-line reader on files large enough to be read in parts side by side, against
+// the line rules applied one line at a time, and the writer over a list's rows.
+
+#include "core/wordlist/WordLines.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "core/controls/ListBox.h"
+#include "core/exchange/ExchangeFile.h"
+
+namespace wordtools {
+namespace {
+
+// A word rule that looks into the line: the word is the part before the first '#', and a
+// word holding a digit is not taken.
+std::size_t WordBeforeHash(TextView line) {
+    const TextView word = line.substr(0, line.find(u'#'));
+    return word.find_first_of(u"0123456789") == TextView::npos ? word.size() : 0;
+}
+
+// The same rules, one line at a time over the decoded text.
+std::vector<Text> ReadOneLineAtATime(const std::string& bytes) {
+    const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
+    std::vector<Text> words;
+    std::set<Text> taken;
+    for (const TextView line : SplitExchangeLines(decoded.text)) {
+        const TextView word = line.substr(0, WordBeforeHash(line));
+        if (!word.empty() && taken.insert(Text(word)).second)
+            words.emplace_back(word);
+    }
+    return words;
+}
+
+std::vector<Text> Words(const RowStore& rows) {
+    std::vector<Text> words;
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return words;
+}
+
+// Lines of every kind the rules tell apart, many times over, so that repeats stand far apart
+// in different parts: CR LF and LF ends, a CR inside a line, empty lines, lines cut at '#',
+// refused lines, and the same word in other letter cases.
+std::string LargeFile(bool mark, bool zeroUnitAt2Thirds) {
+    Text text;
+    constexpr int kLines = 120'000;
+    for (int i = 0; i < kLines; ++i) {
+        if (zeroUnitAt2Thirds && i == 2 * kLines / 3)
+            text += u'\0';
+        const Text word = u"w" + Text(1, static_cast<char16_t>(u'a' + i % 26)) +
+                          Text(1, static_cast<char16_t>(u'a' + (i / 26) % 26)) +
+                          Text(1, static_cast<char16_t>(u'a' + (i / 676) % 26));
+        switch (i % 7) {
+            case 0:
+                text += word + u"\r\n";
+                break;
+            case 1:
+                text += word + u"\n\n";
+                break;
+            case 2:
+                text += u"W" + word.substr(1) + u"#5\r\n";
+                break;
+            case 3:
+                text += word + u"\rx\n";
+                break;
+            case 4:
+                text += u"refused" + DecimalText(i) + u"\n";
+                break;
+            case 5:
+                text += u"\r\n#only weight\n";
+                break;
+            default:
+                text += u"word" + Text(1, static_cast<char16_t>(u'a' + i % 3)) + u"\n";
+                break;
+        }
+    }
+    text += u"last\r";  // a last line without its LF
+    return EncodeUtf16Le(text, mark ? ByteOrderMark::present : ByteOrderMark::absent);
+}
+
+TEST(WordLines, ALargeFileReadsInPartsAsOneLineAtATime) {
+    for (const bool mark : {false, true}) {
+        for (const bool zero : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mark " << mark << ", zero unit " << zero);
+            const std::string bytes = LargeFile(mark, zero);
+            RowStore rows;
+            rows.AppendRow(u"before");  // rows already there stay first
+            EXPECT_EQ(ReadWordLines(bytes, WordBeforeHash, rows),
+                      mark ? ByteOrderMark::present : ByteOrderMark::absent);
+            std::vector<Text> expected = ReadOneLineAtATime(bytes);
+            expected.insert(expected.begin(), u"before");
+            EXPECT_EQ(Words(rows), expected);
+            EXPECT_EQ(zero, Words(rows).back() != u"last");
+        }
+    }
+}
+
+TEST(WordLines, SmallAndOddInputsReadWithinTheirBytes) {
+    struct Case {
+        std::string bytes;
+        std::vector<Text> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\xFF", {}},
+        {"\xFF\xFE", {}},
+        {std::string("a\0b\0\n\0a\0b\0c", 11), {u"ab"}},  // the odd last byte is no unit
+        {std::string("a\0\0\0b\0", 6), {u"a"}},           // U+0000 ends the text
+        {std::string("\n\0\r\0\n\0x\0\r\0", 10), {u"x"}},
+    };
+    for (const Case& c : cases) {
+        RowStore rows;
+        ReadWordLines(c.bytes, WordBeforeHash, rows);
+        EXPECT_EQ(Words(rows), c.words) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(WordLines, WritesTheRowsInTheirOrderWithOrWithoutTheMark) {
+    ListBox list(1);
+    RowStore rows;
+    for (const char16_t* word : {u"pear", u"Apple", u"\u00E9t\u00E9"})
+        rows.AppendRow(word);
+    list.ReplaceAll(std::move(rows));
+    EXPECT_EQ(FormatWordLines(list.rows(), u"\r\n", ByteOrderMark::absent),
+              EncodeUtf16Le(u"Apple\r\npear\r\n\u00E9t\u00E9\r\n", ByteOrderMark::absent));
+    EXPECT_EQ(FormatWordLines(list.rows(), u" 4\n", ByteOrderMark::present),
+              EncodeUtf16Le(u"Apple 4\npear 4\n\u00E9t\u00E9 4\n", ByteOrderMark::present));
+    EXPECT_EQ(FormatWordLines(RowStore(), u"\r\n", ByteOrderMark::present), "\xFF\xFE");
+}
+
+}  // namespace
+}  // namespace wordtools
