@@ -198,8 +198,11 @@ bool IsUtf8(std::string_view bytes) {
 }
 
 bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // One pass without an early exit, which the compiler turns into wide steps.
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 // What ended the reading of a part of the lines early.
@@ -213,6 +216,8 @@ LineFault ReadLinesPart(std::string_view bytes, FileKind kind, RowStore& rows,
     const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     rows.Reserve(lineCount + 1, bytes.size());
     lines.reserve(lineCount + 1);
+    // Most files are ASCII throughout: then no line needs a look of its own.
+    const bool allAscii = IsAscii(bytes);
     std::size_t start = 0;
     while (start < bytes.size()) {
         ++number;
@@ -226,7 +231,7 @@ LineFault ReadLinesPart(std::string_view bytes, FileKind kind, RowStore& rows,
         start = next;
         if (line.empty())
             continue;
-        const bool ascii = IsAscii(line);
+        const bool ascii = allAscii || IsAscii(line);
         if (!ascii && !IsUtf8(line))
             return LineFault::notUtf8;
         const std::size_t tab = kind == FileKind::tsv ? line.find('\t') : std::string_view::npos;
