@@ -105,14 +105,7 @@ Text DecodeCharacterReferences(TextView text) {
         if (!decoded && rest.starts_with(u'#')) {
             const NumericReference reference = ReadNumericReference(text, i);
             if (reference.length > 0) {
-                char32_t cp = reference.character;
-                if (cp >= 0x10000) {
-                    cp -= 0x10000;
-                    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-                    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-                } else {
-                    out.push_back(static_cast<char16_t>(cp));
-                }
+                AppendCodePoint(reference.character, out);
                 i += reference.length;
                 decoded = true;
             }

@@ -18,23 +18,6 @@ void AppendAnsi(std::string& out, const CodePage& codePage, TextView text) {
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
 }
 
-// Calls f with each line of text as SplitExchangeLines gives them, without collecting them.
-template <typename F>
-void ForEachExchangeLine(TextView text, F&& f) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(u'\n', start);
-        const std::size_t next = end == TextView::npos ? text.size() : end + 1;
-        if (end == TextView::npos)
-            end = text.size();
-        if (end > start && text[end - 1] == u'\r')
-            --end;
-        if (end > start)
-            f(text.substr(start, end - start));
-        start = next;
-    }
-}
-
 }  // namespace
 
 bool IsWeightedListPath(TextView path) {
@@ -58,7 +41,7 @@ Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage) {
 std::vector<TextView> SplitExchangeLines(TextView text) {
     std::vector<TextView> lines;
     lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-    ForEachExchangeLine(text, [&](TextView line) { lines.push_back(line); });
+    ForEachExchangeLine(text, [&](TextView line, std::uint64_t) { lines.push_back(line); });
     return lines;
 }
 
@@ -66,7 +49,7 @@ std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, con
     const bool weighted = kind == LineKind::weighted;
     std::vector<ExchangeEntry> candidates;
     candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-    ForEachExchangeLine(text, [&](TextView line) {
+    ForEachExchangeLine(text, [&](TextView line, std::uint64_t) {
         const std::size_t s = weighted ? line.find(u" (") : TextView::npos;
         const TextView word = s != TextView::npos ? line.substr(0, s) : line;
         if (!rule(word))

@@ -8,6 +8,7 @@
 // It runs no dialog and touches no file (ExchangeCommands does), and it knows no tool's words
 // or weights: each tool brings its word rule and its carrier.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,28 @@ LineKind LineKindOfPath(TextView path);
 // The text of an imported file's bytes: after FF FE, UTF-16LE; after EF BB BF, UTF-8; otherwise
 // the device's code page. The text ends at its first zero unit (or byte).
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage);
+
+// Calls f(line, number) with each line of text as SplitExchangeLines gives them, without
+// collecting them; number counts every line from 1, empty ones included, as an editor numbers
+// them. Returns the number of lines the text has (at least 1).
+template <typename F>
+std::uint64_t ForEachExchangeLine(TextView text, F&& f) {
+    std::uint64_t number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        ++number;
+        std::size_t end = text.find(u'\n', start);
+        const std::size_t next = end == TextView::npos ? text.size() : end + 1;
+        if (end == TextView::npos)
+            end = text.size();
+        if (end > start && text[end - 1] == u'\r')
+            --end;
+        if (end > start)
+            f(text.substr(start, end - start), number);
+        start = next;
+    }
+    return number == 0 ? 1 : number;
+}
 
 // The lines of an exchange text, in order. A line ends at LF or at the end of the text; one CR
 // right before that end is not part of the line. Empty lines are left out. The views point

@@ -64,6 +64,16 @@ long long ReadLeadingInteger(TextView text) {
     return negative ? -value : value;
 }
 
+void AppendCodePoint(char32_t codePoint, Text& out) {
+    if (codePoint >= 0x10000) {
+        codePoint -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(codePoint));
+    }
+}
+
 Text FromUtf8(std::string_view utf8) {
     Text out;
     out.reserve(utf8.size());
@@ -102,13 +112,7 @@ Text FromUtf8(std::string_view utf8) {
                     cp = 0xFFFD;
             }
         }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
+        AppendCodePoint(cp, out);
         i += length;
     }
     return out;

@@ -48,6 +48,10 @@ Text TrimWhiteSpace(TextView text);
 Text DecimalText(long long value);
 long long ReadLeadingInteger(TextView text);
 
+// Appends the UTF-16 form of a code point up to U+10FFFF: one unit, or a surrogate pair above
+// U+FFFF.
+void AppendCodePoint(char32_t codePoint, Text& out);
+
 // UTF-8 conversions for the host boundary (file names, Qt); unpaired surrogates become U+FFFD.
 Text FromUtf8(std::string_view utf8);
 std::string ToUtf8(TextView text);

@@ -76,31 +76,11 @@ void CheckUtf16Ends(std::string_view bytes, TextView text, std::vector<Finding>&
     }
 }
 
-// Calls f(line, number) for the lines of text, numbered by LF; empty lines are left out.
-template <class F>
-std::uint64_t ForEachLine(TextView text, F&& f) {
-    std::uint64_t number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        ++number;
-        std::size_t end = text.find(u'\n', start);
-        const std::size_t next = end == TextView::npos ? text.size() : end + 1;
-        if (end == TextView::npos)
-            end = text.size();
-        if (end > start && text[end - 1] == u'\r')
-            --end;
-        if (end > start)
-            f(text.substr(start, end - start), number);
-        start = next;
-    }
-    return number == 0 ? 1 : number;
-}
-
 // Word-per-line files whose reader takes a word once: each line's word, or why it goes.
 template <class WordOf>
 void CheckLines(TextView text, WordOf wordOf, std::vector<Finding>& out, std::uint64_t* last) {
     std::unordered_map<TextView, std::uint64_t> taken;
-    *last = ForEachLine(text, [&](TextView line, std::uint64_t number) {
+    *last = ForEachExchangeLine(text, [&](TextView line, std::uint64_t number) {
         std::string rule;
         const TextView word = wordOf(line, number, &rule);
         if (!rule.empty()) {
@@ -124,7 +104,7 @@ void CheckAutoCorrect(std::string_view bytes, std::vector<Finding>& out) {
     else if (!body.empty())
         out.push_back({Effect::note, "line", 1, "no byte-order mark",
                        "the file is written with FF FE at its start"});
-    ForEachLine(body, [&](TextView line, std::uint64_t number) {
+    ForEachExchangeLine(body, [&](TextView line, std::uint64_t number) {
         const std::size_t tab = line.find(u'\t');
         if (tab == TextView::npos) {
             out.push_back({Effect::dropped, "line", number, Quote(line), "a line without a TAB"});
