@@ -28,28 +28,6 @@ private:
 }  // namespace
 
 PhonePadEditorDialog::PhonePadEditorDialog(Platform& platform)
-    : WordListDialog(platform, Profile(), std::make_unique<PhonePadHooks>(platform)) {}
-
-WordListProfile PhonePadEditorDialog::Profile() {
-    WordListProfile p;
-    p.caption = kPhonePadCaption;
-    p.menuBarId = kPhonePadMenuId;
-    p.wordLabelId = kPhonePadWordLabelId;
-    p.firstWordChar = kPhonePadFirstWordChar;
-    p.lastWordChar = kPhonePadLastWordChar;
-    p.fileMinWordLength = kPhonePadFileMinWordLength;
-    p.minWordLength = kPhonePadMinWordLength;
-    p.lengthMessage = kPhonePadLengthMessage;
-    p.saveQuestion = kPhonePadSaveQuestion;
-    p.notInstalledMessage = kPhonePadNotInstalledMessage;
-    p.deviceFileName = u"The Phone Pad dictionary";
-    p.filter = kPhonePadFilter;
-    p.exportDefaultExtension = kPhonePadExportDefaultExtension;
-    p.exportDefaultFileName = kPhonePadExportDefaultFileName;
-    p.importDefaultExtension = kPhonePadImportDefaultExtension;
-    p.version = kPhonePadVersion;
-    p.aboutText = PhonePadAboutText;
-    return p;
-}
+    : WordListDialog(platform, PhonePadProfile(), std::make_unique<PhonePadHooks>(platform)) {}
 
 }  // namespace wordtools

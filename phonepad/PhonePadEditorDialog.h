@@ -10,8 +10,6 @@ namespace wordtools {
 class PhonePadEditorDialog : public WordListDialog {
 public:
     explicit PhonePadEditorDialog(Platform& platform);
-
-    static WordListProfile Profile();
 };
 
 }  // namespace wordtools

@@ -31,26 +31,6 @@ private:
 }  // namespace
 
 SpellCheckEditorDialog::SpellCheckEditorDialog(Platform& platform)
-    : WordListDialog(platform, Profile(), std::make_unique<SpellCheckHooks>(platform)) {}
-
-WordListProfile SpellCheckEditorDialog::Profile() {
-    WordListProfile p;
-    p.caption = kSpellCheckCaption;
-    p.menuBarId = kSpellCheckMenuId;
-    p.firstWordChar = kSpellCheckFirstWordChar;
-    p.lastWordChar = kSpellCheckLastWordChar;
-    p.fileMinWordLength = kSpellCheckFileMinWordLength;
-    p.minWordLength = kSpellCheckMinWordLength;
-    p.lengthMessage = kSpellCheckLengthMessage;
-    p.saveQuestion = kSpellCheckSaveQuestion;
-    p.deviceFileName = u"The custom dictionary";
-    p.filter = kSpellCheckFilter;
-    p.exportDefaultExtension = kSpellCheckExportDefaultExtension;
-    p.exportDefaultFileName = kSpellCheckExportDefaultFileName;
-    p.importDefaultExtension = kSpellCheckImportDefaultExtension;
-    p.version = kSpellCheckVersion;
-    p.aboutText = SpellCheckAboutText;
-    return p;
-}
+    : WordListDialog(platform, SpellCheckProfile(), std::make_unique<SpellCheckHooks>(platform)) {}
 
 }  // namespace wordtools

@@ -10,8 +10,6 @@ namespace wordtools {
 class SpellCheckEditorDialog : public WordListDialog {
 public:
     explicit SpellCheckEditorDialog(Platform& platform);
-
-    static WordListProfile Profile();
 };
 
 }  // namespace wordtools

@@ -4,8 +4,38 @@
 
 namespace wordtools {
 
+namespace {
+
+constexpr char16_t kVersion[] = u"0.4.2.2";
+
+}  // namespace
+
+WordListProfile SpellCheckProfile() {
+    return {
+        .caption = u"Orthex",
+        .menuBarId = 137,
+        // Imported and typed words only.
+        .firstWordChar = 0x0021,
+        .lastWordChar = 0x007F,
+        .fileMinWordLength = 1,
+        .minWordLength = 4,
+        .lengthMessage = u"Please use words that are more than 3 characters in length.",
+        .saveQuestion = u"Are you sure you want to overwrite the custom dictionary?",
+        .notInstalledMessage = {},  // no install check
+        .deviceFileName = u"The custom dictionary",
+        .filter =
+            u"Dictionary File (*.dic) |*.dic|Complora File (*.cpx) |*.cpx|"
+            u"Padlore File (*.pdl) |*.pdl||",
+        .exportDefaultExtension = u"*.dic",
+        .exportDefaultFileName = u"custom",
+        .importDefaultExtension = u"*.cpx",
+        .version = kVersion,
+        .aboutText = SpellCheckAboutText,
+    };
+}
+
 Text SpellCheckAboutText() {
-    return EditorAboutText(kSpellCheckVersion);
+    return EditorAboutText(kVersion);
 }
 
 }  // namespace wordtools

@@ -30,27 +30,6 @@ private:
 }  // namespace
 
 TouchPalEditorDialog::TouchPalEditorDialog(Platform& platform)
-    : WordListDialog(platform, Profile(), std::make_unique<TouchPalHooks>(platform)) {}
-
-WordListProfile TouchPalEditorDialog::Profile() {
-    WordListProfile p;
-    p.caption = kTouchPalCaption;
-    p.menuBarId = kTouchPalMenuId;
-    p.firstWordChar = kTouchPalFirstWordChar;
-    p.lastWordChar = kTouchPalLastWordChar;
-    p.fileMinWordLength = kTouchPalFileMinWordLength;
-    p.minWordLength = kTouchPalMinWordLength;
-    p.lengthMessage = kTouchPalLengthMessage;
-    p.saveQuestion = kTouchPalSaveQuestion;
-    p.notInstalledMessage = kTouchPalNotInstalledMessage;
-    p.deviceFileName = u"The TouchPal dictionary";
-    p.filter = kTouchPalFilter;
-    p.exportDefaultExtension = kTouchPalExportDefaultExtension;
-    p.exportDefaultFileName = kTouchPalExportDefaultFileName;
-    p.importDefaultExtension = kTouchPalImportDefaultExtension;
-    p.version = kTouchPalVersion;
-    p.aboutText = TouchPalAboutText;
-    return p;
-}
+    : WordListDialog(platform, TouchPalProfile(), std::make_unique<TouchPalHooks>(platform)) {}
 
 }  // namespace wordtools

@@ -10,8 +10,6 @@ namespace wordtools {
 class TouchPalEditorDialog : public WordListDialog {
 public:
     explicit TouchPalEditorDialog(Platform& platform);
-
-    static WordListProfile Profile();
 };
 
 }  // namespace wordtools

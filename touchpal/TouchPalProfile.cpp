@@ -4,11 +4,39 @@
 
 namespace wordtools {
 
+namespace {
+
+constexpr char16_t kVersion[] = u"0.3.0.1";
+
+}  // namespace
+
 const char16_t kTouchPalWebAddressLine[] = u"http://touchpal.example.com";
 
+WordListProfile TouchPalProfile() {
+    return {
+        .caption = u"Keyweave",
+        .menuBarId = 137,
+        .firstWordChar = 0x0021,
+        .lastWordChar = 0x007F,
+        .fileMinWordLength = 1,
+        .minWordLength = 2,
+        .lengthMessage = u"Please use words that are more than 1 character in length.",
+        .saveQuestion = u"Are you sure you want to overwrite the custom dictionary?",
+        .notInstalledMessage = u"CooTek TouchPal is not installed in your device.",
+        .deviceFileName = u"The TouchPal dictionary",
+        .filter =
+            u"Dictionary File (*.dic) |*.dic|Complora File (*.cpx) |*.cpx|"
+            u"Padlore File (*.pdl) |*.pdl||",
+        .exportDefaultExtension = u"*.dic",
+        .exportDefaultFileName = u"TouchPal",
+        .importDefaultExtension = u"*.cpx",
+        .version = kVersion,
+        .aboutText = TouchPalAboutText,
+    };
+}
+
 Text TouchPalAboutText() {
-    return EditorAboutText(kTouchPalVersion) + u"\r\n\r\nCooTek TouchPal:\r\n" +
-           kTouchPalWebAddressLine;
+    return EditorAboutText(kVersion) + u"\r\n\r\nCooTek TouchPal:\r\n" + kTouchPalWebAddressLine;
 }
 
 }  // namespace wordtools
