@@ -35,6 +35,8 @@ public:
     Platform& platform() { return host_->platform(); }
     FileSystem& files() { return host_->platform().files; }
     ScriptedPrompter& prompter() { return prompter_; }
+    // The host folder that stands for the device's root.
+    const std::filesystem::path& folder() const { return folder_; }
     // A host path outside the device folders, as a file dialog returns it.
     Text HostFile(const char* name) const { return FromUtf8((folder_ / name).string()); }
 

@@ -2,6 +2,12 @@
 // touch one row (Add, Edit, Delete), on real files in a temporary device folder.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "autocorrect/AutoCorrectEditorDialog.h"
@@ -20,6 +26,38 @@ std::string MakeWord(std::mt19937& rng, int index) {
     for (int i = 0; i < length; ++i)
         word.push_back(kLetters[rng() % 26]);
     return word + std::to_string(index);  // unique
+}
+
+// The disk's part of a save, as a yardstick: bytes written to a new file beside target, flushed,
+// renamed over target and the folder flushed, by plain system calls.
+bool WriteFlushAndReplace(const std::filesystem::path& target, const std::string& bytes) {
+    const std::filesystem::path temp = target.string() + ".yardstick";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    const int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return ok;
+}
+
+// Times the yardstick on the bytes of the host file, as the last save left them.
+void TimeDiskPartOfSave(benchmark::State& state, const std::filesystem::path& host) {
+    std::ifstream in(host, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (auto _ : state) {
+        if (!WriteFlushAndReplace(host, bytes)) {
+            state.SkipWithError("yardstick write failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
 // A device whose completion list holds `words` generated words with their weights.
@@ -136,6 +174,17 @@ void BM_SaveOnAMillionRows(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOnAMillionRows)->Unit(benchmark::kMillisecond);
 
+// Save's yardstick: the same file's bytes, ready, written and flushed by plain system calls.
+void BM_DiskPartOfSaveOnAMillionRows(benchmark::State& state) {
+    ListDevice device(1'000'000);
+    auto dialog = device.Start();
+    device.prompter().QueueAnswer(Answer::yes);
+    device.prompter().QueueAnswer(Answer::no);
+    dialog->Command(Dlg::kSave);
+    TimeDiskPartOfSave(state, device.folder() / "Windows" / "dyncompdict.dat");
+}
+BENCHMARK(BM_DiskPartOfSaveOnAMillionRows)->Unit(benchmark::kMillisecond);
+
 // The formatting half of Save: the file's bytes from the rows, with no disk on the way (the
 // write and its flush are the rest of BM_SaveOnAMillionRows).
 void BM_FormatOfAMillionRows(benchmark::State& state) {
@@ -185,13 +234,11 @@ void BM_FindByOnePassOnAMillionRows(benchmark::State& state) {
 BENCHMARK(BM_FindByTypingOnAMillionRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindByOnePassOnAMillionRows)->Unit(benchmark::kMicrosecond);
 
-// Rectina's start-up: load the dictionary through its working copy and fill the rows, which
-// keep a copy of the pairs in the buffer.
-void BM_RectinaStartUp(benchmark::State& state) {
-    BenchDevice device;
+// Writes an auto-correction dictionary of `count` generated pairs into the device.
+void WriteDictionary(BenchDevice& device, int count) {
     std::mt19937 rng(7);
     PairBuffer pairs;
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string original = MakeWord(rng, i);
         const std::string correct = MakeWord(rng, i);
         pairs.Append(Text(original.begin(), original.end()), Text(correct.begin(), correct.end()));
@@ -200,6 +247,13 @@ void BM_RectinaStartUp(benchmark::State& state) {
              .WriteFile(DictionaryPaths().dictionaryPath, FormatCorrectionFile(pairs))
              .ok())
         std::abort();
+}
+
+// Rectina's start-up: load the dictionary through its working copy and fill the rows, which
+// keep a copy of the pairs in the buffer.
+void BM_RectinaStartUp(benchmark::State& state) {
+    BenchDevice device;
+    WriteDictionary(device, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto dialog = std::make_unique<AutoCorrectEditorDialog>(device.platform());
         dialog->Initialize();
@@ -212,6 +266,31 @@ void BM_RectinaStartUp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RectinaStartUp)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Rectina's Save of a million pairs from its rows: answered yes, then no to the soft reset.
+void BM_RectinaSaveOnAMillionRows(benchmark::State& state) {
+    BenchDevice device;
+    WriteDictionary(device, 1'000'000);
+    auto dialog = std::make_unique<AutoCorrectEditorDialog>(device.platform());
+    dialog->Initialize();
+    for (auto _ : state) {
+        device.prompter().QueueAnswer(Answer::yes);
+        device.prompter().QueueAnswer(Answer::no);
+        dialog->Command(AutoCorrectEditorDialog::kSave);
+    }
+    if (dialog->modified())
+        state.SkipWithError("Save failed");
+    dialog->Destroy();
+}
+BENCHMARK(BM_RectinaSaveOnAMillionRows)->Unit(benchmark::kMillisecond);
+
+// Rectina's Save's yardstick: its dictionary's bytes written and flushed by plain system calls.
+void BM_RectinaDiskPartOfSaveOnAMillionRows(benchmark::State& state) {
+    BenchDevice device;
+    WriteDictionary(device, 1'000'000);
+    TimeDiskPartOfSave(state, device.folder() / "Windows" / "autocorrect.txt");
+}
+BENCHMARK(BM_RectinaDiskPartOfSaveOnAMillionRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wordtools
