@@ -29,7 +29,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 # wordtools beside the programs, its link, man page and completion; the installed one runs.
 [ -x "$programs/wordtools" ] || fail "wordtools is not in $programs"
 "$prefix/bin/wordtools" convert --help >/dev/null || fail "bin/wordtools does not run"
-grep -q '^\.SH "wordtools merge"' "$prefix/share/man/man1/wordtools.1" ||
+gzip -dc "$prefix/share/man/man1/wordtools.1.gz" | grep -q '^\.SH "wordtools merge"' ||
     fail "the wordtools man page lacks merge"
 grep -q 'complete .* wordtools' "$prefix/share/bash-completion/completions/wordtools" ||
     fail "the wordtools bash completion is not installed"

@@ -38,5 +38,10 @@ for program in Complora Rectina Keyweave Padlore Orthex Glossly Lexidock; do
     [ -f "$work/root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "no icon of $program"
 done
 
+if [ -e "$build/bin/wordtools" ]; then
+    gzip -t "$work/root/usr/share/man/man1/wordtools.1.gz" ||
+        fail "the wordtools man page is not in the package, compressed"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "package: all good"
