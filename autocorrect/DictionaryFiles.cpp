@@ -339,7 +339,7 @@ std::string FormatCorrectionFile(const RowStore& rows) {
             *out++ = static_cast<char>(unit >> 8);
         };
         // Units copied as they stand where the host's order is the file's.
-        const auto putText = [&out, &put](TextView text) {
+        const auto putText = [&](TextView text) {
             if constexpr (std::endian::native == std::endian::little) {
                 std::memcpy(out, text.data(), 2 * text.size());
                 out += 2 * text.size();
