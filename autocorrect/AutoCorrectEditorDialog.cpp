@@ -13,8 +13,10 @@ constexpr char16_t kDuplicate[] = u"Duplicate word is not allowed in the list";
 // Rectina's own exchange file, the .rtn, in the dictionary's format whatever name it is given.
 const ExchangeDialogs kExchangeDialogs{AutoCorrectEditorDialog::kFilter, u"*.rtn", u"autocorrect",
                                        u"*.cpx"};
-// A TAB or a line break would split the entry in the dictionary file.
-constexpr char16_t kNoTabsOrLineBreaks[] = u"Tabs and line breaks are not allowed in the words";
+// A TAB or a line break would split the entry in the dictionary file, and U+0000 would end the
+// file for its reader, losing every entry after it.
+constexpr char16_t kNoTabsOrLineBreaks[] =
+    u"Tabs, line breaks and null characters are not allowed in the words";
 constexpr char16_t kSaveQuestion[] =
     u"Are you sure you want to overwrite the auto-correction dictionary?";
 
@@ -117,8 +119,9 @@ TwoColumnListEditor::Verdict AutoCorrectEditorDialog::ValidateEntry(EntryMode mo
         MessageBox(kNoSpaces, MessageStyle::ok);
         return Verdict::refused;
     }
-    if (original.text().find_first_of(u"\t\r\n") != Text::npos ||
-        correct.text().find_first_of(u"\t\r\n") != Text::npos) {
+    constexpr TextView kCutters(u"\t\r\n\0", 4);
+    if (original.text().find_first_of(kCutters) != Text::npos ||
+        correct.text().find_first_of(kCutters) != Text::npos) {
         MessageBox(kNoTabsOrLineBreaks, MessageStyle::ok);
         return Verdict::refused;
     }

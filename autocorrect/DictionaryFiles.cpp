@@ -372,6 +372,16 @@ SaveResult WriteFrom(FileSystem& files, const DictionaryPaths& paths, const Pair
 // The save with its move-aside, for either carrier of the pairs.
 template <class Pairs>
 SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs& pairs) {
+    if (pairs.empty()) {
+        // A backup left by an earlier move-aside would be read back at the next start, which
+        // finds no dictionary: the emptied list would come back. It goes first, so that a
+        // failure leaves the dictionary as it was.
+        (void)files.ResetAttributes(paths.backupPath);
+        SaveResult backup =
+            WriteOrDeleteDeviceFile(files, paths.backupPath, std::string(), ListContent::empty);
+        if (backup.outcome == SaveOutcome::failed)
+            return backup;
+    }
     const SaveResult first = WriteFrom(files, paths, pairs);
     if (first.outcome != SaveOutcome::failed)
         return first;

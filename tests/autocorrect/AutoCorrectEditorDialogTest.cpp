@@ -137,9 +137,11 @@ TEST_F(AutoCorrectEditorOnNewerSystem, UsesTheLocaleNamesWhenTheDeviceHasThem) {
 }
 
 TEST_F(AutoCorrectEditor, EntryChecksTrimTheFieldsAndSayWhatIsWrong) {
+    constexpr const char16_t* kNoCutters =
+        u"Tabs, line breaks and null characters are not allowed in the words";
     struct Case {
-        const char16_t* original;
-        const char16_t* correct;
+        TextView original;
+        TextView correct;
         const char16_t* message;  // null: accepted
     } cases[] = {
         {u"  ", u"the", u"Please fill in both fields before proceeding"},
@@ -148,15 +150,18 @@ TEST_F(AutoCorrectEditor, EntryChecksTrimTheFieldsAndSayWhatIsWrong) {
         // Two faults at once: an empty field is checked before a space, a space before a TAB.
         {u"new yrok", u" ", u"Please fill in both fields before proceeding"},
         {u"a b", u"x\ty", u"Spaces are not allowed in the original word"},
-        {u"ab\tcd", u"x", u"Tabs and line breaks are not allowed in the words"},
-        {u"yz", u"y\nz", u"Tabs and line breaks are not allowed in the words"},
+        {u"ab\tcd", u"x", kNoCutters},
+        {u"yz", u"y\nz", kNoCutters},
+        // U+0000 would end the file for its reader, losing every entry after it.
+        {TextView(u"a\0b", 3), u"x", kNoCutters},
+        {u"yz", TextView(u"y\0z", 3), kNoCutters},
         {u"  nyc ", u"  New York City ", nullptr},
     };
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.original));
         device_.prompter().ClearRecord();
-        Type(c.original, c.correct);
+        Type(Text(c.original), Text(c.correct));
         dialog_->Command(Dlg::kAdd);
         if (c.message != nullptr) {
             EXPECT_EQ(Shown(), (std::vector<Text>{c.message}));

@@ -321,6 +321,29 @@ TEST_F(DictionaryFilesTest, LoadReadsTheBackupWhenNoDictionaryIsThereAndKeepsIt)
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
 }
 
+TEST_F(DictionaryFilesTest, AnEmptiedListTakesTheBackupWithItAndStaysEmpty) {
+    // The list read from a backup, then emptied by the user and saved.
+    device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
+    MakeReadOnly("\\Windows\\autocorrect2.txt");
+    PairBuffer pairs;
+    ASSERT_EQ(LoadDictionary(files(), paths, pairs).source, DictionarySource::backup);
+    const SaveResult emptied = SaveDictionary(files(), paths, PairBuffer());
+    EXPECT_EQ(emptied.outcome, SaveOutcome::deleted);
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
+    EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
+    PairBuffer next;
+    const DictionaryLoad restart = LoadDictionary(files(), paths, next);
+    EXPECT_EQ(restart.outcome, LoadOutcome::notFound);
+    EXPECT_TRUE(next.empty()) << Describe(next);
+
+    // A backup that cannot go fails the save before the dictionary is touched.
+    device.WriteBytes("\\Windows\\autocorrect.txt", newBytes);
+    std::filesystem::create_directories(device.HostPath("\\Windows\\autocorrect2.txt"));
+    const SaveResult refused = SaveDictionary(files(), paths, PairBuffer());
+    EXPECT_EQ(refused.outcome, SaveOutcome::failed);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
+}
+
 TEST_F(DictionaryFilesTest, LoadKeepsABackupBesideADictionaryThatCannotBeRead) {
     device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
     std::filesystem::create_directories(device.HostPath("\\Windows\\autocorrect.txt"));
