@@ -31,6 +31,16 @@ LineKind LineKindOfPath(TextView path) {
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage) {
     if (bytes.starts_with("\xFF\xFE"))
         return DecodeUtf16Le(bytes).text;
+    if (bytes.starts_with("\xFE\xFF")) {
+        // Big-endian, as some editors save "Unicode": read as code-page text, its mark alone
+        // would pass for a word of two letters.
+        std::string swapped(bytes.size() & ~std::size_t{1}, '\0');
+        for (std::size_t i = 0; i < swapped.size(); i += 2) {
+            swapped[i] = bytes[i + 1];
+            swapped[i + 1] = bytes[i];
+        }
+        return DecodeUtf16Le(swapped).text;
+    }
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
         return FromUtf8(bytes.substr(0, bytes.find('\0')));

@@ -31,8 +31,9 @@ enum class LineKind { plain, weighted };
 // The kind of lines a reader takes from the file at path (IsWeightedListPath).
 LineKind LineKindOfPath(TextView path);
 
-// The text of an imported file's bytes: after FF FE, UTF-16LE; after EF BB BF, UTF-8; otherwise
-// the device's code page. The text ends at its first zero unit (or byte).
+// The text of an imported file's bytes: after FF FE, UTF-16LE; after FE FF, UTF-16BE; after
+// EF BB BF, UTF-8; otherwise the device's code page. The text ends at its first zero unit (or
+// byte).
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage);
 
 // Calls f(line, number) with each line of text as SplitExchangeLines gives them, without

@@ -27,7 +27,10 @@ TEST(ExchangeText, ByteOrderMarksChooseTheDecoding) {
          u"caf\u00E9\r\n"},
         {"UTF-8 ends at a zero byte", std::string("\xEF\xBB\xBFok\0no", 8), u"ok"},
         {"code page otherwise", "caf\xE9\r\n", u"caf\u00E9\r\n"},
-        {"FE FF is no mark", Bytes({0xFE, 0xFF, 'a'}), u"\u00FE\u00FFa"},
+        {"UTF-16BE after FE FF, to its first zero unit",
+         Bytes({0xFE, 0xFF, 0x00, 'c', 0x00, 0xE9, 0x01, 0x1F, 0x00, '\n', 0x00, 0x00, 0x00, 'x'}),
+         u"c\u00E9\u011F\n"},
+        {"FE FF with an odd last byte", Bytes({0xFE, 0xFF, 0x00, 'a', 0x00}), u"a"},
         {"a lone FF", Bytes({0xFF}), u"\u00FF"},
     };
     for (const Case& c : cases) {
