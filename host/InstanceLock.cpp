@@ -28,11 +28,15 @@ InstanceLock::Outcome InstanceLock::Acquire(const std::filesystem::path& deviceF
     // there already serves even where it cannot be written. The descriptor closes on exec, so
     // a program this one starts does not inherit the lock.
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    // The reason of the first open is the one to tell: where the lock file cannot be made, the
+    // second open only adds that it is not there.
+    const int firstReason = errno;
+    if (fd < 0 && (firstReason == EACCES || firstReason == EROFS))
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
+        const int reason = errno == ENOENT ? firstReason : errno;
         *error = "Cannot lock the device folder for " + programName + " (" + file.string() +
-                 "): " + std::strerror(errno) + ".";
+                 "): " + std::strerror(reason) + ".";
         return Outcome::failed;
     }
     int result;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -214,6 +216,44 @@ TEST(HostPlatform, ABadRegistryFileIsReportedWhenFirstReadAndGivesNoValue) {
             << ToUtf8(prompter.messages()[0].text);
         EXPECT_EQ(prompter.messages()[0].style, MessageStyle::ok);
     }
+}
+
+// A device folder this user may not write: the lock file cannot be made there, and the
+// message says why, not that the file is missing. The superuser writes anywhere, so it checks
+// as the user "nobody" in a child process.
+TEST(InstanceLock, AFolderThatCannotHoldTheLockSaysWhy) {
+    TestDevice device;
+    fs::permissions(device.root(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    const auto attempt = [&]() {
+        InstanceLock lock;
+        std::string error;
+        if (lock.Acquire(device.root(), "Glossly", &error) != InstanceLock::Outcome::failed)
+            return 1;
+        const std::string expected = "Cannot lock the device folder for Glossly (" +
+                                     (device.root() / ".Glossly.lock").string() +
+                                     "): Permission denied.";
+        return error == expected ? 0 : 2;
+    };
+    int result = 0;
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            ::_exit(attempt());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+    } else {
+        result = attempt();
+    }
+    fs::permissions(device.root(), fs::perms::owner_all);
+    EXPECT_EQ(result, 0) << "1: locked, 2: another message, 3: no switch";
 }
 
 }  // namespace
