@@ -18,6 +18,23 @@ void AppendAnsi(std::string& out, const CodePage& codePage, TextView text) {
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
 }
 
+// True iff the units of bytes (unitSize bytes each, an odd last byte ignored) hold a zero unit
+// with a unit other than zero after it: the text was cut there rather than ended.
+bool CutByZero(std::string_view bytes, std::size_t unitSize) {
+    const std::size_t end = bytes.size() - bytes.size() % unitSize;
+    const auto isZero = [&](std::size_t i) {
+        return bytes[i] == '\0' && (unitSize == 1 || bytes[i + 1] == '\0');
+    };
+    std::size_t i = 0;
+    while (i < end && !isZero(i))
+        i += unitSize;
+    for (i += unitSize; i < end; i += unitSize) {
+        if (!isZero(i))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsWeightedListPath(TextView path) {
@@ -29,9 +46,12 @@ LineKind LineKindOfPath(TextView path) {
 }
 
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage) {
-    if (bytes.starts_with("\xFF\xFE"))
-        return DecodeUtf16Le(bytes).text;
-    if (bytes.starts_with("\xFE\xFF")) {
+    Text text;
+    bool cut = false;
+    if (bytes.starts_with("\xFF\xFE")) {
+        text = DecodeUtf16Le(bytes).text;
+        cut = CutByZero(bytes.substr(2), 2);
+    } else if (bytes.starts_with("\xFE\xFF")) {
         // Big-endian, as some editors save "Unicode": read as code-page text, its mark alone
         // would pass for a word of two letters.
         std::string swapped(bytes.size() & ~std::size_t{1}, '\0');
@@ -39,13 +59,23 @@ Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage) {
             swapped[i] = bytes[i + 1];
             swapped[i + 1] = bytes[i];
         }
-        return DecodeUtf16Le(swapped).text;
-    }
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        text = DecodeUtf16Le(swapped).text;
+        cut = CutByZero(std::string_view(swapped).substr(2), 2);
+    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
-        return FromUtf8(bytes.substr(0, bytes.find('\0')));
+        text = FromUtf8(bytes.substr(0, bytes.find('\0')));
+        cut = CutByZero(bytes, 1);
+    } else {
+        text = codePage.ToWide(bytes);
+        cut = CutByZero(bytes, 1);
     }
-    return codePage.ToWide(bytes);
+    if (cut) {
+        // The line the zero cuts short is a fragment, not a last line without its line end:
+        // a UTF-16 file without a mark would otherwise import its first letter as a word.
+        const std::size_t lineEnd = text.rfind(u'\n');
+        text.resize(lineEnd == Text::npos ? 0 : lineEnd + 1);
+    }
+    return text;
 }
 
 std::vector<TextView> SplitExchangeLines(TextView text) {

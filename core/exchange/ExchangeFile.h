@@ -33,7 +33,7 @@ LineKind LineKindOfPath(TextView path);
 
 // The text of an imported file's bytes: after FF FE, UTF-16LE; after FE FF, UTF-16BE; after
 // EF BB BF, UTF-8; otherwise the device's code page. The text ends at its first zero unit (or
-// byte).
+// byte); when anything but zeros follows that unit, the line it cuts short is dropped too.
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage);
 
 // Calls f(line, number) with each line of text as SplitExchangeLines gives them, without

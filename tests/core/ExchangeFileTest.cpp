@@ -25,7 +25,12 @@ TEST(ExchangeText, ByteOrderMarksChooseTheDecoding) {
          "\xEF\xBB\xBF"
          "caf\xC3\xA9\r\n",
          u"caf\u00E9\r\n"},
-        {"UTF-8 ends at a zero byte", std::string("\xEF\xBB\xBFok\0no", 8), u"ok"},
+        {"UTF-8 ends at a zero byte, the line it cuts with it",
+         std::string("\xEF\xBB\xBFok\r\nn\0o", 10), u"ok\r\n"},
+        {"zeros after the text only end it", std::string("ok\0\0", 4), u"ok"},
+        {"UTF-16LE without a mark: its first letter is no line", Utf16Le(u"kiwi\r\nplum\r\n"), u""},
+        {"UTF-16LE whose zero unit cuts a line",
+         Bytes({0xFF, 0xFE}) + Utf16Le(u"ab\nc") + Bytes({0, 0}) + Utf16Le(u"d"), u"ab\n"},
         {"code page otherwise", "caf\xE9\r\n", u"caf\u00E9\r\n"},
         {"UTF-16BE after FE FF, to its first zero unit",
          Bytes({0xFE, 0xFF, 0x00, 'c', 0x00, 0xE9, 0x01, 0x1F, 0x00, '\n', 0x00, 0x00, 0x00, 'x'}),

@@ -505,10 +505,10 @@ TEST_F(WordListEditor, ImportReadsTheWordOfEveryLineAsTheFileHoldsIt) {
          "w.dic",
          std::string("\xFE\xFF\0c\0a\0f\0\xE9\0\r\0\n\0z\0o\0o", 20),
          {u"caf\u00E9", u"zoo"}},
-        {"text ends at a zero byte",
+        {"text ends at a zero byte, the line it cuts with it",
          "w.dic",
          std::string("apple\r\np\0ear\r\n", 14),
-         {u"apple", u"p"}},
+         {u"apple"}},
         {"empty file", "w.dic", "", {}},
     };
     for (const Case& c : cases) {
