@@ -68,7 +68,7 @@ char16_t* RowStore::AdoptBlock(std::string bytes) {
     Block block;
     block.capacity = std::min(bytes.size() / sizeof(char16_t), kMaxUnits);
     block.used = block.capacity;  // filled by the caller; no later append goes here
-    block.adopted = std::move(bytes);
+    block.adopted = std::make_unique<std::string>(std::move(bytes));
     blocks_.push_back(std::move(block));
     return blocks_.back().Data();
 }

@@ -90,14 +90,16 @@ private:
     struct Block {
         std::unique_ptr<char16_t[]> units;
         // An adopted block keeps the bytes it was given; its units are those bytes in place.
-        std::string adopted;
+        // Held apart from the block, so that the units stay where they are when blocks_ grows
+        // (a short string keeps its bytes inside itself, and would move with it).
+        std::unique_ptr<std::string> adopted;
         std::size_t used = 0;
         std::size_t capacity = 0;
         char16_t* Data() {
-            return units ? units.get() : reinterpret_cast<char16_t*>(adopted.data());
+            return units ? units.get() : reinterpret_cast<char16_t*>(adopted->data());
         }
         const char16_t* Data() const {
-            return units ? units.get() : reinterpret_cast<const char16_t*>(adopted.data());
+            return units ? units.get() : reinterpret_cast<const char16_t*>(adopted->data());
         }
     };
 

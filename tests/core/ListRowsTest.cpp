@@ -109,6 +109,35 @@ TEST(RowStore, AdoptedBytesHoldTheirRowsAndLaterChangesGoElsewhere) {
     EXPECT_EQ(store.View(2, 0), u"kiwi");
 }
 
+// The first change after adopting rewrites a row while the store opens its first block of its
+// own: the untouched cell, still in the adopted bytes, must stay readable. Short buffers are the
+// ones a string keeps inside itself (a dictionary of one short pair).
+TEST(RowStore, AChangeRightAfterAdoptingKeepsTheOtherCell) {
+    const struct {
+        const char* what;
+        Text texts;
+        std::size_t length0;
+    } cases[] = {
+        {"3 units", u"abc", 2},
+        {"4 units", u"a\tb\r", 1},
+        {"12 units", u"originalword", 8},
+    };
+    for (const auto& c : cases) {
+        for (const int column : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + ", column " + std::to_string(column));
+            RowStore store;
+            std::string bytes(c.texts.size() * 2, '\0');
+            std::memcpy(bytes.data(), c.texts.data(), bytes.size());
+            store.AdoptBlock(std::move(bytes));
+            store.CommitAdoptedRow(0, c.length0, c.texts.size() - c.length0);
+            const Text kept(store.View(0, 1 - column));
+            store.SetText(0, column, u"changed");
+            EXPECT_EQ(store.View(0, column), u"changed");
+            EXPECT_EQ(store.View(0, 1 - column), kept);
+        }
+    }
+}
+
 TEST(ListView, LargeBulkFillIsSortedAndStableAcrossItsParts) {
     // Enough rows for the fill to sort in parts on several threads.
     std::mt19937 random(5);
