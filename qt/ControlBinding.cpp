@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "core/controls/ListBox.h"
 #include "core/controls/ListView.h"
@@ -84,6 +86,9 @@ public:
     EditBinding(DeviceFrame& frame, Control& control, QWidget* parent)
         : ControlBinding(frame, control, new QLineEdit(parent)) {
         auto* edit = static_cast<QLineEdit*>(widget_);
+        // Words of any length: the widget's own limit would cut a long row's text on show, and
+        // the next edit would store the cut text.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setText(ToQString(control.text()));
         // Every change of the text is input, typed or set through the accessibility interface,
         // except the binding's own writes of the model's text.
@@ -342,6 +347,26 @@ public:
                 list_.SetSelectionMark(row);
             });
         });
+        // A selection the view makes on its own (an assistive tool selecting a row) is the
+        // user's, as a cursor key's is: the control's selection, focus and mark follow it.
+        QObject::connect(
+            view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+                if (showing_)
+                    return;
+                const QModelIndexList cells =
+                    static_cast<QAbstractItemView*>(widget_)->selectionModel()->selectedIndexes();
+                const int row = cells.isEmpty() ? -1 : cells.first().row();
+                if (row == list_.SelectedItem())
+                    return;
+                frame_.Deliver([&] {
+                    if (row >= 0) {
+                        list_.SelectAndFocus(row);
+                        list_.SetSelectionMark(row);
+                    } else {
+                        list_.ClearSelection();
+                    }
+                });
+            });
         view->SetRowFinder([this](TextView prefix) { return list_.FindPrefix(prefix); });
         // Qt gives a focused view a current row of its own; the core's focused row wins.
         QObject::connect(view, &DeviceListView::focusEntered, this, [this] { ShowSelection(); });
@@ -357,6 +382,14 @@ public:
 protected:
     void Show(const ControlChange& change) override {
         auto* view = static_cast<DeviceListView*>(widget_);
+        // The view's selection follows the control's here, not the other way round.
+        const bool wasShowing = std::exchange(showing_, true);
+        ShowChange(view, change);
+        showing_ = wasShowing;
+    }
+
+private:
+    void ShowChange(DeviceListView* view, const ControlChange& change) {
         switch (change.kind) {
             case ControlChange::Kind::columns:
                 model_->ApplyChange(change);
@@ -388,7 +421,6 @@ protected:
         }
     }
 
-private:
     void Notify(Notice notice, ScreenPoint point = {}) {
         frame_.Deliver([&] { frame_.dialog().Notify(list_.id(), notice, point); });
     }
@@ -403,6 +435,7 @@ private:
 
     void ShowSelection() {
         auto* view = static_cast<DeviceListView*>(widget_);
+        const bool wasShowing = std::exchange(showing_, true);
         QItemSelectionModel* selection = view->selectionModel();
         const int rows = model_->rowCount();
         const int focused = list_.FocusedItem();
@@ -418,6 +451,7 @@ private:
         } else {
             selection->clearSelection();
         }
+        showing_ = wasShowing;
     }
 
     ListView& list_;

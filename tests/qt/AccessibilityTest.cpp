@@ -175,6 +175,41 @@ private slots:
         QCOMPARE(rig.dialog.focusedControlId(), int(D::kSlider));
     }
 
+    void aRowSelectedThroughTheInterfaceIsTheModelsSelection() {
+        ComploraRig rig;
+        QVERIFY(rig.active);
+        auto* list = rig.widget<QTableView>(D::kList);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
+        QCOMPARE(rig.dialog.list().SelectedItem(), 0);
+        // Edit and Delete act on the model's selection: it must be the row the tool chose.
+        QAccessibleTableInterface* table = Accessible(list)->tableInterface();
+        QVERIFY(table != nullptr);
+        QVERIFY(table->selectRow(1));
+        QCOMPARE(rig.dialog.list().SelectedItem(), 1);
+        QCOMPARE(rig.dialog.list().SelectionMark(), 1);
+        QCOMPARE(rig.dialog.list().FocusedItem(), 1);
+        // A tap after it is a tap as ever.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 0)).center());
+        QCOMPARE(rig.dialog.list().SelectedItem(), 0);
+        QCOMPARE(rig.fieldText(D::kWordField), Text(u"apple"));
+    }
+
+    void aLongWordIsShownWholeInItsField() {
+        ComploraRig rig;
+        QVERIFY(rig.active);
+        auto* word = rig.widget<QLineEdit>(D::kWordField);
+        const Text longWord(40'000, u'a');
+        rig.dialog.FindControl(D::kWordField)->SetText(longWord);
+        QCOMPARE(word->text().size(), 40'000);
+        // An edit in the widget changes only what was typed.
+        word->setFocus();
+        word->end(false);
+        QTest::keyClick(word, Qt::Key_Backspace);
+        QCOMPARE(rig.fieldText(D::kWordField).size(), std::size_t{39'999});
+    }
+
     void eachLabelIsTheLabelOfItsField_data() {
         QTest::addColumn<bool>("rectina");
         QTest::addColumn<int>("field");
