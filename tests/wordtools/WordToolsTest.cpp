@@ -449,6 +449,50 @@ TEST_F(WordToolsTest, MergeRefusesToLoseWhatTheTargetOrTheInputsHold) {
     EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"ok\r\n"));
 }
 
+TEST_F(WordToolsTest, AnOutputThatIsAnInputIsRefusedAndLeftWhole) {
+    const std::string completion("\x32hello\0", 7);
+    fs::create_directories(Path("device/Windows"));
+    const std::string root = "WORDTOOLS_DEVICE_ROOT='" + Path("device").string() + "'";
+    struct Case {
+        const char* args;
+        const char* input;  // the file that must stay as it is
+        const char* error;
+    };
+    const Case cases[] = {
+        {"show dyncompdict.dat -o dyncompdict.dat", "dyncompdict.dat",
+         "the output dyncompdict.dat is the same file as the input dyncompdict.dat"},
+        {"convert --to text dyncompdict.dat ./dyncompdict.dat", "dyncompdict.dat",
+         "the output ./dyncompdict.dat is the same file as the input dyncompdict.dat"},
+        {"convert --to text dyncompdict.dat link.dat", "dyncompdict.dat",
+         "the output link.dat is the same file as the input dyncompdict.dat"},
+        {"merge -o n.tsv dyncompdict.dat n.tsv", "n.tsv",
+         "the output n.tsv is the same file as the input n.tsv"},
+        {"merge -o hard.dat dyncompdict.dat n.tsv", "dyncompdict.dat",
+         "the output hard.dat is the same file as the input dyncompdict.dat"},
+        {"convert '\\WINDOWS\\DYNCOMPDICT.DAT' device/Windows/dyncompdict.dat",
+         "device/Windows/dyncompdict.dat", "is the same file as the input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Write("dyncompdict.dat", completion);
+        Write("device/Windows/dyncompdict.dat", completion);
+        Write("n.tsv", "zebra\t9\n");
+        const std::string kept = *Bytes(c.input);
+        fs::create_symlink("dyncompdict.dat", Path("link.dat"));
+        fs::create_hard_link(Path("dyncompdict.dat"), Path("hard.dat"));
+        const Outcome outcome = Run(c.args, "", root);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+        EXPECT_EQ(Bytes(c.input), kept);
+        fs::remove(Path("link.dat"));
+        fs::remove(Path("hard.dat"));
+    }
+    // Writing into TARGET is what merge does.
+    Write("n.tsv", "zebra\t9\n");
+    EXPECT_EQ(Run("merge dyncompdict.dat n.tsv").code, 0);
+    EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x32hello\0\x09zebra\0", 14));
+}
+
 TEST_F(WordToolsTest, MergeCreatesAMissingTarget) {
     Write("w.txt", "b\na\n");
     ASSERT_EQ(Run("merge custom.dic w.txt").code, 0);

@@ -6,6 +6,9 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "FileKind.h"
 #include "ProgressBar.h"
@@ -62,6 +65,17 @@ public:
     }
 
     bool Exists(const std::string& path) { return path != "-" && files_.Exists(FromUtf8(path)); }
+
+    // True iff both paths name one existing file, as the reads and writes find them (device
+    // paths in the device folder, links followed); never for standard input or output.
+    bool SameFile(const std::string& a, const std::string& b) const {
+        if (a == "-" || b == "-")
+            return false;
+        const std::optional<std::filesystem::path> first = root_.Resolve(FromUtf8(a));
+        const std::optional<std::filesystem::path> second = root_.Resolve(FromUtf8(b));
+        std::error_code error;
+        return first && second && std::filesystem::equivalent(*first, *second, error);
+    }
 
 private:
     DeviceRoot root_;
@@ -152,6 +166,20 @@ bool ReadInputTable(Files& files, const CommonOptions& options, const std::strin
     return true;
 }
 
+// True (after a message) when out would replace one of the inputs: the result is made from
+// what it would destroy.
+bool WritesOverAnInput(const Files& files, const std::string& out,
+                       const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        if (files.SameFile(out, input)) {
+            Error("the output " + out + " is the same file as the input " + input +
+                  "; nothing was written (write to another file).");
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string CountText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " entry" : " entries");
 }
@@ -232,6 +260,8 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
     if (!kind)
         return kExitUsage;
     Files files;
+    if (!options.output.empty() && WritesOverAnInput(files, options.output, {file}))
+        return kExitUsage;
     WordTable table;
     if (!ReadFileTable(files, file, *kind, *codePage, &table))
         return kExitData;
@@ -264,6 +294,8 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         return kExitUsage;
     }
     Files files;
+    if (WritesOverAnInput(files, out, {in}))
+        return kExitUsage;
     WordTable table;
     std::string bytes;
     ProgressBar progress(4, true);
@@ -360,6 +392,13 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     }
 
     Files files;
+    if (!options.output.empty()) {
+        // -o leaves TARGET as it is: it may not name TARGET or an input either.
+        std::vector<std::string> read = inputs;
+        read.insert(read.begin(), targetPath);
+        if (WritesOverAnInput(files, options.output, read))
+            return kExitUsage;
+    }
     ProgressBar progress(static_cast<int>(inputs.size()) + 4, true);
     progress.Step("reading " + targetPath);
     WordTable target;
