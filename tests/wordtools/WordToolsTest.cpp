@@ -427,6 +427,27 @@ TEST_F(WordToolsTest, MergeBacksUpOnRequestAndWritesElsewhereOrNowhere) {
                                                  "more.txt"}));  // no temporary file left
 }
 
+TEST_F(WordToolsTest, AFailedMergeLeavesTheOldBackupAsItWas) {
+    const std::string old = U16(u"hello\r\n");
+    Write("more.txt", "zebra\n");
+    for (const bool hadBackup : {true, false}) {
+        SCOPED_TRACE(hadBackup ? "with an old backup" : "without a backup");
+        Write("IntelliPad.udb", old);
+        if (hadBackup)
+            Write("IntelliPad.udb.bak", "the old backup");
+        fs::permissions(Path("IntelliPad.udb"),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const Outcome outcome = Run("merge --backup IntelliPad.udb more.txt");
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.err.find("the file is read-only"), std::string::npos) << outcome.err;
+        EXPECT_EQ(Bytes("IntelliPad.udb"), old);
+        EXPECT_EQ(Bytes("IntelliPad.udb.bak"),
+                  hadBackup ? std::optional<std::string>("the old backup") : std::nullopt);
+        fs::permissions(Path("IntelliPad.udb"), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(Path("IntelliPad.udb.bak"));
+    }
+}
+
 TEST_F(WordToolsTest, MergeRefusesToLoseWhatTheTargetOrTheInputsHold) {
     // The target holds a line its reader drops: rewriting it would lose that line.
     const std::string target = U16(u"ok\r\nx\r\n");

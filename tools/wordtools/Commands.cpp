@@ -66,6 +66,8 @@ public:
 
     bool Exists(const std::string& path) { return path != "-" && files_.Exists(FromUtf8(path)); }
 
+    Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
+
     // True iff both paths name one existing file, as the reads and writes find them (device
     // paths in the device folder, links followed); never for standard input or output.
     bool SameFile(const std::string& a, const std::string& b) const {
@@ -457,8 +459,21 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
               << (options.dryRun ? "; nothing was written" : "") << ".\n";
     if (options.dryRun)
         return kExitOk;
-    if (backup && exists && out == targetPath) {
-        const Status saved = files.Write(targetPath + ".bak", oldBytes);
+    // The backup replaced is kept in memory: when the target then cannot be written, it is
+    // put back, so that a failed merge changes nothing.
+    const bool backUp = backup && exists && out == targetPath;
+    const std::string backupPath = targetPath + ".bak";
+    std::optional<std::string> oldBackup;
+    if (backUp) {
+        if (files.Exists(backupPath)) {
+            oldBackup.emplace();
+            const Status read = files.Read(backupPath, &*oldBackup);
+            if (!read.ok()) {
+                Error(read.message() + " Nothing was written.");
+                return kExitData;
+            }
+        }
+        const Status saved = files.Write(backupPath, oldBytes);
         if (!saved.ok()) {
             Error(saved.message() + " Nothing was written.");
             return kExitData;
@@ -468,6 +483,12 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     const Status status = files.Write(out, bytes);
     if (!status.ok()) {
         Error(status.message());
+        if (backUp) {
+            const Status restored =
+                oldBackup ? files.Write(backupPath, *oldBackup) : files.Delete(backupPath);
+            if (!restored.ok())
+                Error(restored.message() + " " + backupPath + " holds the old " + targetPath + ".");
+        }
         return kExitData;
     }
     return kExitOk;
