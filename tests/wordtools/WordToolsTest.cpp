@@ -208,6 +208,10 @@ TEST_F(WordToolsTest, ConvertDefaultsOrDropsWeightsAsTheTargetSays) {
     ASSERT_EQ(Run("convert out.cpx LIST.CPX").code, 0);
     EXPECT_EQ(Bytes("LIST.CPX"), "bye\r\nhello\r\n");
     ASSERT_EQ(Run("convert --to cpx out.pdl -").out, "bye (3)\r\nhello (3)\r\n");
+    // A ')' in a word costs nothing when the weight is the one it reads back as anyway.
+    Write("smileys.tsv", ":-)\t3\n(x)\n");
+    ASSERT_EQ(Run("convert --as-stored smileys.tsv smileys.cpx").code, 0);
+    EXPECT_EQ(Bytes("smileys.cpx"), ":-) (3)\r\n(x) (3)\r\n");
 }
 
 TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
@@ -250,6 +254,9 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
         {"w.tsv", "teh\tthe\n", "out.txt", 1,
          "wordtools: w.tsv: the kind text holds words only: the second column would be lost; "
          "nothing was written (--force drops it)."},
+        {"w.tsv", ":-)\t50\na)b\t7\n", "list.cpx", 1,
+         "wordtools: w.tsv:2: changed: \"a)b\" \"7\": a word holding ')' is read back with the "
+         "weight 3."},
         {"w.tsv", "kiwi\t5\nkiwi\t5\nkiwi\t9\n", "out.cpx", 1,
          "wordtools: w.tsv:3: dropped: \"kiwi\" \"9\": a repeat of line 1 (the reader takes a "
          "word once)."},
@@ -548,13 +555,18 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "autocorrect.txt:line 3: changed: \"x\\x09y\\x09z\": TABs and CRs of a correct word "
          "are removed\n"
          "autocorrect.txt: autocorrect, 2 entries kept, 1 dropped, 1 changed on the next save\n"},
-        {"list.cpx", "kiwi\r\nhi there (6)\r\nfig (300)\r\nkiwi (4)\r\n", 1,
+        {"list.cpx",
+         "kiwi\r\nhi there (6)\r\nfig (300)\r\nkiwi (4)\r\n:-) (50)\r\na)b (3)\r\n(x) (9)\r\n", 1,
          "list.cpx:line 2: dropped: \"hi there (6)\": a completion word is not empty and every "
          "letter is U+0021..U+007F\n"
          "list.cpx:line 3: changed: \"fig (300)\": the weight \"300\" is saved as 127\n"
          "list.cpx:line 4: dropped: \"kiwi (4)\": a repeat of line 1 (the reader takes a word "
          "once)\n"
-         "list.cpx: cpx, 2 entries kept, 2 dropped, 1 changed on the next save\n"},
+         "list.cpx:line 5: changed: \":-) (50)\": the weight \"50\" is saved as 3: a ')' in the "
+         "word ends the weight\n"
+         "list.cpx:line 7: changed: \"(x) (9)\": the weight \"9\" is saved as 3: a ')' in the "
+         "word ends the weight\n"
+         "list.cpx: cpx, 5 entries kept, 2 dropped, 3 changed on the next save\n"},
         {"user_dic.txt", U16(u"hello 12\nna\u00efve 2\nok 4\n"), 1,
          "user_dic.txt:line 1: changed: \"hello 12\": every word is saved with the weight 4\n"
          "user_dic.txt:line 2: dropped: \"na\xC3\xAFve 2\": a TouchPal word is not empty and "

@@ -355,6 +355,13 @@ std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView secon
                 return refusal;
             if (target == FileKind::cpx && HasUnit(second, u")\r\n"))
                 return Refusal{Refusal::Effect::changed, "a weight cannot hold ')' or a line end"};
+            // The reader ends the weight at the line's first ')': one in the word comes before
+            // the weight, which then reads as the default.
+            if (target == FileKind::cpx && HasUnit(first, u")") &&
+                second != TextView(kImportDefaultWeight)) {
+                return Refusal{Refusal::Effect::changed,
+                               "a word holding ')' is read back with the weight 3"};
+            }
             return std::nullopt;
         case FileKind::touchpal:
             if (!AcceptsTouchPalWord(first))
