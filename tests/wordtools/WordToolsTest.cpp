@@ -179,6 +179,30 @@ TEST_F(WordToolsTest, ShowPrintsCsvWithQuotesAndJsonWithNumbers) {
               "[\n  {\"word\": \"hello\", \"weight\": 50}\n]\n");
 }
 
+TEST_F(WordToolsTest, OnlyAQuoteThatBeginsACsvFieldOpensQuoting) {
+    struct Case {
+        const char* csv;
+        const char* tsv;  // show --as-stored
+    };
+    const Case cases[] = {
+        {"12\"in,12-inch\nteh,the\n3\"in,3-inch\n", "12\"in\t12-inch\nteh\tthe\n3\"in\t3-inch\n"},
+        {"a,b\"c\n\"d\",e\n", "a\tb\"c\nd\te\n"},
+        {"\"x, y\",z\n", "x, y\tz\n"},
+        {"\"a\"\"b\"c,d\"\n", "a\"bc\td\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        Write("q.csv", c.csv);
+        const Outcome shown = Run("show --as-stored q.csv");
+        EXPECT_EQ(shown.code, 0) << shown.err;
+        EXPECT_EQ(shown.out, c.tsv);
+    }
+    // Written back, such a field is quoted, so that any reader takes it whole.
+    Write("q.csv", "12\"in,12-inch\n");
+    ASSERT_EQ(Run("convert q.csv out.csv").code, 0);
+    EXPECT_EQ(Bytes("out.csv"), "\"12\"\"in\",12-inch\n");
+}
+
 TEST_F(WordToolsTest, TextFormatsKeepEveryCharacterThroughARoundTrip) {
     // A quoted CSV field with a character beyond U+FFFF, a CR and a line feed; a first word that
     // begins with U+FEFF, which a reader would take for a byte-order mark.
