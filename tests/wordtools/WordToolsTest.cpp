@@ -47,12 +47,13 @@ protected:
             return std::nullopt;
         return Read(Path(name));
     }
-    // Runs wordtools with args (shell words) in the folder; stdin from the file input if given.
+    // Runs wordtools with args (shell words) in the folder; stdin from the file input if given,
+    // stdout into the file output.
     Outcome Run(const std::string& args, const std::string& input = "",
-                const std::string& environment = "") const {
+                const std::string& environment = "", const std::string& output = ".out") const {
         const std::string command =
             "cd '" + dir_.string() + "' && " + environment + " '" + WORDTOOLS_EXECUTABLE "' " +
-            args + (input.empty() ? " </dev/null" : " <" + input) + " >.out 2>.err";
+            args + (input.empty() ? " </dev/null" : " <" + input) + " >" + output + " 2>.err";
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -621,6 +622,19 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
     const Outcome missing = Run("check nothere.dic");
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("nothere.dic"), std::string::npos);
+}
+
+TEST_F(WordToolsTest, OutputThatCannotBeWrittenIsAFailure) {
+    Write("custom.dic", "apple\r\n");
+    for (const char* args :
+         {"show custom.dic", "check custom.dic", "convert --to text custom.dic -",
+          "merge -o - custom.dic custom.dic"}) {
+        SCOPED_TRACE(args);
+        const Outcome outcome = Run(args, "", "", "/dev/full");
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_TRUE(outcome.err.ends_with("wordtools: Cannot write standard output.\n"))
+            << outcome.err;
+    }
 }
 
 TEST_F(WordToolsTest, UsageErrorsExitWithTwoAndHelpWithZero) {

@@ -536,6 +536,12 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
                   << " changed on the next save\n";
         lossy = lossy || dropped > 0 || changed > 0;
     }
+    // A report that did not reach its reader checked nothing for them.
+    std::cout.flush();
+    if (!std::cout) {
+        Error("Cannot write standard output.");
+        return kExitData;
+    }
     return lossy ? kExitData : kExitOk;
 }
 
