@@ -388,11 +388,14 @@ TEST_F(WordToolsTest, CodePageComesFromTheOptionOrTheProfile) {
     EXPECT_EQ(Run("show --code-page 1251 list.pdl").out, "\xD0\xB9\xD1\x80\n");  // й р
     Write("device.profile", "codePage=1251\n");
     EXPECT_EQ(Run("show --device-profile device.profile list.pdl").out, "\xD0\xB9\xD1\x80\n");
-    const Outcome bad = Run("show --code-page 437 list.pdl");
-    EXPECT_EQ(bad.code, 2);
-    EXPECT_EQ(bad.err,
-              "wordtools: --code-page 437: not a code page of the devices (1250, 1251, "
-              "1252, 1253, 1254, 1257).\n");
+    for (const char* number : {"437", "0"}) {
+        SCOPED_TRACE(number);
+        const Outcome bad = Run(std::string("show --code-page ") + number + " list.pdl");
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_EQ(bad.err, std::string("wordtools: --code-page ") + number +
+                               ": not a code page of the devices (1250, 1251, 1252, 1253, 1254, "
+                               "1257).\n");
+    }
 }
 
 TEST_F(WordToolsTest, StandardInputAndOutputNeedAKind) {

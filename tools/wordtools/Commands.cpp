@@ -91,10 +91,10 @@ std::string NameOf(const std::string& path) {
 // The code page of ANSI files: --code-page, else the profile's (--device-profile, else the
 // device folder's of WORDTOOLS_DEVICE_ROOT), else Windows-1252.
 bool ChooseCodePage(const CommonOptions& options, const CodePage** out) {
-    if (options.codePage != 0) {
-        *out = CodePage::ByNumber(options.codePage);
+    if (options.codePage) {
+        *out = CodePage::ByNumber(*options.codePage);
         if (*out == nullptr) {
-            Error("--code-page " + std::to_string(options.codePage) +
+            Error("--code-page " + std::to_string(*options.codePage) +
                   ": not a code page of the devices (1250, 1251, 1252, 1253, 1254, 1257).");
         }
         return *out != nullptr;
