@@ -285,6 +285,15 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
         {"w.tsv", "kiwi\t5\nkiwi\t5\nkiwi\t9\n", "out.cpx", 1,
          "wordtools: w.tsv:3: dropped: \"kiwi\" \"9\": a repeat of line 1 (the reader takes a "
          "word once)."},
+        // The word files name the line in the file, not the place among the words kept.
+        {"IntelliPad.udb", U16(u"x\r\n\r\nab\r\nab\r\ncaf\u00e9\r\n"), "dyncompdict.dat", 1,
+         "wordtools: IntelliPad.udb:5: dropped: \"caf\xC3\xA9\" \"3\""},
+        {"user_dic.txt", U16(u"hello 4\n\nhello 4\nna\u00efve 4\nx 4\n"), "IntelliPad.udb", 1,
+         "wordtools: user_dic.txt:5: dropped: \"x\""},
+        {"custom.dic", std::string("apple banana\r\n\r\npear\0x\r\n", 24), "IntelliPad.udb", 1,
+         "wordtools: custom.dic:3: dropped: \"x\""},
+        {"engdict_usr.txt", "ok\r\n\r\n\r\nx\r\n", "IntelliPad.udb", 1,
+         "wordtools: engdict_usr.txt:4: dropped: \"x\""},
         {"missing.txt", "", "out.pdl", 1, "wordtools: Cannot read \"missing.txt\":"},
         {"w.txt", "a\n", "out.xyz", 2,
          "wordtools: out.xyz: its name does not tell its kind; give --to."},
