@@ -47,12 +47,13 @@ protected:
             return std::nullopt;
         return Read(Path(name));
     }
-    // Runs wordtools with args (shell words) in the folder; stdin from the file input if given.
+    // Runs wordtools with args (shell words) in the folder; stdin from the file input if given,
+    // stdout into the file output.
     Outcome Run(const std::string& args, const std::string& input = "",
-                const std::string& environment = "") const {
+                const std::string& environment = "", const std::string& output = ".out") const {
         const std::string command =
             "cd '" + dir_.string() + "' && " + environment + " '" + WORDTOOLS_EXECUTABLE "' " +
-            args + (input.empty() ? " </dev/null" : " <" + input) + " >.out 2>.err";
+            args + (input.empty() ? " </dev/null" : " <" + input) + " >" + output + " 2>.err";
         const int status = std::system(command.c_str());
         Outcome outcome;
         outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -179,6 +180,30 @@ TEST_F(WordToolsTest, ShowPrintsCsvWithQuotesAndJsonWithNumbers) {
               "[\n  {\"word\": \"hello\", \"weight\": 50}\n]\n");
 }
 
+TEST_F(WordToolsTest, OnlyAQuoteThatBeginsACsvFieldOpensQuoting) {
+    struct Case {
+        const char* csv;
+        const char* tsv;  // show --as-stored
+    };
+    const Case cases[] = {
+        {"12\"in,12-inch\nteh,the\n3\"in,3-inch\n", "12\"in\t12-inch\nteh\tthe\n3\"in\t3-inch\n"},
+        {"a,b\"c\n\"d\",e\n", "a\tb\"c\nd\te\n"},
+        {"\"x, y\",z\n", "x, y\tz\n"},
+        {"\"a\"\"b\"c,d\"\n", "a\"bc\td\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        Write("q.csv", c.csv);
+        const Outcome shown = Run("show --as-stored q.csv");
+        EXPECT_EQ(shown.code, 0) << shown.err;
+        EXPECT_EQ(shown.out, c.tsv);
+    }
+    // Written back, such a field is quoted, so that any reader takes it whole.
+    Write("q.csv", "12\"in,12-inch\n");
+    ASSERT_EQ(Run("convert q.csv out.csv").code, 0);
+    EXPECT_EQ(Bytes("out.csv"), "\"12\"\"in\",12-inch\n");
+}
+
 TEST_F(WordToolsTest, TextFormatsKeepEveryCharacterThroughARoundTrip) {
     // A quoted CSV field with a character beyond U+FFFF, a CR and a line feed; a first word that
     // begins with U+FEFF, which a reader would take for a byte-order mark.
@@ -208,6 +233,10 @@ TEST_F(WordToolsTest, ConvertDefaultsOrDropsWeightsAsTheTargetSays) {
     ASSERT_EQ(Run("convert out.cpx LIST.CPX").code, 0);
     EXPECT_EQ(Bytes("LIST.CPX"), "bye\r\nhello\r\n");
     ASSERT_EQ(Run("convert --to cpx out.pdl -").out, "bye (3)\r\nhello (3)\r\n");
+    // A ')' in a word costs nothing when the weight is the one it reads back as anyway.
+    Write("smileys.tsv", ":-)\t3\n(x)\n");
+    ASSERT_EQ(Run("convert --as-stored smileys.tsv smileys.cpx").code, 0);
+    EXPECT_EQ(Bytes("smileys.cpx"), ":-) (3)\r\n(x) (3)\r\n");
 }
 
 TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
@@ -250,9 +279,21 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
         {"w.tsv", "teh\tthe\n", "out.txt", 1,
          "wordtools: w.tsv: the kind text holds words only: the second column would be lost; "
          "nothing was written (--force drops it)."},
+        {"w.tsv", ":-)\t50\na)b\t7\n", "list.cpx", 1,
+         "wordtools: w.tsv:2: changed: \"a)b\" \"7\": a word holding ')' is read back with the "
+         "weight 3."},
         {"w.tsv", "kiwi\t5\nkiwi\t5\nkiwi\t9\n", "out.cpx", 1,
          "wordtools: w.tsv:3: dropped: \"kiwi\" \"9\": a repeat of line 1 (the reader takes a "
          "word once)."},
+        // The word files name the line in the file, not the place among the words kept.
+        {"IntelliPad.udb", U16(u"x\r\n\r\nab\r\nab\r\ncaf\u00e9\r\n"), "dyncompdict.dat", 1,
+         "wordtools: IntelliPad.udb:5: dropped: \"caf\xC3\xA9\" \"3\""},
+        {"user_dic.txt", U16(u"hello 4\n\nhello 4\nna\u00efve 4\nx 4\n"), "IntelliPad.udb", 1,
+         "wordtools: user_dic.txt:5: dropped: \"x\""},
+        {"custom.dic", std::string("apple banana\r\n\r\npear\0x\r\n", 24), "IntelliPad.udb", 1,
+         "wordtools: custom.dic:3: dropped: \"x\""},
+        {"engdict_usr.txt", "ok\r\n\r\n\r\nx\r\n", "IntelliPad.udb", 1,
+         "wordtools: engdict_usr.txt:4: dropped: \"x\""},
         {"missing.txt", "", "out.pdl", 1, "wordtools: Cannot read \"missing.txt\":"},
         {"w.txt", "a\n", "out.xyz", 2,
          "wordtools: out.xyz: its name does not tell its kind; give --to."},
@@ -356,11 +397,14 @@ TEST_F(WordToolsTest, CodePageComesFromTheOptionOrTheProfile) {
     EXPECT_EQ(Run("show --code-page 1251 list.pdl").out, "\xD0\xB9\xD1\x80\n");  // й р
     Write("device.profile", "codePage=1251\n");
     EXPECT_EQ(Run("show --device-profile device.profile list.pdl").out, "\xD0\xB9\xD1\x80\n");
-    const Outcome bad = Run("show --code-page 437 list.pdl");
-    EXPECT_EQ(bad.code, 2);
-    EXPECT_EQ(bad.err,
-              "wordtools: --code-page 437: not a code page of the devices (1250, 1251, "
-              "1252, 1253, 1254, 1257).\n");
+    for (const char* number : {"437", "0"}) {
+        SCOPED_TRACE(number);
+        const Outcome bad = Run(std::string("show --code-page ") + number + " list.pdl");
+        EXPECT_EQ(bad.code, 2);
+        EXPECT_EQ(bad.err, std::string("wordtools: --code-page ") + number +
+                               ": not a code page of the devices (1250, 1251, 1252, 1253, 1254, "
+                               "1257).\n");
+    }
 }
 
 TEST_F(WordToolsTest, StandardInputAndOutputNeedAKind) {
@@ -427,6 +471,27 @@ TEST_F(WordToolsTest, MergeBacksUpOnRequestAndWritesElsewhereOrNowhere) {
                                                  "more.txt"}));  // no temporary file left
 }
 
+TEST_F(WordToolsTest, AFailedMergeLeavesTheOldBackupAsItWas) {
+    const std::string old = U16(u"hello\r\n");
+    Write("more.txt", "zebra\n");
+    for (const bool hadBackup : {true, false}) {
+        SCOPED_TRACE(hadBackup ? "with an old backup" : "without a backup");
+        Write("IntelliPad.udb", old);
+        if (hadBackup)
+            Write("IntelliPad.udb.bak", "the old backup");
+        fs::permissions(Path("IntelliPad.udb"),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const Outcome outcome = Run("merge --backup IntelliPad.udb more.txt");
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.err.find("the file is read-only"), std::string::npos) << outcome.err;
+        EXPECT_EQ(Bytes("IntelliPad.udb"), old);
+        EXPECT_EQ(Bytes("IntelliPad.udb.bak"),
+                  hadBackup ? std::optional<std::string>("the old backup") : std::nullopt);
+        fs::permissions(Path("IntelliPad.udb"), fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(Path("IntelliPad.udb.bak"));
+    }
+}
+
 TEST_F(WordToolsTest, MergeRefusesToLoseWhatTheTargetOrTheInputsHold) {
     // The target holds a line its reader drops: rewriting it would lose that line.
     const std::string target = U16(u"ok\r\nx\r\n");
@@ -447,6 +512,50 @@ TEST_F(WordToolsTest, MergeRefusesToLoseWhatTheTargetOrTheInputsHold) {
     EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"ok\r\n"));
     EXPECT_EQ(Run("merge IntelliPad.udb nothere.txt").code, 1);
     EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"ok\r\n"));
+}
+
+TEST_F(WordToolsTest, AnOutputThatIsAnInputIsRefusedAndLeftWhole) {
+    const std::string completion("\x32hello\0", 7);
+    fs::create_directories(Path("device/Windows"));
+    const std::string root = "WORDTOOLS_DEVICE_ROOT='" + Path("device").string() + "'";
+    struct Case {
+        const char* args;
+        const char* input;  // the file that must stay as it is
+        const char* error;
+    };
+    const Case cases[] = {
+        {"show dyncompdict.dat -o dyncompdict.dat", "dyncompdict.dat",
+         "the output dyncompdict.dat is the same file as the input dyncompdict.dat"},
+        {"convert --to text dyncompdict.dat ./dyncompdict.dat", "dyncompdict.dat",
+         "the output ./dyncompdict.dat is the same file as the input dyncompdict.dat"},
+        {"convert --to text dyncompdict.dat link.dat", "dyncompdict.dat",
+         "the output link.dat is the same file as the input dyncompdict.dat"},
+        {"merge -o n.tsv dyncompdict.dat n.tsv", "n.tsv",
+         "the output n.tsv is the same file as the input n.tsv"},
+        {"merge -o hard.dat dyncompdict.dat n.tsv", "dyncompdict.dat",
+         "the output hard.dat is the same file as the input dyncompdict.dat"},
+        {"convert '\\WINDOWS\\DYNCOMPDICT.DAT' device/Windows/dyncompdict.dat",
+         "device/Windows/dyncompdict.dat", "is the same file as the input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Write("dyncompdict.dat", completion);
+        Write("device/Windows/dyncompdict.dat", completion);
+        Write("n.tsv", "zebra\t9\n");
+        const std::string kept = *Bytes(c.input);
+        fs::create_symlink("dyncompdict.dat", Path("link.dat"));
+        fs::create_hard_link(Path("dyncompdict.dat"), Path("hard.dat"));
+        const Outcome outcome = Run(c.args, "", root);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(outcome.err.find(c.error), std::string::npos) << outcome.err;
+        EXPECT_EQ(Bytes(c.input), kept);
+        fs::remove(Path("link.dat"));
+        fs::remove(Path("hard.dat"));
+    }
+    // Writing into TARGET is what merge does.
+    Write("n.tsv", "zebra\t9\n");
+    EXPECT_EQ(Run("merge dyncompdict.dat n.tsv").code, 0);
+    EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x32hello\0\x09zebra\0", 14));
 }
 
 TEST_F(WordToolsTest, MergeCreatesAMissingTarget) {
@@ -483,13 +592,18 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "autocorrect.txt:line 3: changed: \"x\\x09y\\x09z\": TABs and CRs of a correct word "
          "are removed\n"
          "autocorrect.txt: autocorrect, 2 entries kept, 1 dropped, 1 changed on the next save\n"},
-        {"list.cpx", "kiwi\r\nhi there (6)\r\nfig (300)\r\nkiwi (4)\r\n", 1,
+        {"list.cpx",
+         "kiwi\r\nhi there (6)\r\nfig (300)\r\nkiwi (4)\r\n:-) (50)\r\na)b (3)\r\n(x) (9)\r\n", 1,
          "list.cpx:line 2: dropped: \"hi there (6)\": a completion word is not empty and every "
          "letter is U+0021..U+007F\n"
          "list.cpx:line 3: changed: \"fig (300)\": the weight \"300\" is saved as 127\n"
          "list.cpx:line 4: dropped: \"kiwi (4)\": a repeat of line 1 (the reader takes a word "
          "once)\n"
-         "list.cpx: cpx, 2 entries kept, 2 dropped, 1 changed on the next save\n"},
+         "list.cpx:line 5: changed: \":-) (50)\": the weight \"50\" is saved as 3: a ')' in the "
+         "word ends the weight\n"
+         "list.cpx:line 7: changed: \"(x) (9)\": the weight \"9\" is saved as 3: a ')' in the "
+         "word ends the weight\n"
+         "list.cpx: cpx, 5 entries kept, 2 dropped, 3 changed on the next save\n"},
         {"user_dic.txt", U16(u"hello 12\nna\u00efve 2\nok 4\n"), 1,
          "user_dic.txt:line 1: changed: \"hello 12\": every word is saved with the weight 4\n"
          "user_dic.txt:line 2: dropped: \"na\xC3\xAFve 2\": a TouchPal word is not empty and "
@@ -520,6 +634,19 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
     const Outcome missing = Run("check nothere.dic");
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("nothere.dic"), std::string::npos);
+}
+
+TEST_F(WordToolsTest, OutputThatCannotBeWrittenIsAFailure) {
+    Write("custom.dic", "apple\r\n");
+    for (const char* args :
+         {"show custom.dic", "check custom.dic", "convert --to text custom.dic -",
+          "merge -o - custom.dic custom.dic"}) {
+        SCOPED_TRACE(args);
+        const Outcome outcome = Run(args, "", "", "/dev/full");
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_TRUE(outcome.err.ends_with("wordtools: Cannot write standard output.\n"))
+            << outcome.err;
+    }
 }
 
 TEST_F(WordToolsTest, UsageErrorsExitWithTwoAndHelpWithZero) {

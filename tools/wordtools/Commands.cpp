@@ -6,6 +6,9 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "FileKind.h"
 #include "ProgressBar.h"
@@ -63,6 +66,19 @@ public:
 
     bool Exists(const std::string& path) { return path != "-" && files_.Exists(FromUtf8(path)); }
 
+    Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
+
+    // True iff both paths name one existing file, as the reads and writes find them (device
+    // paths in the device folder, links followed); never for standard input or output.
+    bool SameFile(const std::string& a, const std::string& b) const {
+        if (a == "-" || b == "-")
+            return false;
+        const std::optional<std::filesystem::path> first = root_.Resolve(FromUtf8(a));
+        const std::optional<std::filesystem::path> second = root_.Resolve(FromUtf8(b));
+        std::error_code error;
+        return first && second && std::filesystem::equivalent(*first, *second, error);
+    }
+
 private:
     DeviceRoot root_;
     HostFileSystem files_;
@@ -75,10 +91,10 @@ std::string NameOf(const std::string& path) {
 // The code page of ANSI files: --code-page, else the profile's (--device-profile, else the
 // device folder's of WORDTOOLS_DEVICE_ROOT), else Windows-1252.
 bool ChooseCodePage(const CommonOptions& options, const CodePage** out) {
-    if (options.codePage != 0) {
-        *out = CodePage::ByNumber(options.codePage);
+    if (options.codePage) {
+        *out = CodePage::ByNumber(*options.codePage);
         if (*out == nullptr) {
-            Error("--code-page " + std::to_string(options.codePage) +
+            Error("--code-page " + std::to_string(*options.codePage) +
                   ": not a code page of the devices (1250, 1251, 1252, 1253, 1254, 1257).");
         }
         return *out != nullptr;
@@ -150,6 +166,20 @@ bool ReadInputTable(Files& files, const CommonOptions& options, const std::strin
         entries.Append(table->First(i), table->Second(i), table->lines[i]);
     *table = std::move(entries);
     return true;
+}
+
+// True (after a message) when out would replace one of the inputs: the result is made from
+// what it would destroy.
+bool WritesOverAnInput(const Files& files, const std::string& out,
+                       const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        if (files.SameFile(out, input)) {
+            Error("the output " + out + " is the same file as the input " + input +
+                  "; nothing was written (write to another file).");
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string CountText(std::size_t count) {
@@ -232,6 +262,8 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
     if (!kind)
         return kExitUsage;
     Files files;
+    if (!options.output.empty() && WritesOverAnInput(files, options.output, {file}))
+        return kExitUsage;
     WordTable table;
     if (!ReadFileTable(files, file, *kind, *codePage, &table))
         return kExitData;
@@ -264,6 +296,8 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         return kExitUsage;
     }
     Files files;
+    if (WritesOverAnInput(files, out, {in}))
+        return kExitUsage;
     WordTable table;
     std::string bytes;
     ProgressBar progress(4, true);
@@ -360,6 +394,13 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     }
 
     Files files;
+    if (!options.output.empty()) {
+        // -o leaves TARGET as it is: it may not name TARGET or an input either.
+        std::vector<std::string> read = inputs;
+        read.insert(read.begin(), targetPath);
+        if (WritesOverAnInput(files, options.output, read))
+            return kExitUsage;
+    }
     ProgressBar progress(static_cast<int>(inputs.size()) + 4, true);
     progress.Step("reading " + targetPath);
     WordTable target;
@@ -418,8 +459,21 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
               << (options.dryRun ? "; nothing was written" : "") << ".\n";
     if (options.dryRun)
         return kExitOk;
-    if (backup && exists && out == targetPath) {
-        const Status saved = files.Write(targetPath + ".bak", oldBytes);
+    // The backup replaced is kept in memory: when the target then cannot be written, it is
+    // put back, so that a failed merge changes nothing.
+    const bool backUp = backup && exists && out == targetPath;
+    const std::string backupPath = targetPath + ".bak";
+    std::optional<std::string> oldBackup;
+    if (backUp) {
+        if (files.Exists(backupPath)) {
+            oldBackup.emplace();
+            const Status read = files.Read(backupPath, &*oldBackup);
+            if (!read.ok()) {
+                Error(read.message() + " Nothing was written.");
+                return kExitData;
+            }
+        }
+        const Status saved = files.Write(backupPath, oldBytes);
         if (!saved.ok()) {
             Error(saved.message() + " Nothing was written.");
             return kExitData;
@@ -429,6 +483,12 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     const Status status = files.Write(out, bytes);
     if (!status.ok()) {
         Error(status.message());
+        if (backUp) {
+            const Status restored =
+                oldBackup ? files.Write(backupPath, *oldBackup) : files.Delete(backupPath);
+            if (!restored.ok())
+                Error(restored.message() + " " + backupPath + " holds the old " + targetPath + ".");
+        }
         return kExitData;
     }
     return kExitOk;
@@ -475,6 +535,12 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
                   << CountText(table.size()) << " kept, " << dropped << " dropped, " << changed
                   << " changed on the next save\n";
         lossy = lossy || dropped > 0 || changed > 0;
+    }
+    // A report that did not reach its reader checked nothing for them.
+    std::cout.flush();
+    if (!std::cout) {
+        Error("Cannot write standard output.");
+        return kExitData;
     }
     return lossy ? kExitData : kExitOk;
 }

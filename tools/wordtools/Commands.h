@@ -4,6 +4,7 @@
 // problem. Messages go to standard error, naming the file and line; results to standard output
 // or to the files named.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ inline constexpr int kExitUsage = 2;
 
 struct CommonOptions {
     std::string deviceProfile;
-    int codePage = 0;  // 0: from the profile
-    std::string kind;  // of the file (show, check, convert's input, merge's target)
+    std::optional<int> codePage;  // none: from the profile
+    std::string kind;             // of the file (show, check, convert's input, merge's target)
     std::string output;
     bool dryRun = false;
     // The first line of a text, TSV or CSV input names the columns: it is not an entry.

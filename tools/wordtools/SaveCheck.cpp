@@ -6,6 +6,7 @@
 
 #include "TableFiles.h"
 #include "autocorrect/DictionaryFiles.h"
+#include "completion/CompletionExchange.h"
 #include "completion/CompletionList.h"
 #include "core/exchange/ExchangeFile.h"
 #include "core/text/Utf16Le.h"
@@ -134,6 +135,16 @@ void CheckExchange(std::string_view bytes, FileKind kind, const CodePage& codePa
                 const std::size_t p = line.find(u')');
                 const TextView weight =
                     p != TextView::npos && p > s ? line.substr(s + 2, p - s - 2) : u"3";
+                // A ')' in the word ends the weight before it begins: the weight written after
+                // the word is read as 3.
+                const std::size_t close = p < s ? line.find(u')', s + 2) : TextView::npos;
+                const TextView lost = close != TextView::npos ? line.substr(s + 2, close - s - 2)
+                                                              : TextView(kImportDefaultWeight);
+                if (lost != TextView(kImportDefaultWeight)) {
+                    out.push_back({Effect::changed, "line", number, Quote(line),
+                                   "the weight " + Quote(lost) +
+                                       " is saved as 3: a ')' in the word ends the weight"});
+                }
                 const long long value = ReadLeadingInteger(weight);
                 if (DecimalText(value) != weight || value < kMinWeight || value > kMaxWeight) {
                     out.push_back({Effect::changed, "line", number, Quote(line),

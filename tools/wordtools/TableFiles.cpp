@@ -13,6 +13,8 @@
 #include "core/controls/SortOrder.h"
 #include "core/exchange/ExchangeFile.h"
 #include "core/exchange/PlainWordFile.h"
+#include "core/text/Utf16Le.h"
+#include "core/text/WhiteSpaceWords.h"
 #include "phonepad/PhonePadDictionary.h"
 #include "spellcheck/CustomDictionary.h"
 #include "touchpal/TouchPalDictionary.h"
@@ -31,6 +33,34 @@ WordTable FromWords(const WordList& words) {
     for (std::size_t i = 0; i < words.size(); ++i)
         table.Append(words[i], TextView(), static_cast<std::uint32_t>(i + 1));
     return table;
+}
+
+// The line of each word of a UTF-16 file of one word a line. The reader keeps words in line
+// order, each the first time a line gives it, so each word's line is the first line after the
+// previous word's that gives it. wordOf is the reader's word of a line.
+template <class WordOf>
+void NumberWordLines(std::string_view bytes, WordOf wordOf, WordTable& table) {
+    std::size_t entry = 0;
+    ForEachExchangeLine(DecodeUtf16Le(bytes).text, [&](TextView line, std::uint64_t number) {
+        if (entry < table.size() && wordOf(line) == table.First(entry))
+            table.lines[entry++] = static_cast<std::uint32_t>(number);
+    });
+}
+
+// The line of each word of a plain word file: every run of bytes without white space or 0x00 is
+// a word, so the runs and the words correspond one to one.
+void NumberPlainWordLines(std::string_view bytes, WordTable& table) {
+    std::uint32_t line = 1;
+    std::size_t entry = 0;
+    bool inWord = false;
+    for (const char byte : bytes) {
+        const bool separator = byte == '\0' || IsWhiteSpaceByte(static_cast<unsigned char>(byte));
+        if (!separator && !inWord && entry < table.size())
+            table.lines[entry++] = line;
+        inWord = !separator;
+        if (byte == '\n')
+            ++line;
+    }
 }
 
 // Numbers the entries 1..n, for formats whose entries are records rather than lines.
@@ -200,6 +230,14 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
             const ByteOrderMark mark = ParseUnicodeWeightedWords(bytes, words);
             *table = FromWords(words);
             table->mark = mark;
+            NumberWordLines(
+                bytes,
+                [](TextView line) {
+                    // The word before the last space; the weight after it is not kept.
+                    const std::size_t space = line.rfind(u' ');
+                    return space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
+                },
+                *table);
             return Status::Ok();
         }
         case FileKind::phonepad: {
@@ -207,6 +245,8 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
             const ByteOrderMark mark = ParsePhonePadDictionary(bytes, words);
             *table = FromWords(words);
             table->mark = mark;
+            NumberWordLines(
+                bytes, [](TextView line) { return line; }, *table);
             return Status::Ok();
         }
         case FileKind::touchpalPlain:
@@ -214,6 +254,7 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
             WordList words;
             ParsePlainWordFile(bytes, codePage, words);
             *table = FromWords(words);
+            NumberPlainWordLines(bytes, *table);
             return Status::Ok();
         }
         case FileKind::acronyms: {
@@ -355,6 +396,13 @@ std::optional<Refusal> RefusalOf(FileKind target, TextView first, TextView secon
                 return refusal;
             if (target == FileKind::cpx && HasUnit(second, u")\r\n"))
                 return Refusal{Refusal::Effect::changed, "a weight cannot hold ')' or a line end"};
+            // The reader ends the weight at the line's first ')': one in the word comes before
+            // the weight, which then reads as the default.
+            if (target == FileKind::cpx && HasUnit(first, u")") &&
+                second != TextView(kImportDefaultWeight)) {
+                return Refusal{Refusal::Effect::changed,
+                               "a word holding ')' is read back with the weight 3"};
+            }
             return std::nullopt;
         case FileKind::touchpal:
             if (!AcceptsTouchPalWord(first))

@@ -54,10 +54,14 @@ Status ReadCsv(TextView text, WordTable* table) {
         const std::uint32_t recordLine = line;
         std::vector<Text> fields(1);
         bool any = false;  // the record has a character or a quote
+        // Only a quote that begins a field opens a quoted part, as spreadsheets read it: one
+        // inside a field ("12"in") is a character.
+        bool fieldStart = true;
         while (i < n) {
             const char16_t c = text[i];
-            if (c == u'"') {
+            if (c == u'"' && fieldStart) {
                 any = true;
+                fieldStart = false;
                 const std::uint32_t quoteLine = line;
                 ++i;
                 while (true) {
@@ -82,6 +86,7 @@ Status ReadCsv(TextView text, WordTable* table) {
             }
             if (c == u',') {
                 any = true;
+                fieldStart = true;
                 fields.emplace_back();
                 ++i;
                 continue;
@@ -96,6 +101,7 @@ Status ReadCsv(TextView text, WordTable* table) {
                 continue;
             }
             any = true;
+            fieldStart = false;
             fields.back() += c;
             ++i;
         }
