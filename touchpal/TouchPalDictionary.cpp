@@ -34,12 +34,9 @@ Text FromDeviceRoot(TextView folder) {
     return path;
 }
 
-// The word of a line: the line cut at its last space when that lies at position 1 or later,
-// when the word rule takes it. The weight, and whatever else follows the last space, is not
-// kept.
+// The length of a line's word when the word rule takes it, else 0.
 std::size_t TouchPalWordLength(TextView line) {
-    const std::size_t space = line.rfind(u' ');
-    const TextView word = space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
+    const TextView word = TouchPalWordOfLine(line);
     return AcceptsTouchPalWord(word) ? word.size() : 0;
 }
 
@@ -74,6 +71,11 @@ bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
 bool AcceptsTouchPalWord(TextView word) {
     return !word.empty() &&
            std::all_of(word.begin(), word.end(), [](char16_t c) { return c >= 0x21 && c <= 0x7F; });
+}
+
+TextView TouchPalWordOfLine(TextView line) {
+    const std::size_t space = line.rfind(u' ');
+    return space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
 }
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {

@@ -68,6 +68,10 @@ bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
 // The word rule of a UTF-16 dictionary's lines: not empty, every unit from U+0021 to U+007F.
 bool AcceptsTouchPalWord(TextView word);
 
+// The word of a unicodeWeighted line: the line cut at its last space when that lies at
+// position 1 or later, else the whole line. The weight after the space is not kept.
+TextView TouchPalWordOfLine(TextView line);
+
 // Appends the words of a unicodeWeighted file's bytes to words, in file order, and returns
 // whether the bytes began with a byte-order mark. Lines end at LF, with one CR before it
 // dropped; a last line without a line end is read; empty lines are skipped. A line is cut at

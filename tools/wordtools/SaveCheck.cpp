@@ -175,13 +175,11 @@ void CheckUtf16Words(std::string_view bytes, FileKind kind, std::vector<Finding>
                     *rule = "a Phone Pad word has 2 letters or more, each U+0021..U+00FF";
                 return line;
             }
-            const std::size_t space = line.rfind(u' ');
-            const TextView word =
-                space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
+            const TextView word = TouchPalWordOfLine(line);
             if (!AcceptsTouchPalWord(word)) {
                 *rule = "a TouchPal word is not empty and every letter is U+0021..U+007F";
-            } else if (space != TextView::npos && space >= 1 &&
-                       line.substr(space + 1) != TextView(kTouchPalWrittenWeight)) {
+            } else if (word.size() < line.size() &&
+                       line.substr(word.size() + 1) != TextView(kTouchPalWrittenWeight)) {
                 out.push_back({Effect::changed, "line", number, Quote(line),
                                "every word is saved with the weight 4"});
             }

@@ -230,14 +230,7 @@ Status ReadTable(std::string_view bytes, FileKind kind, const CodePage& codePage
             const ByteOrderMark mark = ParseUnicodeWeightedWords(bytes, words);
             *table = FromWords(words);
             table->mark = mark;
-            NumberWordLines(
-                bytes,
-                [](TextView line) {
-                    // The word before the last space; the weight after it is not kept.
-                    const std::size_t space = line.rfind(u' ');
-                    return space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
-                },
-                *table);
+            NumberWordLines(bytes, TouchPalWordOfLine, *table);
             return Status::Ok();
         }
         case FileKind::phonepad: {
