@@ -395,8 +395,16 @@ TEST_F(WordToolsTest, CodePageComesFromTheOptionOrTheProfile) {
     Write("list.pdl", "\xE9\xF0\r\n");
     EXPECT_EQ(Run("show list.pdl").out, "\xC3\xA9\xC3\xB0\n");                   // é ð
     EXPECT_EQ(Run("show --code-page 1251 list.pdl").out, "\xD0\xB9\xD1\x80\n");  // й р
+    Write("p1253", "codePage=1253\n");
+    EXPECT_EQ(Run("show list.pdl", "", "WORDTOOLS_DEVICE_PROFILE=p1253").out,
+              "\xCE\xB9\xCF\x80\n");  // ι π
+    const Outcome missing = Run("show list.pdl", "", "WORDTOOLS_DEVICE_PROFILE=none");
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.err, "wordtools: The file none does not exist.\n");
+    // The working folder is the device folder here, and its profile is the device's.
     Write("device.profile", "codePage=1251\n");
-    EXPECT_EQ(Run("show --device-profile device.profile list.pdl").out, "\xD0\xB9\xD1\x80\n");
+    EXPECT_EQ(Run("show list.pdl").out, "\xD0\xB9\xD1\x80\n");
+    EXPECT_EQ(Run("show --device-profile p1253 list.pdl").out, "\xCE\xB9\xCF\x80\n");
     for (const char* number : {"437", "0"}) {
         SCOPED_TRACE(number);
         const Outcome bad = Run(std::string("show --code-page ") + number + " list.pdl");

@@ -88,8 +88,9 @@ std::string NameOf(const std::string& path) {
     return path == "-" ? "standard input" : path;
 }
 
-// The code page of ANSI files: --code-page, else the profile's (--device-profile, else the
-// device folder's of WORDTOOLS_DEVICE_ROOT), else Windows-1252.
+// The code page of ANSI files: --code-page, else the profile's (--device-profile, else
+// WORDTOOLS_DEVICE_PROFILE, else the device folder's, as the programs choose it), else
+// Windows-1252. A profile named by the option or the variable must exist.
 bool ChooseCodePage(const CommonOptions& options, const CodePage** out) {
     if (options.codePage) {
         *out = CodePage::ByNumber(*options.codePage);
@@ -101,17 +102,17 @@ bool ChooseCodePage(const CommonOptions& options, const CodePage** out) {
     }
     std::filesystem::path profile = options.deviceProfile;
     if (profile.empty()) {
-        if (const char* root = std::getenv("WORDTOOLS_DEVICE_ROOT"))
-            profile = std::filesystem::path(root) / DeviceProfile::kFileName;
+        if (const char* named = std::getenv("WORDTOOLS_DEVICE_PROFILE"); named && *named)
+            profile = named;
     }
+    const bool named = !profile.empty();
+    if (!named)
+        profile = DeviceFolder() / DeviceProfile::kFileName;
     DeviceProfile values;
-    if (!profile.empty()) {
-        const Status status = DeviceProfile::Load(profile, &values);
-        if (!status.ok() || (!options.deviceProfile.empty() && !std::filesystem::exists(profile))) {
-            Error(status.ok() ? "The file " + profile.string() + " does not exist."
-                              : status.message());
-            return false;
-        }
+    const Status status = DeviceProfile::Load(profile, &values);
+    if (!status.ok() || (named && !std::filesystem::exists(profile))) {
+        Error(status.ok() ? "The file " + profile.string() + " does not exist." : status.message());
+        return false;
     }
     *out = CodePage::ByNumber(values.codePage);
     return *out != nullptr;

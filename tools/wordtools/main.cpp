@@ -63,8 +63,9 @@ const char kOrderText[] =
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options) {
     command.add_option("--device-profile", options.deviceProfile,
-                       "device profile whose codePage the ANSI files use (default: the profile "
-                       "of $WORDTOOLS_DEVICE_ROOT, else code page 1252)");
+                       "device profile whose codePage the ANSI files use (default: "
+                       "$WORDTOOLS_DEVICE_PROFILE, else the device folder's device.profile, "
+                       "else code page 1252)");
     command.add_option("--code-page", options.codePage,
                        "code page of ANSI files: 1250, 1251, 1252, 1253, 1254 or 1257");
 }
