@@ -433,6 +433,13 @@ TEST_F(WordToolsTest, DevicePathsLeadIntoTheDeviceFolder) {
     Write("w.txt", "zebra\n");
     ASSERT_EQ(Run("merge '\\Windows\\dyncompdict.dat' w.txt", "", root).code, 0);
     EXPECT_EQ(Bytes("device/Windows/dyncompdict.dat"), std::string("\x32hello\0\x03zebra\0", 14));
+    // The programs' folder is the folder wordtools is in, where the acronym file lies.
+    if (fs::exists(fs::path(WORDTOOLS_EXECUTABLE).parent_path() / "acronym.xml")) {
+        const Outcome acronyms =
+            Run("show '\\Program Files\\Pocket Word Tools\\acronym.xml'", "", root);
+        EXPECT_EQ(acronyms.code, 0) << acronyms.err;
+        EXPECT_EQ(acronyms.out.rfind("2DAY\tToday\n", 0), 0u) << acronyms.out.substr(0, 40);
+    }
 }
 
 TEST_F(WordToolsTest, MergeKeepsTheHigherWeightAndTheNewerCorrection) {

@@ -18,6 +18,7 @@
 #include "core/controls/SideBySide.h"
 #include "host/DeviceProfile.h"
 #include "host/HostFileSystem.h"
+#include "host/HostPlatform.h"
 
 namespace wordtools {
 
@@ -42,7 +43,8 @@ std::filesystem::path DeviceFolder() {
 // names matched without regard to letter case; writes are atomic.
 class Files {
 public:
-    Files() : root_(DeviceFolder()), files_(root_, "wordtools") {}
+    // The programs' folder is the one wordtools is installed in, beside the programs.
+    Files() : root_(DeviceFolder(), HostPlatform::ExecutableFolder()), files_(root_, "wordtools") {}
 
     // Reads a file, or standard input for "-".
     Status Read(const std::string& path, std::string* bytes) {
