@@ -249,6 +249,12 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
     const mode_t finalMode =
         targetExists ? (targetInfo.st_mode & 07777) : mode.value_or(NewFileMode());
     int failure = writeContent(fd.get());
+    if (failure == 0 && targetExists) {
+        // The replacement keeps the old file's owner and group where this user may set them
+        // (the group, for one, whose members could read the file); else it stays this user's.
+        if (::fchown(fd.get(), targetInfo.st_uid, targetInfo.st_gid) != 0)
+            (void)::fchown(fd.get(), static_cast<uid_t>(-1), targetInfo.st_gid);
+    }
     if (failure == 0 &&
         (::fchmod(fd.get(), finalMode) != 0 || (flush == Flush::toDisk && ::fsync(fd.get()) != 0)))
         failure = errno;

@@ -77,13 +77,18 @@ void HostSystem::SoftReset() {
     const std::string line = IsoTimeNow() + " soft reset by " +
                              ToUtf8(DeviceRoot::ProgramNameOf(moduleFileName_)) + "\n";
     const std::filesystem::path log = root_.folder() / kSoftResetLog;
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    // Not through a link, which could lead out of the device folder, and never blocking on a
+    // pipe in the file's place: only a regular file takes the record.
+    const int fd = ::open(
+        log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         // One write, so records of programs resetting at once do not interleave. A record that
         // cannot be written is not reported: the device does not examine a reset either.
         WriteWhole(fd, line.data(), line.size());
-        ::close(fd);
     }
+    if (fd >= 0)
+        ::close(fd);
     ++softResets_;
     if (onSoftReset_)
         onSoftReset_();

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -401,6 +402,35 @@ TEST_F(HostFileSystemTest, AHostPathLinkIsWrittenThrough) {
     EXPECT_TRUE(fs::is_symlink(device.outside() / "link.cpx"));
     std::ifstream in(real);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+}
+
+// A replaced file keeps its group (and, for the superuser, its owner): the members of the group
+// could read it before the save and still can after it.
+TEST_F(HostFileSystemTest, AReplacedFileKeepsItsOwnerAndGroup) {
+    gid_t group = 65534;
+    if (::geteuid() != 0) {
+        std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(static_cast<std::size_t>(
+            std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+        const auto other =
+            std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end())
+            GTEST_SKIP() << "this user belongs to no second group";
+        group = *other;
+    }
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    device.WriteBytes("\\Windows\\shared.dat", "old");
+    const fs::path host = device.HostPath("\\Windows\\shared.dat");
+    ASSERT_EQ(::chown(host.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(host.c_str(), 0640), 0);
+
+    ASSERT_TRUE(files().WriteFile(u"\\Windows\\shared.dat", "new").ok());
+    struct stat info;
+    ASSERT_EQ(::stat(host.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\shared.dat"), "new");
 }
 
 // Another user's file in a folder everyone may write: this user may not write the file, so it

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -74,6 +75,33 @@ TEST(HostSystem, SoftResetWithoutAHandlerStillCounts) {
     device.platform().system.SoftReset();
     EXPECT_EQ(device.host().system().softResetCount(), 1);
     EXPECT_TRUE(fs::exists(device.root() / HostSystem::kSoftResetLog));
+}
+
+// The record goes only into a regular file in the device folder: never through a link out of
+// it, and a pipe in its place does not hold the reset up.
+TEST(HostSystem, SoftResetRecordsOnlyIntoAFileOfTheDevice) {
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& log, const fs::path& outside);
+    } cases[] = {
+        {"a link out of the device folder",
+         [](const fs::path& log, const fs::path& outside) {
+             fs::create_symlink(outside / "log.txt", log);
+         }},
+        {"a pipe",
+         [](const fs::path& log, const fs::path&) { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDevice device;
+        const fs::path log = device.root() / HostSystem::kSoftResetLog;
+        c.make(log, device.outside());
+        int handled = 0;
+        device.host().system().SetSoftResetHandler([&] { ++handled; });
+        device.platform().system.SoftReset();
+        EXPECT_EQ(handled, 1);
+        EXPECT_FALSE(fs::exists(device.outside() / "log.txt"));
+    }
 }
 
 TEST(HostSystem, StartProgramRunsItDetachedWithoutArgumentsAndWithTheEnvironment) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -80,6 +82,80 @@ TEST(UserDevice, FirstUseCopiesTheDemoDeviceWritableAndLaterUsesLeaveItAlone) {
          std::filesystem::directory_iterator(device.parent_path()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// An installed demo device whose folders no one may write (as some package stores keep them):
+// the user's copy is still made, and its folders and files are the user's to write. The
+// superuser writes anywhere, so it tries as the user "nobody" in a child process.
+TEST(UserDevice, AReadOnlyInstalledDemoDeviceIsCopiedWritable) {
+    TestDevice scratch;
+    namespace fs = std::filesystem;
+    const fs::path shared = scratch.outside() / "shared";
+    fs::create_directories(shared / "demo" / "Windows");
+    std::ofstream(shared / "demo" / "Windows" / "dyncompdict.dat") << "words";
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(shared / "demo" / "Windows" / "dyncompdict.dat", readOnly);
+    fs::permissions(shared / "demo" / "Windows", readOnly | exec);
+    fs::permissions(shared / "demo", readOnly | exec);
+    fs::permissions(shared, fs::perms::all);
+    for (fs::path up = scratch.outside(); up != up.parent_path(); up = up.parent_path()) {
+        if (up == fs::temp_directory_path())
+            break;
+        fs::permissions(up, exec, fs::perm_options::add);
+    }
+    const fs::path device = shared / "data" / "device";
+    const auto attempt = [&]() {
+        if (!PrepareUserDevice(device, shared / "demo").ok())
+            return 1;
+        const fs::path list = device / "Windows" / "dyncompdict.dat";
+        return ::access((device / "Windows").c_str(), W_OK) == 0 &&
+                       ::access(list.c_str(), W_OK) == 0
+                   ? 0
+                   : 2;
+    };
+    int result = 0;
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(3);
+            ::_exit(attempt());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        result = WEXITSTATUS(status);
+    } else {
+        result = attempt();
+    }
+    EXPECT_EQ(result, 0) << "1: not made, 2: not writable, 3: no switch";
+    EXPECT_EQ(Contents(device / "Windows" / "dyncompdict.dat"), "words");
+    fs::permissions(shared / "demo", fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(shared / "demo" / "Windows", fs::perms::owner_all, fs::perm_options::add);
+}
+
+// A first run killed while copying leaves its staging folder; the next first run clears it.
+TEST(UserDevice, AStagingFolderOfADeadFirstRunIsRemoved) {
+    TestDevice scratch;
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::filesystem::path device = scratch.outside() / "device";
+    const std::filesystem::path stale = scratch.outside() / ("device.new-" + std::to_string(gone));
+    std::filesystem::create_directories(stale / "Windows");
+    std::ofstream(stale / "Windows" / "partial.dat") << "half";
+    const std::filesystem::path running =
+        scratch.outside() / ("device.new-" + std::to_string(::getppid()));
+    std::filesystem::create_directories(running);
+
+    ASSERT_TRUE(PrepareUserDevice(device, {}).ok());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    // One of a process still running is its own.
+    EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST(UserDevice, WithoutADemoDeviceItHasTheFoldersADeviceNeeds) {
