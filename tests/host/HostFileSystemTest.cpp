@@ -17,6 +17,7 @@
 
 #include "core/controls/LargeBlocks.h"
 #include "host/LargePages.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -448,21 +449,14 @@ TEST_F(HostFileSystemTest, AnotherUsersFileThatThisUserMayNotWriteIsReadOnly) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The user and group "nobody"; exit code 0 iff both changes were refused.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
+    // 0 iff both changes were refused.
+    const int result = testing::RunAsUnprivilegedUser([&] {
         const Text path = FromUtf8(file.string());
         const bool written = files().WriteFile(path, "mine").ok();
         const bool deleted = files().DeleteFile(path).ok();
-        ::_exit(written ? 1 : deleted ? 2 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written, 2: deleted, 3: no switch";
+        return written ? 1 : deleted ? 2 : 0;
+    });
+    EXPECT_EQ(result, 0) << "1: written, 2: deleted, 3: no switch";
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
 }

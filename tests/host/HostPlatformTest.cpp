@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "core/shell/ShellOperations.h"
 #include "host/ScriptedPrompter.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -236,22 +235,7 @@ TEST(InstanceLock, AFolderThatCannotHoldTheLockSaysWhy) {
                                      "): Permission denied.";
         return error == expected ? 0 : 2;
     };
-    int result = 0;
-    if (::geteuid() == 0) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(3);
-            ::_exit(attempt());
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        result = WEXITSTATUS(status);
-    } else {
-        result = attempt();
-    }
+    const int result = testing::RunAsUnprivilegedUser(attempt);
     fs::permissions(device.root(), fs::perms::owner_all);
     EXPECT_EQ(result, 0) << "1: locked, 2: another message, 3: no switch";
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/ChildProcess.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
@@ -114,22 +115,7 @@ TEST(UserDevice, AReadOnlyInstalledDemoDeviceIsCopiedWritable) {
                    ? 0
                    : 2;
     };
-    int result = 0;
-    if (::geteuid() == 0) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(3);
-            ::_exit(attempt());
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        result = WEXITSTATUS(status);
-    } else {
-        result = attempt();
-    }
+    const int result = testing::RunAsUnprivilegedUser(attempt);
     EXPECT_EQ(result, 0) << "1: not made, 2: not writable, 3: no switch";
     EXPECT_EQ(Contents(device / "Windows" / "dyncompdict.dat"), "words");
     fs::permissions(shared / "demo", fs::perms::owner_all, fs::perm_options::add);

@@ -75,4 +75,22 @@ void ChildProcess::Kill() {
     Wait();
 }
 
+int RunAsUnprivilegedUser(const std::function<int()>& attempt) {
+    if (::geteuid() != 0)
+        return attempt();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        // The user and group "nobody".
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        ::_exit(attempt());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 }  // namespace wordtools::testing

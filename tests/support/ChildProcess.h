@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,10 @@ public:
 private:
     pid_t pid_ = -1;
 };
+
+// Runs attempt as a user without special rights and returns what it returns (0 to 255): for
+// the superuser, who writes anywhere, as the user "nobody" in a child process (3 when the
+// switch fails, -1 when the child does not end normally); for anyone else, in this process.
+int RunAsUnprivilegedUser(const std::function<int()>& attempt);
 
 }  // namespace wordtools::testing
