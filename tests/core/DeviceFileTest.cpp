@@ -63,17 +63,18 @@ Status ParseRegistry(const std::string& text, RegistryFile* registry) {
     return RegistryFile::Parse(text, "registry.reg", registry);
 }
 
-TEST(RegistryPathTest, TakesOnlyAStringThatSurvivesTheCodePage) {
+TEST(RegistryPathTest, ReadsAnyTypeWithinItsSizeAndKeepsWhatSurvivesTheCodePage) {
     struct Case {
         const char* value;  // the line's right-hand side
         std::optional<Text> path;
     } cases[] = {
         {"\"\\\\Storage Card\\\\my.dic\"", u"\\Storage Card\\my.dic"},
         {"\"\"", std::nullopt},                            // empty
-        {"dword:00000001", std::nullopt},                  // not a string
-        {"hex:5c,00,61,00", std::nullopt},                 // binary
+        {"dword:0000005c", u"\\"},                         // a number's bytes read as text
+        {"dword:00000000", std::nullopt},                  // ... and empty here
+        {"hex:5c,00,61,00,00,00", u"\\a"},                 // binary
         {"hex(2):5c,00,61,00,00,00", u"\\a"},              // expandable string
-        {"hex(1):5c,00,61,00", std::nullopt},              // no zero unit
+        {"hex(1):5c,00,61,00", u"\\a"},                    // no zero unit: up to its end
         {"hex(1):5c,00,61,00,00,00,62,00,00,00", u"\\a"},  // first zero ends it
         {"hex(1):5c,00,1f,01,00,00", std::nullopt},        // U+011F not in 1252
         {"hex(1):5c,00,e9,00,00,00", u"\\\u00E9"},         // U+00E9 is
