@@ -1,7 +1,7 @@
 #pragma once
-// Work on a large list shared out among the machine's cores with standard threads: the list
-// is cut into parts of about equal size, one thread per part. Small lists stay on the calling
-// thread, where starting threads would cost more than they save.
+// Work on a large list shared out among the cores this process may run on, with standard
+// threads: the list is cut into parts of about equal size, one thread per part. Small lists
+// stay on the calling thread, where starting threads would cost more than they save.
 
 #include <algorithm>
 #include <cstddef>
@@ -17,9 +17,14 @@ inline constexpr std::size_t kMaxSideBySideParts = 16;
 // Below this many rows one thread does the work.
 inline constexpr std::size_t kSideBySideRows = std::size_t{1} << 15;
 
-// How many parts to cut count rows into: at most the cores (and 16), 1 for small lists.
+// The number of cores the calling thread may run on: those of its CPU affinity mask (as
+// `taskset` or a container's limit sets it), not all the machine's, so a process held to two
+// cores starts two threads rather than one per core of the machine. At least 1.
+unsigned UsableCores();
+
+// How many parts to cut count rows into: at most the usable cores (and 16), 1 for small lists.
 inline unsigned SideBySideParts(std::size_t count) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = UsableCores();
     return static_cast<unsigned>(std::clamp<std::size_t>(count / (kSideBySideRows / 2), 1,
                                                          std::min(cores, kMaxSideBySideParts)));
 }

@@ -3,6 +3,7 @@
 // after edits put rows out of place. Each case runs against a plain reference of the rule.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "core/controls/ListBox.h"
 #include "core/controls/ListView.h"
 #include "core/controls/RowStore.h"
+#include "core/controls/SideBySide.h"
 
 namespace wordtools {
 namespace {
@@ -236,6 +238,38 @@ TEST(ListBox, FindsAnswerAsAPassOverTheRowsWould) {
         const Text prefix = probe.substr(0, 1 + random() % probe.size());
         ASSERT_EQ(box.FindPrefix(prefix), FirstWithPrefix(keys, prefix));
     }
+}
+
+// A process held to a few cores (taskset, a container's limit) cuts a large list into as many
+// parts as it may run on, not one per core of the machine; the fill stays sorted and stable.
+TEST(SideBySide, PartsFollowTheCoresTheProcessMayRunOn) {
+    cpu_set_t original;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof original, &original), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &original))
+            allowed.push_back(cpu);
+    }
+    for (const std::size_t cores : {std::size_t{1}, std::size_t{2}}) {
+        if (cores > allowed.size())
+            continue;
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        for (std::size_t k = 0; k < cores; ++k)
+            CPU_SET(allowed[k], &mask);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof mask, &mask), 0);
+        EXPECT_EQ(UsableCores(), cores);
+        EXPECT_EQ(SideBySideParts(std::size_t{1} << 20), cores);
+        std::vector<Text> words;
+        for (int i = 0; i < 100'000; ++i)
+            words.push_back(u"w" + DecimalText(99'999 - i));
+        ListBox box(1);
+        box.ReplaceAll(words);
+        EXPECT_EQ(box.GetView(0), u"w0");
+        EXPECT_EQ(box.GetView(99'999), u"w99999");
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof original, &original), 0);
+    EXPECT_EQ(UsableCores(), static_cast<unsigned>(allowed.size()));
 }
 
 }  // namespace
