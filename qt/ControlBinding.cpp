@@ -483,6 +483,12 @@ public:
                                  frame_.dialog().Notify(list_.id(), Notice::selectionChange);
                              });
                          });
+        QObject::connect(view, &DeviceListBox::selectedRowTapped, this, [this](int row) {
+            frame_.Deliver([&] {
+                list_.SetCurrentSelection(row);
+                frame_.dialog().Notify(list_.id(), Notice::selectionChange);
+            });
+        });
         QObject::connect(view, &QListView::doubleClicked, this, [this] {
             frame_.Deliver([&] { frame_.dialog().Notify(list_.id(), Notice::doubleClick); });
         });

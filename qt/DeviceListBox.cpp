@@ -1,5 +1,7 @@
 #include "qt/DeviceListBox.h"
 
+#include <QMouseEvent>
+
 namespace wordtools {
 
 void DeviceListBox::keyPressEvent(QKeyEvent* event) {
@@ -14,6 +16,15 @@ void DeviceListBox::keyPressEvent(QKeyEvent* event) {
         scrollTo(target);
     }
     event->accept();
+}
+
+void DeviceListBox::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const bool wasSelected =
+        pressed.isValid() && selectionModel() != nullptr && selectionModel()->isSelected(pressed);
+    QListView::mousePressEvent(event);
+    if (wasSelected && event->button() == Qt::LeftButton && selectionModel()->isSelected(pressed))
+        emit selectedRowTapped(pressed.row());
 }
 
 }  // namespace wordtools

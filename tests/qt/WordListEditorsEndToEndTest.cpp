@@ -147,6 +147,34 @@ private slots:
         QVERIFY(device.prompter().AllAnswersUsed());
     }
 
+    void aTapOnTheSelectedRowPutsItsWordBackIntoTheField() {
+        TestDevice device;
+        device.WriteBytes("\\Windows\\IntelliPad.dll", "");
+        device.WriteBytes("\\Windows\\IntelliPad.udb", Utf16Le(u"apple\r\ncherry\r\n"));
+        PhonePadEditorDialog dialog(device.platform());
+        DeviceFrame frame(dialog, device.host().system());
+        QVERIFY(ShowActive(frame));
+        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
+        QVERIFY(list && word);
+
+        // Selected by a tap, then the field changed: the next tap on that row brings it back.
+        Tap(list, 1);
+        QCOMPARE(word->text(), QStringLiteral("cherry"));
+        Retype(word, "plum");
+        Tap(list, 1);
+        QCOMPARE(word->text(), QStringLiteral("cherry"));
+
+        // Selected by Add (which tells nothing): a tap on it shows it as well.
+        Retype(word, "kiwi");
+        Press(frame, D::kAdd);
+        QVERIFY(list->selectionModel()->isRowSelected(2, {}));
+        QCOMPARE(word->text(), QString());
+        Tap(list, 2);
+        QCOMPARE(word->text(), QStringLiteral("kiwi"));
+        QCOMPARE(Rows(list), (QStringList{"apple", "cherry", "kiwi"}));
+    }
+
     void keyweaveEditsThePlainLayoutAndClosesWithSave() {
         TestDevice device({},
                           "REGEDIT4\r\n\r\n[HKEY_LOCAL_"
