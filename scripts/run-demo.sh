@@ -5,8 +5,10 @@
 #
 # The demo device in demo/device is copied to build/demo-device first (only when that copy does
 # not exist yet, so edits survive between runs; delete it to start afresh). The sources are never
-# edited. Without a display, set QT_QPA_PLATFORM=vnc and connect a VNC viewer to port 5900, or
-# QT_QPA_PLATFORM=offscreen with --screenshot FILE.png.
+# edited. It builds the programs alone (the "run" preset, in build/default: no tests, no
+# benchmarks; scripts/test.sh builds the rest there). Without a display it serves the program
+# over VNC on the loopback address only, with a password for the run (scripts/serve-vnc.sh);
+# QT_QPA_PLATFORM=offscreen with --screenshot FILE.png takes a picture instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=Lexidock
@@ -16,8 +18,8 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
 fi
 
 scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+cmake --preset run >/dev/null
+cmake --build --preset run -j "$(nproc)"
 
 device="$PWD/build/demo-device"
 if [ ! -d "$device" ]; then
@@ -25,9 +27,9 @@ if [ ! -d "$device" ]; then
     chmod -R u+w "$device"
 fi
 export WORDTOOLS_DEVICE_ROOT="$device"
+serve=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "No display found: serving the program over VNC on port 5900 (QT_QPA_PLATFORM=vnc)."
-    export QT_QPA_PLATFORM=vnc
+    serve=(scripts/serve-vnc.sh)
 fi
 export QT_QPA_FONTDIR="${QT_QPA_FONTDIR:-/usr/share/fonts/truetype/dejavu}"
 if [ ! -x "build/default/bin/$program" ]; then
@@ -37,4 +39,4 @@ if [ ! -x "build/default/bin/$program" ]; then
     done
     exit 2
 fi
-exec "build/default/bin/$program" --zoom 2 "$@"
+exec "${serve[@]}" "build/default/bin/$program" --zoom 2 "$@"

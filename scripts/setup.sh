@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core
     libcli11-dev
     desktop-file-utils dpkg-dev file
+    xvfb xauth x11vnc
     python3
 )
 
