@@ -40,9 +40,14 @@ Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
     resolved.deviceRoot = options.deviceRoot.empty()
                               ? std::filesystem::current_path(error)
                               : std::filesystem::absolute(options.deviceRoot, error);
-    if (error || !std::filesystem::is_directory(resolved.deviceRoot, error)) {
+    const std::filesystem::file_status rootStatus =
+        error ? std::filesystem::file_status()
+              : std::filesystem::status(resolved.deviceRoot, error);
+    if (rootStatus.type() != std::filesystem::file_type::directory) {
+        // Something else under the name is not "missing": the user should look at it.
+        const bool elseThere = !error && std::filesystem::exists(rootStatus);
         return Status::NotFound("The device folder " + options.deviceRoot.string() +
-                                " does not exist.");
+                                (elseThere ? " is not a folder." : " does not exist."));
     }
 
     if (resolved.programFolder.empty())

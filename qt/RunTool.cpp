@@ -2,20 +2,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCommandLineParser>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/Excerpt.h"
 #include "host/HostPlatform.h"
 #include "host/LargePages.h"
 #include "host/UserDevice.h"
 #include "qt/DeviceFrame.h"
+#include "qt/HostCommandLine.h"
 #include "qt/ProgramIcons.h"
 #include "qt/QtPrompter.h"
 
@@ -70,26 +69,11 @@ std::filesystem::path AbsolutePath(const QString& path) {
     return error ? std::filesystem::path(path.toStdString()) : result;
 }
 
-// "240x320" as a screen size, each side within what a device profile may give; false when
-// the text is not one.
-bool ParseScreen(const QString& text, ScreenSize* screen) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(\\d{1,9})\\s*[xX]\\s*(\\d{1,9})\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return false;
-    const auto inRange = [](int side) {
-        return side >= DeviceProfile::kMinScreen && side <= DeviceProfile::kMaxScreen;
-    };
-    screen->width = match.captured(1).toInt();
-    screen->height = match.captured(2).toInt();
-    return inRange(screen->width) && inRange(screen->height);
-}
-
-// An option's value as a message quotes it.
-QString Quoted(const QString& value) {
-    return QStringLiteral("\"") + QString::fromStdString(Excerpt(value.toStdString())) +
-           QStringLiteral("\"");
+// Tells the user on the standard error that the command line is wrong, and gives the exit
+// code of a usage error. Needs no display.
+int UsageError(const QString& caption, const QString& message) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(message));
+    return kUsageErrorExitCode;
 }
 
 enum class Icon { none, critical };
@@ -112,69 +96,54 @@ int Fail(bool unattended, const QString& caption, const QString& message,
 
 int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog,
             const std::vector<IconResourceOf>& iconResources) {
+    const QString caption = QString::fromStdString(programName);
+    {
+        // --help and --version answer before Qt looks for a display.
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+        HostCommandLine line;
+        QString error;
+        if (!ParseHostCommandLine(arguments, &line, &error)) {
+            // A wrong line with nothing on it for Qt is told now, display or not.
+            const bool mayHoldQtOptions =
+                std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+                    return argument.startsWith(QLatin1Char('-')) && argument.size() > 1 &&
+                           !IsHostOption(argument);
+                });
+            if (!mayHoldQtOptions)
+                return UsageError(caption, error);
+        } else if (line.request != HostCommandLine::Request::run) {
+            const QString text = line.request == HostCommandLine::Request::help
+                                     ? HostHelpText(caption)
+                                     : HostVersionText(caption);
+            std::fputs(text.toLocal8Bit().constData(), stdout);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
+    }
     // A million-row list is built in a few large blocks; large pages spare most of their faults.
     UseLargePagesForLargeBlocks();
     QApplication app(argc, argv);
-    const QString caption = QString::fromStdString(programName);
     QApplication::setApplicationName(caption);
     const QIcon programIcon = ProgramIcon(caption);
     QApplication::setWindowIcon(programIcon);
     // Desktops match the window to its installed entry by this name.
     QGuiApplication::setDesktopFileName(caption.toLower());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(caption + QStringLiteral(" on a desktop device screen"));
-    parser.addHelpOption();
-    const QCommandLineOption rootOption(
-        QStringLiteral("device-root"), QStringLiteral("The device folder."), QStringLiteral("DIR"));
-    const QCommandLineOption profileOption(QStringLiteral("profile"),
-                                           QStringLiteral("The device profile file."),
-                                           QStringLiteral("FILE"));
-    const QCommandLineOption zoomOption(QStringLiteral("zoom"),
-                                        QStringLiteral("Enlarge the device screen N times."),
-                                        QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption screenOption(QStringLiteral("screen"),
-                                          QStringLiteral("Screen size instead of the profile's."),
-                                          QStringLiteral("WxH"));
-    const QCommandLineOption screenshotOption(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Draw the dialog after its start into a PNG file and exit."),
-        QStringLiteral("FILE.png"));
-    const QCommandLineOption userDeviceOption(
-        QStringLiteral("user-device"),
-        QStringLiteral("Where no device folder is named, the user's own (made at its first use)."));
-    parser.addOptions(
-        {rootOption, profileOption, zoomOption, screenOption, screenshotOption, userDeviceOption});
-    parser.process(app);
-
-    const QString screenshotFile = parser.value(screenshotOption);
-    const bool unattended = !screenshotFile.isEmpty();
-
-    bool zoomOk = false;
-    const double zoom = parser.value(zoomOption).toDouble(&zoomOk);
-    // Written so that "nan", which compares false with everything, fails it too.
-    if (!zoomOk || !(zoom >= DeviceFrame::kMinimumZoom && zoom <= DeviceFrame::kMaximumZoom)) {
-        return Fail(unattended, caption,
-                    QStringLiteral("The zoom must be a number from 1 to 6, not %1.")
-                        .arg(Quoted(parser.value(zoomOption))));
-    }
-    ScreenSize screen;
-    const bool screenGiven = parser.isSet(screenOption);
-    if (screenGiven && !ParseScreen(parser.value(screenOption), &screen)) {
-        return Fail(unattended, caption,
-                    QStringLiteral("The screen must be given as WIDTHxHEIGHT, each side from %1 "
-                                   "to %2 pixels, not %3.")
-                        .arg(DeviceProfile::kMinScreen)
-                        .arg(DeviceProfile::kMaxScreen)
-                        .arg(Quoted(parser.value(screenOption))));
-    }
+    HostCommandLine line;
+    QString error;
+    // Qt took its own options (-platform and the like) out of the arguments.
+    if (!ParseHostCommandLine(QCoreApplication::arguments().mid(1), &line, &error))
+        return UsageError(caption, error);
+    const QString screenshotFile = line.screenshot.value_or(QString());
+    const bool unattended = line.screenshot.has_value();
+    const double zoom = line.zoom.value_or(1.0);
 
     HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
-    if (parser.isSet(rootOption)) {
-        options.deviceRoot = AbsolutePath(parser.value(rootOption));
-    } else if (parser.isSet(userDeviceOption) &&
-               qEnvironmentVariableIsEmpty(HostPlatform::kRootVariable)) {
-        // Started from the desktop's menu: the user's own device, not the folder it starts in.
+    if (line.deviceRoot) {
+        options.deviceRoot = AbsolutePath(*line.deviceRoot);
+    } else if (qEnvironmentVariableIsEmpty(HostPlatform::kRootVariable)) {
+        // No device named: the user's own, never the folder the program happens to start in.
         const std::filesystem::path folder = UserDeviceFolder();
         if (folder.empty()) {
             return Fail(unattended, caption,
@@ -187,8 +156,8 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
             return Fail(unattended, caption, QString::fromStdString(prepared.message()));
         options.deviceRoot = folder;
     }
-    if (parser.isSet(profileOption))
-        options.profileFile = AbsolutePath(parser.value(profileOption));
+    if (line.profile)
+        options.profileFile = AbsolutePath(*line.profile);
     SetEnvironment(HostPlatform::kRootVariable, options.deviceRoot);
     SetEnvironment(HostPlatform::kProfileVariable, options.profileFile);
 
@@ -210,8 +179,8 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
         case InstanceLock::Outcome::failed:
             return Fail(unattended, caption, QString::fromStdString(lockError));
     }
-    if (screenGiven)
-        host->system().SetScreenSize(screen);
+    if (line.screenWidth && line.screenHeight)
+        host->system().SetScreenSize({*line.screenWidth, *line.screenHeight});
 
     std::unique_ptr<Dialog> dialog = makeDialog(host->platform());
     // Declared after the dialog, so the frame (and its bindings) go first.

@@ -113,7 +113,16 @@ TEST(HostPlatform, MalformedFilesAndAMissingFolderAreErrors) {
     options.deviceRoot = folder.outside() / "missing";
     status = HostPlatform::Open(options, prompter, &host);
     EXPECT_EQ(status.kind(), Status::Kind::notFound);
-    EXPECT_NE(status.message().find("missing"), std::string::npos) << status.message();
+    EXPECT_EQ(status.message(),
+              "The device folder " + options.deviceRoot.string() + " does not exist.");
+    EXPECT_EQ(host, nullptr);
+
+    // A file under the name is there, but is no device folder.
+    std::ofstream(folder.outside() / "a-file") << "x";
+    options.deviceRoot = folder.outside() / "a-file";
+    status = HostPlatform::Open(options, prompter, &host);
+    EXPECT_EQ(status.message(),
+              "The device folder " + options.deviceRoot.string() + " is not a folder.");
     EXPECT_EQ(host, nullptr);
 }
 

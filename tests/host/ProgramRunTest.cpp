@@ -208,45 +208,106 @@ TEST(ProgramRun, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewListAndTheNextStartSw
 }
 
 #ifdef WORDTOOLS_WITH_PROGRAMS
-// Host options out of their ranges end the program with a message that quotes them (cut when
-// huge), before it draws anything.
-TEST(ProgramRun, HostOptionsOutsideTheirRangesEndTheProgramWithAMessage) {
+// No display at all: Qt's platform plugin for a desktop with no server to reach.
+const std::vector<std::string> kNoDisplay = {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="};
+
+const char* const kPrograms[] = {"Complora", "Rectina", "Keyweave", "Padlore",
+                                 "Orthex",   "Glossly", "Lexidock"};
+
+// --help and --version answer on a machine without a display, with exit code 0: the help lists
+// every option within 80 columns, the version is the program's name and the suite's version.
+TEST(ProgramRun, HelpAndVersionAnswerWithoutADisplay) {
+    TestDevice device;
+    const fs::path output = device.outside() / "output.txt";
+    const auto run = [&](const std::string& program, const std::vector<std::string>& arguments) {
+        ChildProcess child(Executables() / program, arguments, device.root(), output, kNoDisplay);
+        EXPECT_TRUE(child.started());
+        const int code = child.Wait();
+        return std::make_pair(code, ReadHostFile(output));
+    };
+    for (const char* program : kPrograms) {
+        SCOPED_TRACE(program);
+        const auto [code, help] = run(program, {"--help"});
+        EXPECT_EQ(code, 0) << help;
+        EXPECT_TRUE(help.starts_with("Usage: " + std::string(program) + " [OPTION]...\n")) << help;
+        for (const char* option :
+             {"  --device-root DIR ", "  --profile FILE ", "  --zoom N ", "  --screen WxH ",
+              "  --screenshot FILE ", "  --user-device ", "  -h, --help ", "  -v, --version "}) {
+            EXPECT_NE(help.find(std::string("\n") + option), std::string::npos) << option;
+        }
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
+
+        const auto [versionCode, version] = run(program, {"--version"});
+        EXPECT_EQ(versionCode, 0);
+        EXPECT_EQ(version, std::string(program) + " " WORDTOOLS_VERSION "\n");
+    }
+    // They win over the rest of the line, a wrong one included, and the short names serve.
+    EXPECT_EQ(run("Complora", {"-h"}).second, run("Complora", {"--help"}).second);
+    EXPECT_EQ(run("Complora", {"--zoom", "9", "stray", "--help"}), run("Complora", {"--help"}));
+    EXPECT_EQ(run("Rectina", {"--device-root", "-v"}).second, "Rectina " WORDTOOLS_VERSION "\n");
+}
+
+// Every wrong command line ends the program with its message and the exit code of a usage
+// error (2), before it draws anything, and (but for a word Qt might take) without a display.
+TEST(ProgramRun, WrongCommandLinesAreUsageErrorsWithTheirMessages) {
     TestDevice device;
     const fs::path picture = device.outside() / "screen.png";
     const fs::path output = device.outside() / "output.txt";
-    const std::string missing = (device.outside() / "missing.profile").string();
-    const std::string missingMessage = "The device profile " + missing + " does not exist.";
+    const fs::path file = device.outside() / "a-file";
+    const fs::path missing = device.outside() / "missing";
+    { std::ofstream(file) << "x"; }
     struct Case {
         std::vector<std::string> arguments;
-        std::vector<std::string> environment;
         std::string message;
+        bool needsDisplay = false;
     } cases[] = {
-        {{"--zoom", "nan"}, {}, "The zoom must be a number from 1 to 6, not \"nan\"."},
-        {{"--zoom", "inf"}, {}, "The zoom must be a number from 1 to 6, not \"inf\"."},
+        {{"--device-root", file.string()},
+         "The device folder \"" + file.string() + "\" is not a folder."},
+        {{"--device-root", missing.string()},
+         "The device folder \"" + missing.string() + "\" does not exist."},
+        {{"--device-root", ""}, "The option --device-root needs a folder, not an empty name."},
+        {{"--device-root="}, "The option --device-root needs a folder, not an empty name."},
+        // A value left out does not swallow the option after it.
+        {{"--device-root"}, "The option --device-root needs a value (DIR)."},
+        {{"--zoom", "2", "--device-root", "--screenshot", picture.string()},
+         "The option --device-root needs a value (DIR)."},
+        {{"stray.png"},
+         "The argument \"stray.png\" is not an option; the program takes only the options "
+         "--help lists."},
+        {{"-"},
+         "The argument \"-\" is not an option; the program takes only the options --help "
+         "lists."},
+        {{"--user-device=yes"}, "The option --user-device takes no value."},
+        {{"--profile", ""}, "The option --profile needs a file, not an empty name."},
+        {{"--zoom", "nan"}, "The zoom must be a number from 1 to 6, not \"nan\"."},
+        {{"--zoom", "inf"}, "The zoom must be a number from 1 to 6, not \"inf\"."},
         {{"--zoom", std::string(100000, '7')},
-         {},
          "The zoom must be a number from 1 to 6, not \"" + std::string(200, '7') +
              "\xE2\x80\xA6\"."},
         {{"--screen", "99999x99999"},
-         {},
          "The screen must be given as WIDTHxHEIGHT, each side from 100 to 4000 pixels, not "
          "\"99999x99999\"."},
         {{"--screen", "240x99"},
-         {},
          "The screen must be given as WIDTHxHEIGHT, each side from 100 to 4000 pixels, not "
          "\"240x99\"."},
-        {{"--profile", missing}, {}, missingMessage},
-        {{}, {std::string(HostPlatform::kProfileVariable) + "=" + missing}, missingMessage},
+        {{"--device-roots", "x"}, "Unknown option \"--device-roots\".", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.substr(0, 80));
         std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--screenshot", picture.string()});
+        if (!arguments.empty() && arguments.back() != picture.string())
+            arguments.insert(arguments.end(), {"--screenshot", picture.string()});
         ChildProcess program(Executables() / "Complora", arguments, device.root(), output,
-                             c.environment);
+                             c.needsDisplay ? std::vector<std::string>{} : kNoDisplay);
         ASSERT_TRUE(program.started());
-        EXPECT_EQ(program.Wait(), 1);
-        EXPECT_EQ(LastLine(ReadHostFile(output)), "Complora: " + c.message);
+        EXPECT_EQ(program.Wait(), 2);
+        const std::string said = ReadHostFile(output);
+        if (c.needsDisplay)
+            EXPECT_EQ(LastLine(said), "Complora: " + c.message);
+        else
+            EXPECT_EQ(said, "Complora: " + c.message + "\n");
         EXPECT_FALSE(fs::exists(picture));
     }
     // The edges of the ranges are fine.
@@ -255,6 +316,48 @@ TEST(ProgramRun, HostOptionsOutsideTheirRangesEndTheProgramWithAMessage) {
                          device.root(), output);
     EXPECT_EQ(program.Wait(), 0) << ReadHostFile(output);
     EXPECT_TRUE(fs::exists(picture));
+}
+
+// A device the program cannot open is a failure to start (1), not a usage error.
+TEST(ProgramRun, AProfileThatIsNotThereEndsTheProgramWithAMessage) {
+    TestDevice device;
+    const fs::path picture = device.outside() / "screen.png";
+    const fs::path output = device.outside() / "output.txt";
+    const std::string missing = (device.outside() / "missing.profile").string();
+    const std::string message = "Complora: The device profile " + missing + " does not exist.";
+    for (const std::vector<std::string>& environment :
+         {std::vector<std::string>{},
+          std::vector<std::string>{std::string(HostPlatform::kProfileVariable) + "=" + missing}}) {
+        std::vector<std::string> arguments = {"--screenshot", picture.string()};
+        if (environment.empty())
+            arguments.insert(arguments.begin(), {"--profile", missing});
+        ChildProcess program(Executables() / "Complora", arguments, device.root(), output,
+                             environment);
+        EXPECT_EQ(program.Wait(), 1);
+        EXPECT_EQ(LastLine(ReadHostFile(output)), message);
+        EXPECT_FALSE(fs::exists(picture));
+    }
+}
+
+// With no device named (no --device-root, no WORDTOOLS_DEVICE_ROOT) a program works on the
+// user's own device folder, made at its first start, and leaves the folder it was started in
+// alone.
+TEST(ProgramRun, AStartWithNoDeviceNamedUsesTheUsersOwnDeviceFolder) {
+    TestDevice device;
+    const fs::path data = device.outside() / "data";
+    const fs::path picture = device.outside() / "screen.png";
+    const fs::path output = device.outside() / "output.txt";
+    const fs::path working = fs::current_path();
+    const auto before = FilesStartingWith(working, ".Complora");
+    ChildProcess program(
+        Executables() / "Complora", {"--screenshot", picture.string()}, device.root(), output,
+        {std::string(HostPlatform::kRootVariable) + "=", "XDG_DATA_HOME=" + data.string()});
+    EXPECT_EQ(program.Wait(), 0) << ReadHostFile(output);
+    EXPECT_TRUE(fs::exists(picture));
+    const fs::path userDevice = data / "pocket-word-tools" / "device";
+    EXPECT_TRUE(fs::is_directory(userDevice / "Windows"));
+    EXPECT_TRUE(fs::is_directory(userDevice / "Temp"));
+    EXPECT_EQ(FilesStartingWith(working, ".Complora"), before);
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/HostPlatform.h"
 
@@ -31,7 +32,16 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
     }
     environment.push_back(std::string(HostPlatform::kRootVariable) + "=" + deviceRoot.string());
     environment.push_back("QT_QPA_PLATFORM=offscreen");
-    environment.insert(environment.end(), moreEnvironment.begin(), moreEnvironment.end());
+    // A variable of moreEnvironment takes the place of one of the same name.
+    for (const std::string& entry : moreEnvironment) {
+        const std::size_t equals = entry.find('=');
+        if (equals != std::string::npos) {
+            const std::string name = entry.substr(0, equals + 1);
+            std::erase_if(environment,
+                          [&name](const std::string& other) { return other.starts_with(name); });
+        }
+        environment.push_back(entry);
+    }
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
 

@@ -18,7 +18,8 @@ std::filesystem::path Executables();
 class ChildProcess {
 public:
     // Starts program with the arguments on deviceRoot (through the host's environment
-    // variable; the test's own WORDTOOLS_ variables are not passed on), plus moreEnvironment.
+    // variable; the test's own WORDTOOLS_ variables are not passed on), plus moreEnvironment
+    // ("NAME=value", each in the place of a variable of that name).
     ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                  const std::filesystem::path& deviceRoot, const std::filesystem::path& output,
                  const std::vector<std::string>& moreEnvironment = {});
