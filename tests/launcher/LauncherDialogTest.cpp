@@ -128,6 +128,48 @@ TEST_F(Launcher, StartsOnTheFirstTabWithComploraShownAndItsLaunchStartsComplora)
     EXPECT_TRUE(device_.prompter().messages().empty());
 }
 
+TEST_F(Launcher, EachTabShowsItsOwnToolsSentenceAndIcon) {
+    struct Case {
+        const char16_t* sentence;
+        int iconId;
+    };
+    const Case cases[] = {
+        {u"Complora is a program that allows you to modify the built-in word completion list "
+         u"which is used by several SIPs (Soft Input Panel) such as Keyboard, Block Recogniser "
+         u"and Letter Recogniser.",
+         132},
+        {u"Padlore is a program that allows you to modify the T9 dictionary for PhonePad which is "
+         u"preinstalled in several HTC devices.",
+         133},
+        {u"Rectina is a program that allows you to modify the auto-correction dictionary that is "
+         u"used in most text-based programs.",
+         130},
+        {u"Orthex is a program that allows you to modify the spell-checker dictionary that is used "
+         u"in several word-processing applications.",
+         137},
+        {u"Keyweave is a program that allows you to modify the dictionary that is used by CooTek's "
+         u"TouchPal.",
+         145},
+        {u"Glossly is a program that allows you to check out the meaning of some commonly used "
+         u"acronyms.",
+         131},
+    };
+    Start();
+    // Each tab in turn, from the first to the last, then back from the last to the first: no
+    // tab keeps the sentence or the icon of the tab shown before it.
+    std::vector<int> order;
+    for (int i = 0; i < kToolCount; ++i)
+        order.push_back(i);
+    for (int i = kToolCount - 2; i >= 0; --i)
+        order.push_back(i);
+    for (int tab : order) {
+        SCOPED_TRACE(tab);
+        SelectTab(tab);
+        EXPECT_EQ(ToUtf8(Description()), ToUtf8(cases[tab].sentence));
+        EXPECT_EQ(IconShown(), cases[tab].iconId);
+    }
+}
+
 TEST_F(Launcher, LaunchStartsTheSelectedTabsToolWhileTheMenuItemsIgnoreTheTab) {
     Start();
     SelectTab(2);
