@@ -461,5 +461,35 @@ TEST_F(HostFileSystemTest, AnotherUsersFileThatThisUserMayNotWriteIsReadOnly) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
 }
 
+// A rename that the system refuses after the temporary file is written in full: another user's
+// file that everyone may write, in a folder everyone may write but whose sticky bit lets only
+// a file's owner replace it. The write fails with the system's reason, the old bytes stay, and
+// the temporary file is gone.
+TEST_F(HostFileSystemTest, ARenameThatFailsIsAFailedWriteAndLeavesNoTemporaryFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs the superuser";
+    const fs::path folder = device.outside() / "sticky";
+    fs::create_directory(folder);
+    fs::permissions(device.outside(), fs::perms::all);
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path file = folder / "list.cpx";
+    std::ofstream(file, std::ios::binary) << "theirs";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write | fs::perms::others_read |
+                              fs::perms::others_write);
+
+    const Text path = FromUtf8(file.string());
+    const std::string expected = "Cannot write \"" + file.string() + "\": Operation not permitted.";
+    // 0 iff the write failed with the rename's reason.
+    const int result = testing::RunAsUnprivilegedUser([&] {
+        const Status status = files().WriteFile(path, "mine");
+        return status.ok() ? 1 : status.message() != expected ? 2 : 0;
+    });
+    EXPECT_EQ(result, 0) << "1: reported as written, 2: another message, 3: no switch";
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+    EXPECT_EQ(Listing(folder), std::set<std::string>{"list.cpx"});
+}
+
 }  // namespace
 }  // namespace wordtools
