@@ -395,7 +395,7 @@ SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs
 
     // The long write comes first, while the old dictionary still has its name; the two
     // renames after it leave no moment without a whole dictionary under one of the names.
-    const Status staged = files.WriteFile(paths.stagingPath, FormatCorrectionFile(pairs));
+    const Status staged = files.WriteScratchFile(paths.stagingPath, FormatCorrectionFile(pairs));
     if (!staged.ok()) {
         return {SaveOutcome::failed,
                 Status::IoError(first.status.message() + " " + staged.message())};

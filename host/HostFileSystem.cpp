@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -156,6 +157,11 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 }
 
 enum class Existing { replace, keep };
+// What a symbolic link under the target's name is. A device file may be a link to the file
+// that holds the list (inside the device folder), which is written through; a program's own
+// scratch name (a working copy, a staged or backup file) is only ever a name, and a link there
+// is replaced by the new file, never followed.
+enum class Links { follow, replaceName };
 // Whether a write reaches the disk before it counts as done. Device files are flushed; a copy
 // is a working copy, read once and deleted, whose flush would only write it to the disk for
 // nothing (a copy still appears whole or not at all).
@@ -204,11 +210,11 @@ constexpr std::size_t kTemporaryRandom = 6;
 // of a file that does not exist yet.
 Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
                        const std::function<int(int fd)>& writeContent, std::optional<mode_t> mode,
-                       Existing existing, const std::string& programName,
+                       Existing existing, const std::string& programName, Links links,
                        Flush flush = Flush::toDisk) {
     std::error_code error;
     std::filesystem::path target = mapped;
-    if (std::filesystem::is_symlink(target, error)) {
+    if (links == Links::follow && std::filesystem::is_symlink(target, error)) {
         // Replace the file the link names, not the link.
         std::filesystem::path resolved = std::filesystem::canonical(target, error);
         if (!error)
@@ -223,11 +229,17 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
         return Status::IoError("Cannot write " + Quoted(path) + ": its folder does not exist.");
     }
     struct stat targetInfo;
-    const bool targetExists = ::stat(target.c_str(), &targetInfo) == 0;
+    bool targetExists = (links == Links::follow ? ::stat(target.c_str(), &targetInfo)
+                                                : ::lstat(target.c_str(), &targetInfo)) == 0;
     if (targetExists) {
         if (existing == Existing::keep) {
             return Status::IoError("Cannot write " + Quoted(path) + ": the file already exists.");
         }
+        // Only the link goes: the new file takes its name, with the mode of a new file.
+        if (S_ISLNK(targetInfo.st_mode))
+            targetExists = false;
+    }
+    if (targetExists) {
         if (S_ISDIR(targetInfo.st_mode)) {
             return Status::IoError("Cannot write " + Quoted(path) + ": it is a folder.");
         }
@@ -342,6 +354,14 @@ Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::st
 
 }  // namespace
 
+HostFileSystem::HostFileSystem(const DeviceRoot& root, std::string programName)
+    : root_(root), programName_(std::move(programName)) {
+    // A file-size limit would otherwise end the process in the middle of a write, with the
+    // run's edits and its temporary file left as they were; ignored, the write fails with
+    // "File too large" and is reported as any failed save.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 Status HostFileSystem::Locate(const char* what, const Text& path,
                               std::filesystem::path* host) const {
     std::optional<std::filesystem::path> resolved = root_.Resolve(path);
@@ -368,7 +388,17 @@ Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
         return status;
     return WriteAtomically(
         path, host, [&bytes](int fd) { return WriteAllFlushingAhead(fd, bytes) ? 0 : errno; },
-        std::nullopt, Existing::replace, programName_);
+        std::nullopt, Existing::replace, programName_, Links::follow);
+}
+
+Status HostFileSystem::WriteScratchFile(const Text& path, const std::string& bytes) {
+    std::filesystem::path host;
+    Status status = Locate("Cannot write", path, &host);
+    if (!status.ok())
+        return status;
+    return WriteAtomically(
+        path, host, [&bytes](int fd) { return WriteAllFlushingAhead(fd, bytes) ? 0 : errno; },
+        std::nullopt, Existing::replace, programName_, Links::replaceName);
 }
 
 Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {
@@ -385,11 +415,12 @@ Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExi
     if (!status.ok())
         return status;
     // The copy carries the source's read-only bit, as a copy on the device carries its
-    // attributes.
+    // attributes. A copy is a program's working copy: a link under its name is replaced.
     return WriteAtomically(
         to, target, [&in](int out) { return CopyContent(in.get(), out); },
         static_cast<mode_t>(info.st_mode & 07777),
-        failIfExists ? Existing::keep : Existing::replace, programName_, Flush::none);
+        failIfExists ? Existing::keep : Existing::replace, programName_, Links::replaceName,
+        Flush::none);
 }
 
 Status HostFileSystem::RenameFile(const Text& from, const Text& to) {
@@ -456,10 +487,17 @@ Status HostFileSystem::ResetAttributes(const Text& path) {
     Status status = Locate("Cannot change the attributes of", path, &host);
     if (!status.ok())
         return status;
+    // Never through a link: the file it names may be any file of the device (or, through a
+    // folder, of the host), whose read-only bit is not this program's to clear.
     struct stat info;
-    if (::stat(host.c_str(), &info) != 0)
+    if (::lstat(host.c_str(), &info) != 0)
         return ErrorFor("Cannot change the attributes of", path, errno);
-    if (::chmod(host.c_str(), (info.st_mode & 07777) | S_IWUSR) != 0) {
+    if (S_ISLNK(info.st_mode)) {
+        return Status::IoError("Cannot change the attributes of " + Quoted(path) +
+                               ": it is a symbolic link.");
+    }
+    if (::fchmodat(AT_FDCWD, host.c_str(), (info.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) !=
+        0) {
         return ErrorFor("Cannot change the attributes of", path, errno);
     }
     return Status::Ok();

@@ -17,12 +17,14 @@ namespace wordtools {
 
 class HostFileSystem : public FileSystem {
 public:
-    // programName: the running program, whose name its temporary files carry.
-    HostFileSystem(const DeviceRoot& root, std::string programName)
-        : root_(root), programName_(std::move(programName)) {}
+    // programName: the running program, whose name its temporary files carry. The process
+    // ignores SIGXFSZ from then on, so that a file-size limit fails a write instead of ending
+    // the program in the middle of it.
+    HostFileSystem(const DeviceRoot& root, std::string programName);
 
     Status ReadFile(const Text& path, std::string* bytes) override;
     Status WriteFile(const Text& path, const std::string& bytes) override;
+    Status WriteScratchFile(const Text& path, const std::string& bytes) override;
     Status CopyFile(const Text& from, const Text& to, bool failIfExists) override;
     Status RenameFile(const Text& from, const Text& to) override;
     Status DeleteFile(const Text& path) override;

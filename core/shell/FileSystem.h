@@ -20,7 +20,13 @@ public:
     virtual Status ReadFile(const Text& path, std::string* bytes) = 0;
     // Replaces the file with bytes as a whole: after a failure the old file is unchanged.
     virtual Status WriteFile(const Text& path, const std::string& bytes) = 0;
-    // Copies from onto to; with failIfExists an existing target is an error.
+    // As WriteFile, for a name that only the program itself writes (a staged or backup file):
+    // a symbolic link under the name is replaced by the file, never written through.
+    virtual Status WriteScratchFile(const Text& path, const std::string& bytes) {
+        return WriteFile(path, bytes);
+    }
+    // Copies from onto to; with failIfExists an existing target is an error. The target is a
+    // working copy: a symbolic link under its name is replaced, never written through.
     virtual Status CopyFile(const Text& from, const Text& to, bool failIfExists) = 0;
     // Renames from to to; an existing target is an error.
     virtual Status RenameFile(const Text& from, const Text& to) = 0;
@@ -30,7 +36,8 @@ public:
     // The file's size in bytes, or nothing when no regular file is there (nothing, a folder, a
     // pipe or device) or it cannot be reached.
     virtual std::optional<std::uint64_t> Length(const Text& path) = 0;
-    // Sets the file's attributes to normal (no read-only, hidden or system bit).
+    // Sets the file's attributes to normal (no read-only, hidden or system bit). A symbolic
+    // link is refused: the file it names keeps its attributes.
     virtual Status ResetAttributes(const Text& path) = 0;
 };
 

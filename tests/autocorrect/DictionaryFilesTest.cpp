@@ -275,6 +275,41 @@ TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryAndRemovesWorkingCopyAndBackup
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
 }
 
+// Rectina's own names (its working copy, its staged file and its backup) are only names: a link
+// under one is removed or replaced by the start and the save, and the file it names, whichever
+// list of the device it is, keeps its bytes and its read-only bit.
+TEST_F(DictionaryFilesTest, LinksUnderTheScratchNamesAreNeverFollowed) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    device.WriteBytes("\\Windows\\dyncompdict.dat", "completion list");
+    device.WriteBytes("\\Windows\\custom.dic", "custom");
+    MakeReadOnly("\\Windows\\custom.dic");
+    const std::filesystem::path windows = device.root() / "Windows";
+    std::filesystem::create_symlink("../Windows/dyncompdict.dat",
+                                    device.root() / "Temp" / "autocorrect.txt");
+    std::filesystem::create_symlink("custom.dic", windows / "autocorrect2.txt");
+
+    PairBuffer pairs;
+    EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_FALSE(std::filesystem::exists(
+        std::filesystem::symlink_status(device.root() / "Temp" / "autocorrect.txt")));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::symlink_status(windows / "autocorrect2.txt")));
+
+    // The save's move-aside stages the new dictionary under a name a link holds.
+    MakeReadOnly("\\Windows\\autocorrect.txt");
+    std::filesystem::create_symlink("dyncompdict.dat", windows / "autocorrect.txt.new");
+    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
+
+    EXPECT_EQ(device.ReadBytes("\\Windows\\dyncompdict.dat"), "completion list");
+    EXPECT_EQ(device.ReadBytes("\\Windows\\custom.dic"), "custom");
+    struct stat info;
+    ASSERT_EQ(::stat(device.HostPath("\\Windows\\custom.dic").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IWUSR, 0u);
+}
+
 TEST_F(DictionaryFilesTest, LoadWithoutDictionaryGivesNoPairs) {
     PairBuffer pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::notFound);

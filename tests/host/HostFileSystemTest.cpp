@@ -154,6 +154,7 @@ TEST_F(HostFileSystemTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile) {
 
 // The write fails once the temporary file holds part of the bytes: a file-size limit, set in a
 // child process so that the test's own files are not bound by it, stops it as a full disk would.
+// The signal such a limit raises does not end the process: the host file system ignores it.
 TEST_F(HostFileSystemTest, AWriteThatFailsHalfwayRemovesItsTemporaryFile) {
     device.WriteBytes("\\Windows\\big.dat", "old");
     int pipeEnds[2];
@@ -162,7 +163,6 @@ TEST_F(HostFileSystemTest, AWriteThatFailsHalfwayRemovesItsTemporaryFile) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(pipeEnds[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {65536, 65536};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const Status status = files().WriteFile(u"\\Windows\\big.dat", std::string(1 << 20, 'n'));
@@ -393,6 +393,40 @@ TEST_F(HostFileSystemTest, LinksThatStayInsideTheRootAreFollowed) {
     EXPECT_EQ(bytes, "via the file link");
     EXPECT_TRUE(files().Exists(u"\\Alias\\link.dat"));
     EXPECT_EQ(files().Length(u"\\Alias\\link.dat"), 17u);
+}
+
+// A program's own scratch names (a working copy, a staged file, a backup) are names only: a link
+// put there is replaced as a name, and its attributes are never reset through it, whatever file
+// of the device it names.
+TEST_F(HostFileSystemTest, ScratchNamesAreReplacedAsNamesAndNoAttributeChangesThroughALink) {
+    device.WriteBytes("\\Windows\\dyncompdict.dat", "completion list");
+    device.WriteBytes("\\Windows\\custom.dic", "custom");
+    device.WriteBytes("\\Windows\\autocorrect.txt", "dictionary");
+    MakeReadOnly("\\Windows\\custom.dic");
+    fs::create_symlink("../Windows/dyncompdict.dat", device.root() / "Temp" / "autocorrect.txt");
+    fs::create_symlink("custom.dic", device.root() / "Windows" / "autocorrect.txt.new");
+    fs::create_symlink("custom.dic", device.root() / "Windows" / "autocorrect2.txt");
+
+    ASSERT_TRUE(
+        files().CopyFile(u"\\Windows\\autocorrect.txt", u"\\Temp\\autocorrect.txt", false).ok());
+    ASSERT_TRUE(files().WriteScratchFile(u"\\Windows\\autocorrect.txt.new", "staged").ok());
+    const Status reset = files().ResetAttributes(u"\\Windows\\autocorrect2.txt");
+    EXPECT_EQ(reset.message(),
+              "Cannot change the attributes of \"\\Windows\\autocorrect2.txt\": "
+              "it is a symbolic link.");
+
+    EXPECT_EQ(device.ReadBytes("\\Windows\\dyncompdict.dat"), "completion list");
+    EXPECT_EQ(device.ReadBytes("\\Windows\\custom.dic"), "custom");
+    EXPECT_TRUE(IsReadOnly("\\Windows\\custom.dic"));
+    EXPECT_FALSE(fs::is_symlink(device.root() / "Temp" / "autocorrect.txt"));
+    EXPECT_EQ(device.ReadBytes("\\Temp\\autocorrect.txt"), "dictionary");
+    EXPECT_FALSE(fs::is_symlink(device.root() / "Windows" / "autocorrect.txt.new"));
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt.new"), "staged");
+    EXPECT_TRUE(fs::is_symlink(device.root() / "Windows" / "autocorrect2.txt"));
+    // A name that is not a link is reset as before.
+    MakeReadOnly("\\Windows\\autocorrect.txt");
+    ASSERT_TRUE(files().ResetAttributes(u"\\Windows\\autocorrect.txt").ok());
+    EXPECT_FALSE(IsReadOnly("\\Windows\\autocorrect.txt"));
 }
 
 TEST_F(HostFileSystemTest, AHostPathLinkIsWrittenThrough) {

@@ -130,6 +130,23 @@ TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTh
     EXPECT_EQ(fs::exists(picture), program);
 }
 
+// A file-size limit on the process: the save fails with its reason, as on a full disk, and the
+// program lives on to say so; the old list and no temporary file are left.
+TEST(ProgramRun, AFileSizeLimitFailsTheSaveWithItsReasonInsteadOfEndingTheProgram) {
+    TestDevice device;
+    device.WriteBytes("\\Windows\\dyncompdict.dat", "old");
+    const fs::path output = device.outside() / "output.txt";
+    EXPECT_EQ(
+        testing::RunWithFileSizeLimit(Executables() / "run_helper", {"save", "Complora", "1000000"},
+                                      device.root(), output, 65536),
+        2);
+    EXPECT_EQ(LastLine(ReadHostFile(output)),
+              "Cannot write \"\\Windows\\dyncompdict.dat\": File too large.");
+    EXPECT_EQ(device.ReadBytes("\\Windows\\dyncompdict.dat"), "old");
+    EXPECT_EQ(FilesStartingWith(device.root() / "Windows", ".Complora."),
+              std::vector<std::string>{});
+}
+
 // A save of a big list is killed at a few dozen moments: the list on disk is always the old
 // or the new one, whole, and the next start removes the temporary files the dead runs left,
 // and nothing else.

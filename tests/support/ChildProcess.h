@@ -37,6 +37,14 @@ private:
     pid_t pid_ = -1;
 };
 
+// Runs program as ChildProcess does, in a child process whose files may grow to limitBytes at
+// most (RLIMIT_FSIZE, set in the child alone), and waits for its end: the exit code, or 128 +
+// the signal that ended it (SIGXFSZ, for a program that does not ignore it).
+int RunWithFileSizeLimit(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
+                         const std::filesystem::path& deviceRoot,
+                         const std::filesystem::path& output, unsigned long limitBytes);
+
 // Runs attempt as a user without special rights and returns what it returns (0 to 255): for
 // the superuser, who writes anywhere, as the user "nobody" in a child process (3 when the
 // switch fails, -1 when the child does not end normally); for anyone else, in this process.

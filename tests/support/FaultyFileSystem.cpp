@@ -44,6 +44,14 @@ Status FaultyFileSystem::WriteFile(const Text& path, const std::string& bytes) {
     return inner_.WriteFile(path, bytes);
 }
 
+Status FaultyFileSystem::WriteScratchFile(const Text& path, const std::string& bytes) {
+    if (refuseWrites_) {
+        ++writes_;
+        return Status::IoError("Cannot write " + ToUtf8(path) + ": the disk is full.");
+    }
+    return inner_.WriteScratchFile(path, bytes);
+}
+
 Status FaultyFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {
     if (Unreadable(from))
         return Status::IoError("Cannot read " + ToUtf8(from) + ": Permission denied.");

@@ -23,6 +23,7 @@ public:
 
     Status ReadFile(const Text& path, std::string* bytes) override;
     Status WriteFile(const Text& path, const std::string& bytes) override;
+    Status WriteScratchFile(const Text& path, const std::string& bytes) override;
     Status CopyFile(const Text& from, const Text& to, bool failIfExists) override;
     Status RenameFile(const Text& from, const Text& to) override;
     Status DeleteFile(const Text& path) override { return inner_.DeleteFile(path); }

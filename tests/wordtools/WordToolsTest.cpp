@@ -486,6 +486,40 @@ TEST_F(WordToolsTest, MergeBacksUpOnRequestAndWritesElsewhereOrNowhere) {
                                                  "more.txt"}));  // no temporary file left
 }
 
+// The backup's name is wordtools' own: a link there is replaced by the backup, and the file it
+// named (another device list) keeps its bytes.
+TEST_F(WordToolsTest, MergeBackupReplacesALinkUnderItsNameInsteadOfWritingThroughIt) {
+    const std::string old = U16(u"hello\r\n");
+    Write("IntelliPad.udb", old);
+    Write("custom.dic", "colour\r\n");
+    Write("more.txt", "zebra\n");
+    fs::create_symlink("custom.dic", Path("IntelliPad.udb.bak"));
+    const Outcome outcome = Run("merge --backup IntelliPad.udb more.txt");
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Bytes("custom.dic"), "colour\r\n");
+    EXPECT_FALSE(fs::is_symlink(Path("IntelliPad.udb.bak")));
+    EXPECT_EQ(Bytes("IntelliPad.udb.bak"), old);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\nzebra\r\n"));
+}
+
+// Under a file-size limit (the shell's ulimit, which sets RLIMIT_FSIZE for wordtools alone) the
+// write fails with its reason: exit 1, the old target, and no temporary file beside it.
+TEST_F(WordToolsTest, AFileSizeLimitFailsTheMergeWithItsReason) {
+    const std::string old = U16(u"hello\r\n");
+    Write("IntelliPad.udb", old);
+    std::string words;
+    for (int i = 0; i < 20000; ++i)
+        words += "word" + std::to_string(i) + "\n";
+    Write("more.txt", words);
+    const Outcome outcome = Run("merge IntelliPad.udb more.txt", "", "ulimit -f 64 &&");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.err.find("wordtools: Cannot write \"IntelliPad.udb\": File too large."),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(Bytes("IntelliPad.udb"), old);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"IntelliPad.udb", "more.txt"}));
+}
+
 TEST_F(WordToolsTest, AFailedMergeLeavesTheOldBackupAsItWas) {
     const std::string old = U16(u"hello\r\n");
     Write("more.txt", "zebra\n");

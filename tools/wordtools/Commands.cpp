@@ -66,6 +66,12 @@ public:
         return files_.WriteFile(FromUtf8(path), bytes);
     }
 
+    // Writes a backup (TARGET.bak) as a whole: the name is wordtools' own, so a link there is
+    // replaced by the backup, never written through.
+    Status WriteBackup(const std::string& path, const std::string& bytes) {
+        return files_.WriteScratchFile(FromUtf8(path), bytes);
+    }
+
     bool Exists(const std::string& path) { return path != "-" && files_.Exists(FromUtf8(path)); }
 
     Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
@@ -476,7 +482,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
                 return kExitData;
             }
         }
-        const Status saved = files.Write(backupPath, oldBytes);
+        const Status saved = files.WriteBackup(backupPath, oldBytes);
         if (!saved.ok()) {
             Error(saved.message() + " Nothing was written.");
             return kExitData;
@@ -488,7 +494,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         Error(status.message());
         if (backUp) {
             const Status restored =
-                oldBackup ? files.Write(backupPath, *oldBackup) : files.Delete(backupPath);
+                oldBackup ? files.WriteBackup(backupPath, *oldBackup) : files.Delete(backupPath);
             if (!restored.ok())
                 Error(restored.message() + " " + backupPath + " holds the old " + targetPath + ".");
         }
