@@ -132,12 +132,22 @@ bool WriteAllFlushingAhead(int fd, const std::string& bytes) {
     return true;
 }
 
+int FlushToDisk(int fd) {
+    const DurableWriteCalls& calls = DurableWriteCallsInUse();
+    return calls.flush ? calls.flush(fd) : ::fsync(fd);
+}
+
+int RenameOver(const char* from, const char* to) {
+    const DurableWriteCalls& calls = DurableWriteCallsInUse();
+    return calls.rename ? calls.rename(from, to) : ::rename(from, to);
+}
+
 // Makes a rename inside folder durable; a failure here does not undo the rename.
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::fsync(fd);
+    FlushToDisk(fd);
     ::close(fd);
 }
 
@@ -267,14 +277,14 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
         if (::fchown(fd.get(), targetInfo.st_uid, targetInfo.st_gid) != 0)
             (void)::fchown(fd.get(), static_cast<uid_t>(-1), targetInfo.st_gid);
     }
-    if (failure == 0 &&
-        (::fchmod(fd.get(), finalMode) != 0 || (flush == Flush::toDisk && ::fsync(fd.get()) != 0)))
+    if (failure == 0 && (::fchmod(fd.get(), finalMode) != 0 ||
+                         (flush == Flush::toDisk && FlushToDisk(fd.get()) != 0)))
         failure = errno;
     if (!fd.Close() && failure == 0)
         failure = errno;
     if (failure == 0) {
         if (existing == Existing::replace) {
-            if (::rename(temp.c_str(), target.c_str()) != 0)
+            if (RenameOver(temp.c_str(), target.c_str()) != 0)
                 failure = errno;
         } else {
             failure = RenameNoReplace(temp, target);
@@ -353,6 +363,11 @@ Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::st
 }
 
 }  // namespace
+
+DurableWriteCalls& DurableWriteCallsInUse() {
+    static DurableWriteCalls calls;
+    return calls;
+}
 
 HostFileSystem::HostFileSystem(const DeviceRoot& root, std::string programName)
     : root_(root), programName_(std::move(programName)) {

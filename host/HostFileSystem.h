@@ -8,12 +8,25 @@
 // link leads out of is refused by every operation. Only regular files are read or replaced:
 // a pipe, device or socket is never opened.
 
+#include <functional>
 #include <string>
 
 #include "core/shell/FileSystem.h"
 #include "host/DeviceRoot.h"
 
 namespace wordtools {
+
+// The system calls on which a whole-file write's durability rests: the flush of the temporary
+// file, its rename over the target, and the flush of the folder that makes the rename stay.
+// Each is the system's own unless a test replaces it (with one that calls the system's, to
+// see the order of the calls); the programs never do.
+struct DurableWriteCalls {
+    std::function<int(int fd)> flush;
+    std::function<int(const char* from, const char* to)> rename;
+};
+// The calls every HostFileSystem's whole-file write goes through; empty members mean the
+// system's fsync and rename.
+DurableWriteCalls& DurableWriteCallsInUse();
 
 class HostFileSystem : public FileSystem {
 public:

@@ -495,6 +495,43 @@ TEST_F(HostFileSystemTest, AnotherUsersFileThatThisUserMayNotWriteIsReadOnly) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
 }
 
+// The order that makes a replaced file durable: the temporary file's bytes are flushed, then
+// that same file is renamed over the target, then the folder is flushed so the rename stays.
+// The write's system calls are watched through the host's seam, each passed on to the system.
+TEST_F(HostFileSystemTest, AWriteFlushesTheTemporaryFileBeforeItsRenameAndTheFolderAfter) {
+    // Each call as "flush <inode>" or "rename <inode> to <path>".
+    std::vector<std::string> calls;
+    DurableWriteCalls& inUse = DurableWriteCallsInUse();
+    inUse.flush = [&](int fd) {
+        struct stat info;
+        calls.push_back("flush " + std::to_string(::fstat(fd, &info) == 0 ? info.st_ino : 0));
+        return ::fsync(fd);
+    };
+    inUse.rename = [&](const char* from, const char* to) {
+        struct stat info;
+        calls.push_back("rename " + std::to_string(::lstat(from, &info) == 0 ? info.st_ino : 0) +
+                        " to " + to);
+        return ::rename(from, to);
+    };
+    struct Restore {
+        DurableWriteCalls& calls;
+        ~Restore() { calls = DurableWriteCalls{}; }
+    } restore{inUse};
+
+    device.WriteBytes("\\Windows\\a.dat", "old");
+    ASSERT_TRUE(files().WriteFile(u"\\Windows\\a.dat", "new").ok());
+    const fs::path target = device.HostPath("\\Windows\\a.dat");
+    struct stat file, folder;
+    ASSERT_EQ(::stat(target.c_str(), &file), 0);
+    ASSERT_EQ(::stat(target.parent_path().c_str(), &folder), 0);
+    const std::vector<std::string> expected = {
+        "flush " + std::to_string(file.st_ino),
+        "rename " + std::to_string(file.st_ino) + " to " + target.string(),
+        "flush " + std::to_string(folder.st_ino)};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\a.dat"), "new");
+}
+
 // A rename that the system refuses after the temporary file is written in full: another user's
 // file that everyone may write, in a folder everyone may write but whose sticky bit lets only
 // a file's owner replace it. The write fails with the system's reason, the old bytes stay, and
