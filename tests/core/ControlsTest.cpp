@@ -3,6 +3,7 @@
 #include "core/controls/ListBox.h"
 #include "core/controls/ListView.h"
 #include "core/controls/SimpleControls.h"
+#include "core/controls/TypeAhead.h"
 #include "core/text/Text.h"
 
 namespace wordtools {
@@ -115,6 +116,36 @@ TEST(ListBox, KeepsSortedRowsAndFindsWithCaseIgnored) {
     EXPECT_EQ(box.DeleteString(-1), -1);
     EXPECT_EQ(box.DeleteString(0), 3);
     EXPECT_EQ(box.CurrentSelection(), 1);
+}
+
+TEST(TypeAhead, LettersWithinASecondMakeOnePrefixAndAPauseOrAClockGoingBackStartsOver) {
+    struct Step {
+        const char16_t* typed;
+        std::int64_t atMs;
+        const char16_t* prefix;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"900 ms extends", {{u"c", 5000, u"c"}, {u"h", 5900, u"ch"}}},
+        {"1000 ms still extends", {{u"c", 5000, u"c"}, {u"h", 6000, u"ch"}}},
+        {"1001 ms starts over", {{u"c", 5000, u"c"}, {u"h", 6001, u"h"}}},
+        {"each pause counts from the last letter",
+         {{u"c", 5000, u"c"}, {u"h", 5900, u"ch"}, {u"e", 6800, u"che"}, {u"r", 7801, u"r"}}},
+        {"a clock that goes back starts over", {{u"c", 5000, u"c"}, {u"h", 4999, u"h"}}},
+        {"several units at once", {{u"ch", 0, u"ch"}, {u"er", 10, u"cher"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeAhead typeAhead;
+        for (const Step& step : c.steps)
+            EXPECT_EQ(Text(typeAhead.Type(step.typed, step.atMs)), Text(step.prefix)) << step.atMs;
+    }
+    TypeAhead typeAhead;
+    typeAhead.Type(u"c", 5000);
+    typeAhead.Reset();
+    EXPECT_EQ(Text(typeAhead.Type(u"h", 5100)), u"h");  // Backspace
 }
 
 TEST(Slider, ClampsToItsRange) {
