@@ -1,5 +1,6 @@
 #include "qt/DeviceFrame.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -345,6 +346,15 @@ ScreenPoint DeviceFrame::DevicePointOf(QPoint globalPoint) const {
 }
 
 void DeviceFrame::SyncFocus() {
+    if (dialog_.focusMoves() == appliedFocusMoves_) {
+        // The dialog has not moved the focus since it was last given: the keyboard focus is
+        // where the user put it (a click, Tab, an assistive tool, the window brought forward
+        // by a click into a field), and the model takes it up. A row the dialog selects or
+        // marks as focused does not move it.
+        AdoptKeyboardFocus();
+        return;
+    }
+    appliedFocusMoves_ = dialog_.focusMoves();
     QWidget* target = WidgetFor(dialog_.focusedControlId());
     if (target == nullptr || !target->isEnabled())
         return;
@@ -352,6 +362,19 @@ void DeviceFrame::SyncFocus() {
         target = focus;
     if (!target->hasFocus())
         target->setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceFrame::AdoptKeyboardFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus))
+        return;
+    for (const auto& control : dialog_.controls()) {
+        QWidget* widget = WidgetFor(*control);
+        if (widget != nullptr && (widget == focus || widget->isAncestorOf(focus))) {
+            dialog_.FocusFromUser(control->id());
+            return;
+        }
+    }
 }
 
 void DeviceFrame::RefreshMenuBar() {

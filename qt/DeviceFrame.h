@@ -64,8 +64,11 @@ public:
     void SetZoom(double zoom);
     double zoom() const { return zoom_; }
 
-    // Gives the Qt focus to the control the model has focused. Runs after every input, and
-    // before a box is shown, so a focus the dialog moves before its message is there already.
+    // After the dialog moved the focus (Dialog::focusMoves), gives the keyboard focus to the
+    // control the model has focused; otherwise the model takes up the control that has the
+    // keyboard focus, so a stale focus of the model never takes it from the user. Runs after
+    // every input, and before a box is shown, so a focus the dialog moves before its message
+    // is there already.
     void SyncFocus();
 
     // Ends the run without the dialog's close steps: the program is gone (a soft reset).
@@ -132,6 +135,7 @@ private:
     // Makes each label that stands just before a field, on the field's line, its label.
     void TieLabelsToFields();
     void AfterInput();
+    void AdoptKeyboardFocus();
     void FinishRun();
     // Stacks the controls' widgets as the dialog's drawing order says.
     void ApplyDrawingOrder();
@@ -140,6 +144,7 @@ private:
     HostSystem& system_;
     double zoom_;
     int inputDepth_ = 0;
+    int appliedFocusMoves_ = 0;
     bool abandoned_ = false;
     bool runFinished_ = false;
 

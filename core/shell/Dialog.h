@@ -75,6 +75,9 @@ public:
         return static_cast<T&>(*FindControl(id));
     }
     int focusedControlId() const { return focusedControlId_; }
+    // How many times the dialog has moved the focus itself (SetFocus); a front end gives the
+    // keyboard focus to the focused control after such a move, and only then.
+    int focusMoves() const { return focusMoves_; }
     // The user moved the focus (a tap into a field); the model keeps track.
     void FocusFromUser(int controlId) { focusedControlId_ = controlId; }
     const DialogMetrics& metrics() const { return metrics_; }
@@ -96,7 +99,10 @@ protected:
     Answer MessageBox(const Text& text, MessageStyle style);
     // A box with a caption of its own instead of the program's name.
     Answer MessageBox(const Text& text, MessageStyle style, const Text& caption);
-    void SetFocus(int controlId) { focusedControlId_ = controlId; }
+    void SetFocus(int controlId) {
+        focusedControlId_ = controlId;
+        ++focusMoves_;
+    }
 
     // Geometry helpers, in pixels.
     ScreenSize CurrentScreen() const;
@@ -126,6 +132,7 @@ private:
     ScreenSize recordedScreen_;
     Rect windowRect_;
     int focusedControlId_ = 0;
+    int focusMoves_ = 0;
     std::optional<int> endResult_;
     bool destroyed_ = false;
 };

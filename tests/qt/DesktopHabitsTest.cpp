@@ -1,0 +1,218 @@
+// What the desktop host adds around the device screen, as a desktop user meets it on the demo
+// device: typing that stays where it goes, a close question that cannot be escaped, the host's
+// shortcuts and zoom.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "autocorrect/AutoCorrectEditorDialog.h"
+#include "completion/CompletionEditorDialog.h"
+#include "phonepad/PhonePadEditorDialog.h"
+#include "qt/DeviceFrame.h"
+#include "qt/QtPrompter.h"
+#include "spellcheck/SpellCheckEditorDialog.h"
+#include "tests/qt/QtTestSupport.h"
+#include "tests/support/TestDevice.h"
+#include "touchpal/TouchPalEditorDialog.h"
+
+namespace wordtools {
+
+namespace {
+
+using testing::TestDevice;
+
+void CopyDemoDevice(const TestDevice& device) {
+    std::filesystem::copy(std::filesystem::path(WORDTOOLS_SOURCE_DIR) / "demo" / "device",
+                          device.root(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// The dialog of the editor named program.
+std::unique_ptr<Dialog> MakeEditor(const QString& program, Platform& platform) {
+    if (program == "Complora")
+        return std::make_unique<CompletionEditorDialog>(platform);
+    if (program == "Rectina")
+        return std::make_unique<AutoCorrectEditorDialog>(platform);
+    if (program == "Keyweave")
+        return std::make_unique<TouchPalEditorDialog>(platform);
+    if (program == "Padlore")
+        return std::make_unique<PhonePadEditorDialog>(platform);
+    return std::make_unique<SpellCheckEditorDialog>(platform);
+}
+
+// The controls and commands of an editor a test drives.
+struct EditorIds {
+    int list;
+    int add;
+    int firstField;
+    int secondField;  // 0: none
+};
+
+EditorIds IdsOf(const QString& program) {
+    if (program == "Complora") {
+        using D = CompletionEditorDialog;
+        return {D::kList, D::kAdd, D::kWordField, 0};
+    }
+    if (program == "Rectina") {
+        using D = AutoCorrectEditorDialog;
+        return {D::kList, D::kAdd, D::kOriginalField, D::kCorrectField};
+    }
+    using D = WordListDialog;
+    return {D::kList, D::kAdd, D::kWordField, 0};
+}
+
+int FirstFieldOf(const QString& program) {
+    return IdsOf(program).firstField;
+}
+
+// A program's run on a copy of the demo device with Qt's real boxes, as RunTool makes it.
+struct RealRun {
+    explicit RealRun(const QString& program) {
+        CopyDemoDevice(device);
+        HostOptions options;
+        options.deviceRoot = device.root();
+        options.moduleFileName = TestDevice::kModuleFileName;
+        if (!HostPlatform::Open(options, prompter, &host).ok())
+            return;
+        dialog = MakeEditor(program, host->platform());
+        frame = std::make_unique<DeviceFrame>(*dialog, host->system());
+        prompter.SetFrame(frame.get());
+    }
+    int Rows(int listId) const {
+        auto* view = qobject_cast<QAbstractItemView*>(frame->WidgetFor(listId));
+        return view != nullptr ? view->model()->rowCount() : -1;
+    }
+    // Adds an entry through the fields and the Add button.
+    void AddEntry(const EditorIds& ids) {
+        qobject_cast<QLineEdit*>(frame->WidgetFor(ids.firstField))->setText("pocketable");
+        if (ids.secondField != 0)
+            qobject_cast<QLineEdit*>(frame->WidgetFor(ids.secondField))->setText("pocket");
+        QTest::mouseClick(qobject_cast<QPushButton*>(frame->WidgetFor(ids.add)), Qt::LeftButton);
+    }
+
+    TestDevice device;
+    QtPrompter prompter;
+    std::unique_ptr<HostPlatform> host;
+    std::unique_ptr<Dialog> dialog;
+    std::unique_ptr<DeviceFrame> frame;
+};
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::string> FilesOf(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().lexically_relative(root).string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+void AddEditorRows() {
+    QTest::addColumn<QString>("program");
+    for (const char* program : {"Complora", "Rectina", "Keyweave", "Padlore", "Orthex"})
+        QTest::newRow(program) << QString::fromLatin1(program);
+}
+
+// Types text as a keyboard does: each key to the widget that has the keyboard focus then.
+void TypeAtFocus(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus != nullptr, "no widget has the keyboard focus");
+        QTest::keyClick(focus, c.toLatin1());
+    }
+}
+
+}  // namespace
+
+class DesktopHabitsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aWordTypedRightAfterTheStartStaysWholeInTheField_data() { AddEditorRows(); }
+    void aWordTypedRightAfterTheStartStaysWholeInTheField() {
+        QFETCH(QString, program);
+        // Words whose first letters begin rows of the demo lists, and whose later letters do
+        // too: a key that reached the list would select a row.
+        const QString word =
+            program == "Rectina" ? QStringLiteral("teh") : QStringLiteral("beaches");
+        const int field = FirstFieldOf(program);
+        TestDevice device;
+        CopyDemoDevice(device);
+        std::unique_ptr<Dialog> dialog = MakeEditor(program, device.platform());
+        DeviceFrame frame(*dialog, device.host().system());
+        // As on a desktop: the window shows while another is active, and the click into the
+        // field is what brings it forward (the field takes the focus before the window is
+        // active, and gets it when the window becomes so).
+        QWidget other;
+        frame.Initialize();
+        frame.show();
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        auto* edit = qobject_cast<QLineEdit*>(frame.WidgetFor(field));
+        QVERIFY(edit != nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        TypeAtFocus(word);
+        QCOMPARE(edit->text(), word);
+        QCOMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // Esc and the box's own close button do not answer the Save question of the close flow:
+    // the program stays open with its rows and its unsaved changes, and nothing is written.
+    // Only Yes and No answer it.
+    void escapingTheCloseQuestionNeitherSavesNorDiscards_data() { AddEditorRows(); }
+    void escapingTheCloseQuestionNeitherSavesNorDiscards() {
+        QFETCH(QString, program);
+        RealRun run(program);
+        QVERIFY(run.frame != nullptr);
+        QVERIFY(testing::ShowActive(*run.frame));
+        const EditorIds ids = IdsOf(program);
+        const int rowsAtStart = run.Rows(ids.list);
+        run.AddEntry(ids);
+        QCOMPARE(run.Rows(ids.list), rowsAtStart + 1);
+        const auto filesBefore = FilesOf(run.device.root());
+
+        QStringList seen;
+        int asked = 0;
+        std::function<void(QMessageBox*)> answer = [&](QMessageBox* box) {
+            ++asked;
+            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::qWait(20);
+            box->close();
+            QTest::qWait(20);
+            seen << (box->isVisible() ? "shown" : "gone")
+                 << (run.frame->runFinished() ? "ended" : "open")
+                 << QString::number(run.Rows(ids.list) - rowsAtStart)
+                 << (FilesOf(run.device.root()) == filesBefore ? "unchanged" : "written");
+            // The user then picks No on the box: that ends the run without saving.
+            if (box->isVisible())
+                box->button(QMessageBox::No)->click();
+        };
+        testing::WhenShown<QMessageBox>(answer);
+        QSignalSpy finished(run.frame.get(), &DeviceFrame::finished);
+        run.frame->RequestClose();
+        QCOMPARE(asked, 1);
+        QCOMPARE(seen, QStringList({"shown", "open", "1", "unchanged"}));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(FilesOf(run.device.root()), filesBefore);
+    }
+};
+
+}  // namespace wordtools
+
+WORDTOOLS_QT_TEST_MAIN(wordtools::DesktopHabitsTest)
+#include "DesktopHabitsTest.moc"
