@@ -1,11 +1,13 @@
 #include "qt/QtPrompter.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <cstdio>
+#include <memory>
 
 #include "qt/FileDialogFilter.h"
 
@@ -92,6 +95,32 @@ void OpenTypedNamesOfAnyType(QFileDialog& dialog) {
     dialog.setProxyModel(new MatchingFilesOnly(&dialog));
 }
 
+// A Yes/No question as the device asks it: only Yes and No answer it. Esc and the window's
+// close button do nothing (Qt would take them for No, and a No to the Save question of the
+// close flow ends the program without saving).
+class QuestionBox : public QMessageBox {
+public:
+    explicit QuestionBox(QWidget* parent) : QMessageBox(parent) {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (clickedButton() == nullptr) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
 }  // namespace
 
 QWidget* QtPrompter::Owner() const {
@@ -113,7 +142,9 @@ Answer QtPrompter::ShowMessage(const MessageRequest& request) {
                      ToUtf8(request.text).c_str());
         return question ? Answer::no : Answer::ok;
     }
-    QMessageBox box(Owner());
+    std::unique_ptr<QMessageBox> shown =
+        question ? std::make_unique<QuestionBox>(Owner()) : std::make_unique<QMessageBox>(Owner());
+    QMessageBox& box = *shown;
     box.setWindowTitle(ToQString(request.caption));
     box.setText(MessageText(request.text));
     box.setTextFormat(Qt::PlainText);
@@ -131,9 +162,8 @@ Answer QtPrompter::ShowMessage(const MessageRequest& request) {
     }
     if (question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        // MB_YESNO: Yes is the default button; closing the box answers No.
+        // MB_YESNO: Yes is the default button; Y and N press the buttons.
         box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);

@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(list->model()->index(2, 0).data().toString(), QStringLiteral("pocket"));
 
-        // F1 opens Tools on its first item; Down to Save, Enter; Enter is Yes, Escape is No.
+        // F1 opens Tools on its first item; Down to Save, Enter; Enter is Yes, N is No.
         Press(Qt::Key_F1);
         QMenu* tools = frame.popupMenu(0);
         QTRY_VERIFY(tools->isVisible());
@@ -291,7 +291,7 @@ private slots:
             questions.append(overwrite->text());
             testing::WhenShown<QMessageBox>([&](QMessageBox* softReset) {
                 questions.append(softReset->text());
-                Press(Qt::Key_Escape);
+                Press(Qt::Key_N);
             });
             Press(Qt::Key_Return);
         });
