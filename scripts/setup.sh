@@ -13,6 +13,8 @@ packages=(
     desktop-file-utils dpkg-dev file
     xvfb xauth x11vnc
     python3
+    libzip-dev libpugixml-dev libplist-dev libplist-utils zip unzip
+    hunspell hunspell-en-us aspell aspell-en
 )
 
 missing=()

@@ -87,6 +87,9 @@ struct FormatContext {
     // Write only: the bytes of the file being replaced, or empty. A kind that keeps parts of
     // the old file it does not carry in rows (the other members of an archive) reads them here.
     std::string_view previous = {};
+    // Write only: the language a desktop program's file is written for ("en", "en-US"), as
+    // --locale gives it; empty: that of the file being replaced, else the kind's default.
+    std::string_view locale = {};
 };
 
 // What becomes of one entry that a kind cannot store as it is.

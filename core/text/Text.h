@@ -52,6 +52,10 @@ long long ReadLeadingInteger(TextView text);
 // U+FFFF.
 void AppendCodePoint(char32_t codePoint, Text& out);
 
+// The length of the UTF-8 sequence at bytes[i] (1 to 4), or 0 when none begins there (a stray
+// or overlong byte, a surrogate, a value above U+10FFFF, a sequence cut short).
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);
+
 // UTF-8 conversions for the host boundary (file names, Qt); unpaired surrogates become U+FFFD.
 Text FromUtf8(std::string_view utf8);
 std::string ToUtf8(TextView text);

@@ -1,0 +1,43 @@
+#include "tools/formats/DesktopText.h"
+
+#include <algorithm>
+
+namespace wordtools {
+
+Status DecodeDesktopText(std::string_view bytes, Text* text) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    std::uint32_t line = 1;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return Status::Corrupt("line " + std::to_string(line) + ": not UTF-8 text");
+        if (bytes[i] == '\n')
+            ++line;
+        i += length;
+    }
+    *text = FromUtf8(bytes);
+    return Status::Ok();
+}
+
+void AppendLine(std::string& out, TextView text) {
+    out += ToUtf8(text);
+    out += '\n';
+}
+
+Finding LineFinding(Finding::Effect effect, std::uint32_t line, TextView text, std::string rule) {
+    return Finding{effect, Finding::Place::line, line, QuoteForMessage(text), std::move(rule)};
+}
+
+void KeepDetail(ReadDetail detail, FileRows& out) {
+    if (detail == ReadDetail::rows) {
+        out.lines = {};
+        out.findings = {};
+    }
+}
+
+bool HasControl(TextView text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+}  // namespace wordtools
