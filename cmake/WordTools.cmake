@@ -2,6 +2,22 @@
 # and wordtools_add_tool, which declares one program with everything that belongs to it.
 # Included by the top CMakeLists before any folder, after the packages are found.
 
+# The package's changelog (Debian's format) names the version and dates what the build makes
+# (man pages), so that a rebuild makes the same bytes; its newest entry must be this version.
+set(WORDTOOLS_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WORDTOOLS_CHANGELOG})
+file(STRINGS ${WORDTOOLS_CHANGELOG} changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^pocket-word-tools \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog begins with \"${changelog_top}\": its newest "
+                        "entry must be the project's version ${PROJECT_VERSION}")
+endif()
+execute_process(COMMAND dpkg-parsechangelog -l ${WORDTOOLS_CHANGELOG} -S Timestamp
+                OUTPUT_VARIABLE WORDTOOLS_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE changelog_status)
+if(NOT changelog_status EQUAL 0 OR WORDTOOLS_SOURCE_DATE_EPOCH STREQUAL "")
+    message(FATAL_ERROR "dpkg-parsechangelog (dpkg-dev) cannot read packaging/changelog")
+endif()
+
 # wordtools_include_root(<target> <folder>...): lets <target>, and whatever links it, include
 # the headers of the given source folders ("core/shell/Dialog.h") and no others. Each target
 # gets a folder of its own in the build tree holding links to just these source folders, so a
@@ -93,4 +109,32 @@ function(wordtools_add_tool name)
             target_link_libraries(${fuzzer} PRIVATE ${model})
         endforeach()
     endif()
+endfunction()
+
+# wordtools_add_man_page(<program target> INCLUDES <files>... [SUBCOMMANDS <names>...]): the
+# program's man page, made by help2man from its --help and --version after each build of it
+# (cmake/MakeManPage.cmake), as <target>.1 and <target>.1.gz in the build's man/ folder. The
+# include files (help2man's format) add what the help has no room for; SUBCOMMANDS get a
+# section each from their own --help. Makes the target <target>_man, whose MAN_PAGE property
+# names the compressed page and MAN_PAGE_SOURCE the plain one.
+function(wordtools_add_man_page target)
+    cmake_parse_arguments(PARSE_ARGV 1 MAN "" "" "INCLUDES;SUBCOMMANDS")
+    find_program(WORDTOOLS_HELP2MAN help2man REQUIRED)
+    set(page ${PROJECT_BINARY_DIR}/man/${target}.1)
+    list(TRANSFORM MAN_INCLUDES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    # Lists cross the command line with | between their items.
+    list(JOIN MAN_INCLUDES "|" includes)
+    list(JOIN MAN_SUBCOMMANDS "|" subcommands)
+    add_custom_command(OUTPUT ${page} ${page}.gz
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${WORDTOOLS_SOURCE_DATE_EPOCH}
+                ${CMAKE_COMMAND} -DHELP2MAN=${WORDTOOLS_HELP2MAN}
+                -DPROGRAM=$<TARGET_FILE:${target}> -DOUTPUT=${page}
+                -DINCLUDES=${includes} -DSUBCOMMANDS=${subcommands}
+                "-DSOURCE=Pocket Word Tools ${PROJECT_VERSION}" -DVERSION=${PROJECT_VERSION}
+                -P ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
+        DEPENDS ${target} ${MAN_INCLUDES} ${PROJECT_SOURCE_DIR}/cmake/MakeManPage.cmake
+        COMMENT "Making the man page of ${target} from its --help"
+        VERBATIM)
+    add_custom_target(${target}_man ALL DEPENDS ${page} ${page}.gz)
+    set_target_properties(${target}_man PROPERTIES MAN_PAGE ${page}.gz MAN_PAGE_SOURCE ${page})
 endfunction()

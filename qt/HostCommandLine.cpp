@@ -254,8 +254,10 @@ QString HostHelpText(const QString& programName) {
         "own device folder, $XDG_DATA_HOME/pocket-word-tools/device (else\n"
         "~/.local/share/pocket-word-tools/device), which its first start makes as a copy\n"
         "of the demo device installed with the programs.\n"
-        "\nExit status: 0 when the program ends normally, 1 when it cannot start on the\n"
-        "device, 2 for a usage error.\n");
+        "\nExit status:\n"
+        "  0  the program ended normally\n"
+        "  1  it could not start on the device\n"
+        "  2  a usage error\n");
     return text;
 }
 

@@ -29,7 +29,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 # wordtools beside the programs, its link, man page and completion; the installed one runs.
 [ -x "$programs/wordtools" ] || fail "wordtools is not in $programs"
 "$prefix/bin/wordtools" convert --help >/dev/null || fail "bin/wordtools does not run"
-gzip -dc "$prefix/share/man/man1/wordtools.1.gz" | grep -q '^\.SH "wordtools merge"' ||
+gzip -dc "$prefix/share/man/man1/wordtools.1.gz" | grep -q '^\.SH "WORDTOOLS MERGE"' ||
     fail "the wordtools man page lacks merge"
 grep -q 'complete .* wordtools' "$prefix/share/bash-completion/completions/wordtools" ||
     fail "the wordtools bash completion is not installed"
@@ -37,6 +37,8 @@ for program in Complora Rectina Keyweave Padlore Orthex Glossly Lexidock; do
     [ -e "$build/bin/$program" ] || continue
     icon=$(echo "$program" | tr 'A-Z' 'a-z')
     [ -x "$programs/$program" ] || fail "$program is not in $programs"
+    gzip -dc "$prefix/share/man/man1/$program.1.gz" | grep -q '^\.SH FILES' ||
+        fail "$program has no man page with its files"
     [ "$(readlink -f "$prefix/bin/$program")" = "$(readlink -f "$programs/$program")" ] ||
         fail "bin/$program does not lead to $programs/$program"
     entry=$prefix/share/applications/$icon.desktop

@@ -705,10 +705,32 @@ TEST_F(WordToolsTest, UsageErrorsExitWithTwoAndHelpWithZero) {
     const Outcome help = Run("merge --help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("--prefer"), std::string::npos);
+    const Outcome version = Run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.starts_with("wordtools 1.") && version.out.ends_with("\n"))
+        << version.out;
+}
+
+// The man page is made from the help texts: a section for each subcommand with its own
+// options, and the sections a reader looks for, in the usual order.
+TEST_F(WordToolsTest, ManPageHoldsEverySubcommandsHelp) {
     const std::string man = Read(WORDTOOLS_MAN_PAGE);
-    for (const char* section : {".SH \"wordtools show\"", ".SH \"wordtools convert\"",
-                                ".SH \"wordtools merge\"", ".SH \"wordtools check\""})
-        EXPECT_NE(man.find(section), std::string::npos) << section;
+    std::size_t previous = 0;
+    for (const char* section :
+         {".SH SYNOPSIS", ".SH OPTIONS", ".SH \"EXIT STATUS\"", ".SH \"WORDTOOLS SHOW\"",
+          ".SH \"WORDTOOLS CONVERT\"", ".SH \"WORDTOOLS MERGE\"", ".SH \"WORDTOOLS CHECK\"",
+          ".SH ENVIRONMENT", ".SH FILES", ".SH EXAMPLES", ".SH \"SEE ALSO\""}) {
+        const std::size_t at = man.find(std::string("\n") + section + "\n");
+        ASSERT_NE(at, std::string::npos) << section;
+        EXPECT_GT(at, previous) << section;
+        previous = at;
+    }
+    const std::size_t merge = man.find(".SH \"WORDTOOLS MERGE\"");
+    const std::size_t prefer = man.find("\\-\\-prefer");
+    EXPECT_GT(prefer, merge);
+    EXPECT_LT(prefer, man.find(".SH \"WORDTOOLS CHECK\""));
+    // No form feed or other control character from an echo that read "\f" as an escape.
+    EXPECT_EQ(man.find('\f'), std::string::npos);
 }
 
 }  // namespace

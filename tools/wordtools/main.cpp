@@ -76,13 +76,16 @@ int main(int argc, char** argv) {
     // A million entries fill a few large blocks: fewer faults with large pages, as in the
     // programs.
     UseLargePagesForLargeBlocks();
-    CLI::App app{
-        "wordtools: show, convert, merge and check the word files of the Pocket Word "
-        "Tools devices. Exit codes: 0 done, 1 a data problem (nothing written), 2 a "
-        "usage problem.",
-        "wordtools"};
+    CLI::App app{"Show, convert, merge and check the word files of Pocket PC devices.",
+                 "wordtools"};
     app.require_subcommand(1);
-    app.footer(KindList());
+    app.set_version_flag("--version", "wordtools " WORDTOOLS_VERSION, "print the version and exit");
+    app.footer(KindList() +
+               "\n\nExit status:\n"
+               "  0  done\n"
+               "  1  a data problem: a file that cannot be read or written, or entries that\n"
+               "     would be lost or changed; nothing was written\n"
+               "  2  a usage problem\n");
 
     CommonOptions options;
     std::map<std::string, OutputFormat> formats;
