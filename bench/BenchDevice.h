@@ -33,6 +33,7 @@ public:
     BenchDevice& operator=(const BenchDevice&) = delete;
 
     Platform& platform() { return host_->platform(); }
+    HostPlatform& host() { return *host_; }
     FileSystem& files() { return host_->platform().files; }
     ScriptedPrompter& prompter() { return prompter_; }
     // The host folder that stands for the device's root.
