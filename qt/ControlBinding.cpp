@@ -6,7 +6,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -467,29 +466,28 @@ public:
         model_ = new ListBoxModel(list, view);
         view->setModel(model_);
         view->setItemDelegate(new DrawnTextDelegate(view));
-        view->setUniformItemSizes(true);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         KeepSelectionColoursWithoutFocus(view);
-        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                         [this] {
-                             if (showing_)
-                                 return;
-                             const QModelIndexList rows =
-                                 static_cast<QListView*>(widget_)->selectionModel()->selectedRows();
-                             const int row = rows.isEmpty() ? -1 : rows.first().row();
-                             frame_.Deliver([&] {
-                                 list_.SetCurrentSelection(row);
-                                 frame_.dialog().Notify(list_.id(), Notice::selectionChange);
-                             });
-                         });
+        QObject::connect(
+            view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+                if (showing_)
+                    return;
+                const QModelIndexList rows =
+                    static_cast<DeviceListBox*>(widget_)->selectionModel()->selectedRows();
+                const int row = rows.isEmpty() ? -1 : rows.first().row();
+                frame_.Deliver([&] {
+                    list_.SetCurrentSelection(row);
+                    frame_.dialog().Notify(list_.id(), Notice::selectionChange);
+                });
+            });
         QObject::connect(view, &DeviceListBox::selectedRowTapped, this, [this](int row) {
             frame_.Deliver([&] {
                 list_.SetCurrentSelection(row);
                 frame_.dialog().Notify(list_.id(), Notice::selectionChange);
             });
         });
-        QObject::connect(view, &QListView::doubleClicked, this, [this] {
+        QObject::connect(view, &QAbstractItemView::doubleClicked, this, [this] {
             frame_.Deliver([&] { frame_.dialog().Notify(list_.id(), Notice::doubleClick); });
         });
         WatchFocus(view);
@@ -518,7 +516,7 @@ protected:
 
 private:
     void ShowSelection() {
-        auto* view = static_cast<QListView*>(widget_);
+        auto* view = static_cast<DeviceListBox*>(widget_);
         showing_ = true;
         const int selected = list_.CurrentSelection();
         if (selected >= 0 && selected < model_->rowCount()) {

@@ -22,29 +22,34 @@ DeviceListView::DeviceListView(QWidget* parent) : QTableView(parent) {
     // Wide columns scroll by the pixel, as the device's report view does.
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
-    ShowRowHeight();
+    ShowOneLineRows(*this, ItemOption());
     holdTimer_.setSingleShot(true);
     holdTimer_.setInterval(kHoldMilliseconds);
     connect(&holdTimer_, &QTimer::timeout, this, &DeviceListView::OnHoldTimeout);
 }
 
-void DeviceListView::ShowRowHeight() {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
+void ShowOneLineRows(QTableView& view, QStyleOptionViewItem option) {
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("Xg");
-    const QSize line = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
-    verticalHeader()->setDefaultSectionSize(line.height());
+    const QSize line =
+        view.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &view);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setMinimumSectionSize(1);
+    view.verticalHeader()->setDefaultSectionSize(line.height());
+}
+
+QStyleOptionViewItem DeviceListView::ItemOption() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return option;
 }
 
 void DeviceListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        ShowRowHeight();
+        ShowOneLineRows(*this, ItemOption());
 }
 
 void DeviceListView::UpdateRow(int row) {

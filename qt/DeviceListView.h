@@ -9,12 +9,17 @@
 // It is a table view with its row header hidden: every row is one line of the same height, so
 // the view keeps no layout per row, and a list of a million rows opens at once.
 
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
 
 #include "qt/TypeAheadKeys.h"
 
 namespace wordtools {
+
+// Gives every row of view the height of one line of text drawn with option (the view's own
+// item option), as a line of the device's lists is, and keeps the rows from being resized.
+void ShowOneLineRows(QTableView& view, QStyleOptionViewItem option);
 
 class DeviceListView : public QTableView {
     Q_OBJECT
@@ -58,8 +63,7 @@ protected:
 
 private:
     int RowAt(QPoint viewportPoint) const;
-    // Sets the one row height from the font, as a line of the device's list is.
-    void ShowRowHeight();
+    QStyleOptionViewItem ItemOption() const;
     // Draws row again whole (its focus frame spans the row; Qt redraws one cell).
     void UpdateRow(int row);
     void OnHoldTimeout();

@@ -1,6 +1,6 @@
 #pragma once
-// A list model over the core's sorted ListBox, for a QListView. It answers the strings from
-// the core and announces the core's changes; it keeps no copy of the rows. Read-only.
+// A list model over the core's sorted ListBox, for its one-column view. It answers the strings
+// from the core and announces the core's changes; it keeps no copy of the rows. Read-only.
 
 #include <QAbstractListModel>
 

@@ -3,11 +3,11 @@
 // ok, the soft keys and their pop-ups, list taps and keys, typing, and the item-model adapters.
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 2);
         QCOMPARE(dialog.notices.size(), size_t{1});
 
-        auto* box = qobject_cast<QListView*>(frame.WidgetFor(kListBox));
+        auto* box = qobject_cast<QAbstractItemView*>(frame.WidgetFor(kListBox));
         QCOMPARE(box->model()->index(0, 0).data().toString(), QStringLiteral("apple"));
         QTest::mouseClick(box->viewport(), Qt::LeftButton, {},
                           box->visualRect(box->model()->index(2, 0)).center());

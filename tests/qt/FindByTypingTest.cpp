@@ -2,7 +2,7 @@
 // to the first row that begins with them, as a cursor key moves it; a pause or Backspace starts
 // over; it works on a million rows.
 
-#include <QListView>
+#include <QAbstractItemView>
 #include <QTableView>
 #include <vector>
 
@@ -62,7 +62,9 @@ struct Rig {
         active = QTest::qWaitForWindowActive(&frame);
     }
     QTableView* listView() const { return qobject_cast<QTableView*>(frame.WidgetFor(kList)); }
-    QListView* listBox() const { return qobject_cast<QListView*>(frame.WidgetFor(kBox)); }
+    QAbstractItemView* listBox() const {
+        return qobject_cast<QAbstractItemView*>(frame.WidgetFor(kBox));
+    }
 
     testing::TestDevice device;
     ListsDialog dialog;
@@ -125,7 +127,7 @@ private slots:
         ListBox& box = rig.dialog.box();
         box.ReplaceAll({u"pear", u"Apple", u"fig", u"abacus", u"figure"});
         // abacus, Apple, fig, figure, pear
-        QListView* view = rig.listBox();
+        QAbstractItemView* view = rig.listBox();
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
 

@@ -2,8 +2,8 @@
 // the demo files and driven through its widgets and menus, with the device files checked
 // afterwards; and the registry file changed between two runs, as demo/registry-plain.reg does.
 
+#include <QAbstractItemView>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <filesystem>
@@ -59,7 +59,7 @@ void Pick(DeviceFrame& frame, int popup, const QString& item) {
     QFAIL(qPrintable("no menu item " + item));
 }
 
-int RowOf(QListView* list, const QString& word) {
+int RowOf(QAbstractItemView* list, const QString& word) {
     for (int row = 0; row < list->model()->rowCount(); ++row) {
         if (list->model()->index(row, 0).data().toString() == word)
             return row;
@@ -67,7 +67,7 @@ int RowOf(QListView* list, const QString& word) {
     return -1;
 }
 
-void Tap(QListView* list, int row) {
+void Tap(QAbstractItemView* list, int row) {
     list->scrollTo(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(row, 0)).center());
@@ -110,7 +110,7 @@ private slots:
         PhonePadEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
         QCOMPARE(list->model()->rowCount(), demoWords);
         QVERIFY(RowOf(list, QStringLiteral("caf\u00E9")) >= 0);
@@ -188,7 +188,7 @@ private slots:
             TouchPalEditorDialog dialog(device.platform());
             DeviceFrame frame(dialog, device.host().system());
             QVERIFY(ShowActive(frame));
-            auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+            auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
             QCOMPARE(list->model()->rowCount(), 120);
             QTest::keyClicks(qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField)), "zzz");
             Press(frame, D::kAdd);
@@ -209,7 +209,7 @@ private slots:
             TouchPalEditorDialog dialog(run->platform());
             DeviceFrame frame(dialog, run->system());
             QVERIFY(ShowActive(frame));
-            auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+            auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
             QCOMPARE(list->model()->rowCount(), 60);
             QTest::keyClicks(qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField)), "zzz");
             Press(frame, D::kAdd);
@@ -239,7 +239,7 @@ private slots:
             SpellCheckEditorDialog dialog(device.platform());
             DeviceFrame frame(dialog, device.host().system());
             QVERIFY(ShowActive(frame));
-            auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+            auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
             QCOMPARE(list->model()->rowCount(), 18);
             QVERIFY(RowOf(list, "Orthex") >= 0);
             QTest::keyClicks(qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField)), "zzzz");
@@ -260,7 +260,7 @@ private slots:
             SpellCheckEditorDialog dialog(run->platform());
             DeviceFrame frame(dialog, run->system());
             QVERIFY(ShowActive(frame));
-            auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+            auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
             QCOMPARE(list->model()->rowCount(), 5);
             QTest::keyClicks(qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField)), "cafe");
             Press(frame, D::kAdd);

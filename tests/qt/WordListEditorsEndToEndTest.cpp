@@ -3,8 +3,8 @@
 // then stands in the list and on disk. Boxes and file dialogs are answered by
 // the test device's scripted prompter.
 
+#include <QAbstractItemView>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -37,14 +37,14 @@ void Pick(DeviceFrame& frame, int popup, const QString& item) {
     QFAIL(qPrintable("no menu item " + item));
 }
 
-QStringList Rows(QListView* list) {
+QStringList Rows(QAbstractItemView* list) {
     QStringList rows;
     for (int row = 0; row < list->model()->rowCount(); ++row)
         rows << list->model()->index(row, 0).data().toString();
     return rows;
 }
 
-void Tap(QListView* list, int row) {
+void Tap(QAbstractItemView* list, int row) {
     list->scrollTo(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(row, 0)).center());
@@ -85,7 +85,7 @@ private slots:
         PhonePadEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
         QVERIFY(list && word);
         QCOMPARE(Rows(list), (QStringList{"apple", "cherry", "kiwi"}));
@@ -154,7 +154,7 @@ private slots:
         PhonePadEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
         QVERIFY(list && word);
 
@@ -184,7 +184,7 @@ private slots:
         TouchPalEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
         QCOMPARE(Rows(list), (QStringList{"hello", "hello", "world"}));
 
@@ -216,7 +216,7 @@ private slots:
         SpellCheckEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
         auto* word = qobject_cast<QLineEdit*>(frame.WidgetFor(D::kWordField));
         QCOMPARE(Rows(list), (QStringList{"ok", "zebra"}));
 
@@ -252,7 +252,7 @@ private slots:
         PhonePadEditorDialog dialog(device.platform());
         DeviceFrame frame(dialog, device.host().system());
         QVERIFY(ShowActive(frame));
-        auto* list = qobject_cast<QListView*>(frame.WidgetFor(D::kList));
+        auto* list = qobject_cast<QAbstractItemView*>(frame.WidgetFor(D::kList));
         QCOMPARE(list->model()->rowCount(), 1'000'000);
         QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("w1000000"));
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
