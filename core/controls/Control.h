@@ -37,7 +37,7 @@ struct ControlChange {
         rowsReset,      // every row may have changed
         rowsInserted,   // count rows inserted at first
         rowsRemoved,    // count rows removed at first
-        rowChanged,     // the texts of row first changed
+        rowChanged,     // the texts of count rows from first changed (at least row first)
         selection,      // selection, focus or mark moved
         ensureVisible,  // row first is to be scrolled fully into view
         value,          // slider range or position, tab selection, icon

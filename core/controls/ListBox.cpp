@@ -20,7 +20,7 @@ int ListBox::LowerBound(TextView text) const {
     return low;
 }
 
-int ListBox::AddString(TextView text) {
+int ListBox::InsertionPlace(TextView text) const {
     int low = 0;
     int high = Count();
     while (low < high) {
@@ -31,6 +31,11 @@ int ListBox::AddString(TextView text) {
             low = mid + 1;
         }
     }
+    return low;
+}
+
+int ListBox::AddString(TextView text) {
+    const int low = InsertionPlace(text);
     rows_.InsertRow(low, text);
     if (selected_ >= low)
         ++selected_;
@@ -75,6 +80,37 @@ int ListBox::DeleteString(int index) {
     }
     Notify(ControlChange::Kind::rowsRemoved, index, 1);
     return Count();
+}
+
+int ListBox::ReplaceString(int index, TextView text) {
+    if (index < 0 || index >= Count())
+        return -1;
+    // Where AddString would put text once the row is gone: a search over the other rows.
+    const auto other = [&](int i) { return GetView(i < index ? i : i + 1); };
+    int place = 0;
+    int high = Count() - 1;
+    while (place < high) {
+        const int mid = place + (high - place) / 2;
+        if (CompareIgnoreCase(text, other(mid)) < 0) {
+            high = mid;
+        } else {
+            place = mid + 1;
+        }
+    }
+    // The row keeps its record and moves past the rows between (a removal and an insertion
+    // would each move every row after them).
+    rows_.SetText(index, 0, text);
+    rows_.MoveRow(index, place);
+    if (selected_ == index) {
+        selected_ = -1;
+    } else if (selected_ > index) {
+        --selected_;
+    }
+    if (selected_ >= place)
+        ++selected_;
+    const int first = std::min(index, place);
+    Notify(ControlChange::Kind::rowChanged, first, std::max(index, place) - first + 1);
+    return place;
 }
 
 int ListBox::FindStringExact(TextView text) const {

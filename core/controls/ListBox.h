@@ -28,6 +28,12 @@ public:
     void ResetContent();
     // A negative or out-of-range index deletes nothing; returns the remaining count or -1.
     int DeleteString(int index);
+    // The row at index replaced by text at text's sorted place, as DeleteString(index) and then
+    // AddString(text) would leave the rows and the selection, told as one change of the rows
+    // from the old place to the new one (none is added or removed, so a view redraws them
+    // rather than moving every row after them twice). Returns the new index, or -1 for an
+    // out-of-range index (nothing changes).
+    int ReplaceString(int index, TextView text);
     // The first row equal to text with letter case ignored; -1 when none.
     int FindStringExact(TextView text) const;
     // The first row that begins with prefix, letter case ignored; -1 when none.
@@ -41,6 +47,8 @@ public:
 private:
     // The first row that does not sort before text.
     int LowerBound(TextView text) const;
+    // Where AddString puts text: after every row that does not sort after it.
+    int InsertionPlace(TextView text) const;
 
     RowStore rows_;
     int selected_ = -1;

@@ -143,6 +143,15 @@ void RowStore::RemoveRow(int row) {
     CompactIfWasteful();
 }
 
+void RowStore::MoveRow(int from, int to) {
+    const auto at = [&](int row) { return records_.begin() + row; };
+    if (from < to) {
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    } else if (to < from) {
+        std::rotate(at(to), at(from), at(from + 1));
+    }
+}
+
 void RowStore::Clear() {
     records_.clear();
     blocks_.clear();

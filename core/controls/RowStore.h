@@ -71,6 +71,9 @@ public:
     // REQUIRES: 0 <= row < Count().
     void SetText(int row, int column, TextView text);
     void RemoveRow(int row);
+    // Moves row from to index to, the rows between moving up or down by one; costs the rows
+    // between, not all rows. REQUIRES: both within 0..Count()-1.
+    void MoveRow(int from, int to);
     void Clear();
 
     // Reorders the rows: row i becomes the old row order[i]. REQUIRES: order is a permutation

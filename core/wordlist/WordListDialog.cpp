@@ -182,9 +182,13 @@ void WordListDialog::Edit() {
         return;
     if (lastAccepted_ == old)
         return;
-    if (row >= 0)
-        list().DeleteString(row);
-    InsertAndSelect(lastAccepted_);
+    if (row < 0) {
+        InsertAndSelect(lastAccepted_);
+        return;
+    }
+    // Removed and added at its sorted place in one step (the row the prefix selection would
+    // pick, as for Add).
+    list().SetCurrentSelection(list().ReplaceString(row, lastAccepted_));
 }
 
 void WordListDialog::Delete() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/controls/ListBox.h"
 #include "core/controls/ListView.h"
 #include "core/controls/SimpleControls.h"
@@ -146,6 +149,52 @@ TEST(TypeAhead, LettersWithinASecondMakeOnePrefixAndAPauseOrAClockGoingBackStart
     typeAhead.Type(u"c", 5000);
     typeAhead.Reset();
     EXPECT_EQ(Text(typeAhead.Type(u"h", 5100)), u"h");  // Backspace
+}
+
+// Replacing a row leaves the rows and the selection as removing it and adding the new text
+// would, and tells one change that spans the old and the new place.
+TEST(ListBox, ReplacingARowIsDeleteThenAddToldAsOneChange) {
+    struct Recorder : ControlObserver {
+        std::vector<ControlChange> changes;
+        void OnControlChanged(Control&, const ControlChange& change) override {
+            changes.push_back(change);
+        }
+    };
+    struct Case {
+        int index;
+        const char16_t* text;
+        int selected;
+    };
+    const std::vector<Text> start = {u"b", u"d", u"f", u"h"};
+    for (const Case c : {Case{0, u"g", 0}, Case{3, u"a", 3}, Case{1, u"e", 2}, Case{2, u"C", 0},
+                         Case{1, u"D", 1}, Case{2, u"z", -1}, Case{0, u"H", 3}}) {
+        SCOPED_TRACE(testing::Message() << c.index << " " << ToUtf8(c.text));
+        ListBox expected(1);
+        ListBox box(1);
+        for (ListBox* b : {&expected, &box}) {
+            b->ReplaceAll(start);
+            b->SetCurrentSelection(c.selected);
+        }
+        expected.DeleteString(c.index);
+        const int place = expected.AddString(c.text);
+        Recorder recorder;
+        box.SetObserver(&recorder);
+        EXPECT_EQ(box.ReplaceString(c.index, c.text), place);
+        ASSERT_EQ(box.Count(), expected.Count());
+        for (int i = 0; i < box.Count(); ++i)
+            EXPECT_EQ(box.GetView(i), expected.GetView(i)) << "row " << i;
+        EXPECT_EQ(box.CurrentSelection(), expected.CurrentSelection());
+        ASSERT_EQ(recorder.changes.size(), 1u);
+        EXPECT_EQ(recorder.changes[0].kind, ControlChange::Kind::rowChanged);
+        EXPECT_EQ(recorder.changes[0].first, std::min(c.index, place));
+        EXPECT_EQ(recorder.changes[0].count, std::abs(c.index - place) + 1);
+        box.SetObserver(nullptr);
+    }
+    ListBox box(1);
+    box.ReplaceAll(start);
+    EXPECT_EQ(box.ReplaceString(4, u"x"), -1);
+    EXPECT_EQ(box.ReplaceString(-1, u"x"), -1);
+    EXPECT_EQ(box.Count(), 4);
 }
 
 TEST(Slider, ClampsToItsRange) {
