@@ -53,27 +53,35 @@ ImportResult ImportWordList(Platform& platform, PairBuffer& buffer) {
         });
 }
 
+namespace {
+
+// The exchange list a path names, as Complora reads and writes it.
+const ExchangeListFormat& ExchangeFormatOf(const Text& path) {
+    return LineKindOfPath(path) == LineKind::weighted ? WeightedExchangeFormat()
+                                                      : CompletionPlainExchangeFormat();
+}
+
+}  // namespace
+
 ExportResult ExportWordList(Platform& platform, const RowStore& rows) {
     return ExportToChosenFile(
         platform, ExportDialogRequest(CompletionExchangeDialogs()), [&](const Text& path) {
-            const auto wordOf = [&](std::size_t i) { return rows.View(static_cast<int>(i), 0); };
-            if (LineKindOfPath(path) == LineKind::weighted) {
-                return FormatWeightedLines(
-                    rows.size(), wordOf,
-                    [&](std::size_t i) { return rows.View(static_cast<int>(i), 1); },
-                    platform.codePage);
-            }
-            return FormatPlainLines(rows.size(), wordOf, platform.codePage);
+            std::string bytes;
+            (void)ExchangeFormatOf(path).Write(rows, FormatContext{platform.codePage}, &bytes);
+            return bytes;
         });
 }
 
 ImportResult ImportWordList(Platform& platform, RowStore& rows) {
-    RowStore read;
-    const ImportResult result = ImportEntries(
-        platform, [&](TextView word, TextView weight) { read.AppendRow(word, weight); },
-        [&](std::size_t entries) { read.Reserve(entries, 0); });
-    if (result.outcome == ImportOutcome::imported)
-        rows = std::move(read);
+    std::string bytes;
+    const ImportResult result =
+        ImportChosenFile(platform, ImportDialogRequest(CompletionExchangeDialogs()), &bytes);
+    if (result.outcome != ImportOutcome::imported)
+        return result;
+    FileRows read;
+    (void)ExchangeFormatOf(result.path)
+        .Read(std::move(bytes), FormatContext{platform.codePage}, ReadDetail::rows, read);
+    rows = std::move(read.rows);
     return result;
 }
 

@@ -3,6 +3,7 @@
 // of the completion list for every word it takes, and the weight a line without one gets. The
 // file format and the dialog flow are core/exchange's; this holds what is Complora's own.
 
+#include "completion/CompletionFormat.h"
 #include "core/controls/RowStore.h"
 #include "core/exchange/ExchangeCommands.h"
 #include "core/pairlist/PairBuffer.h"
@@ -17,8 +18,6 @@ inline constexpr char16_t kCompletionFilter[] =
 // Both dialogs are given the default extension as a pattern, as the device programs give it.
 inline constexpr char16_t kCompletionExchangeExtension[] = u"*.cpx";
 inline constexpr char16_t kCompletionExportFileName[] = u"dyncompdict";
-// The weight of a line that carries none.
-inline constexpr char16_t kImportDefaultWeight[] = u"3";
 
 // Complora's two file dialogs.
 ExchangeDialogs CompletionExchangeDialogs();

@@ -1,8 +1,7 @@
 #pragma once
-// Complora's completion list file, \Windows\dyncompdict.dat: records of a weight byte, the
-// word's bytes and a 0x00 byte, carried in memory as rows of words and decimal weight texts
-// (a RowStore on the way to the list, or a PairBuffer). The byte layout and the reading rules are
-// written down in doc/formats/completion-list.md.
+// Complora's completion list file on the device, \Windows\dyncompdict.dat, read and written
+// through CompletionListFormat (completion/CompletionFormat.h) into and from rows of words and
+// decimal weight texts.
 //
 // This file reads and writes the list as a whole. It does not sort, validate or remove
 // duplicate words (the editor does), and it shows no message.
@@ -10,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "completion/CompletionFormat.h"
 #include "core/controls/RowStore.h"
 #include "core/pairlist/PairBuffer.h"
 #include "core/shell/DeviceFile.h"
@@ -22,34 +22,10 @@ namespace wordtools {
 
 inline constexpr char16_t CompletionListPath[] = u"\\Windows\\dyncompdict.dat";
 
-// The range of a stored weight; a weight outside it reads, and is written, as a value inside.
-inline constexpr int kMinWeight = 3;
-inline constexpr int kMaxWeight = 127;
-
-// The read rule for a weight byte: 0x03..0x7F give "3".."127"; every other byte gives "3".
-Text WeightFromByte(unsigned char byte);
-
-// The write rule for a weight text: read the way atoi reads it (so " 42x" is 42 and "abc" is
-// 0), then clamped to 3..127. The result is never 0x00, so a record always keeps its shape.
-unsigned char WeightByteFromText(TextView weight);
-
-// True iff word is not empty and every unit lies from U+0021 to U+007F, both included.
-bool IsValidCompletionWord(TextView word);
-
-// Appends one pair per complete record of bytes to out, in file order. Zero bytes where a
-// weight is expected are skipped; zero bytes right after a weight are skipped and the weight
-// carries over to the next bytes; an unterminated last record is dropped. Word bytes go
-// through codePage, so every byte 0x01..0xFF comes back unchanged from FormatCompletionList.
+// The reading and writing rules are CompletionListFormat's (completion/CompletionFormat.h); the
+// PairBuffer forms below are the same rules for callers that keep pairs.
 void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out);
-// The same, appending rows (word, weight text) straight to out in one pass over the bytes.
-void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out);
-
-// The file bytes for the pairs in buffer order. Word units that have no byte in codePage, and
-// U+0000, are written as '?'. A pair with an empty word is not written: its record would
-// merge with the next one on reading.
 std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codePage);
-// The same for rows (column 0 the word, column 1 the weight text), in row order.
-std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage);
 
 // Reads CompletionListPath and appends its pairs to buffer. found: the file was read (also
 // when it held no record); notFound or unreadable (with the file error): the buffer is

@@ -1,24 +1,26 @@
-// wordtools' text, TSV and CSV readers on arbitrary bytes (the first byte picks the kind): they
-// never fail but with a message, and a table whose every entry the kind can hold is written
-// back as bytes that read as the same entries.
+// wordtools' text, TSV and CSV kinds on arbitrary bytes (the first byte picks the kind), read and
+// written through their formats as the subcommands do: a read never fails but with a message,
+// and a table whose every entry the kind can hold is written back as bytes that read as the
+// same entries.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
+#include "FileKind.h"
 #include "TableFiles.h"
-#include "TextTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordtools;
-    static constexpr FileKind kKinds[] = {FileKind::text, FileKind::tsv, FileKind::csv};
     if (size == 0)
         return 0;
-    const FileKind kind = kKinds[data[0] % 3];
-    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    static const char* const kNames[] = {"text", "tsv", "csv"};
+    const FileKind& kind = *FileKindByName(kNames[data[0] % 3]);
+    const CodePage& codePage = CodePage::Windows1252();
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     WordTable first;
-    const Status status = ReadTextBytes(bytes, kind, &first);
+    const Status status = ReadTable(bytes, kind, codePage, &first, nullptr);
     if (!status.ok()) {
         if (status.message().empty())
             std::abort();
@@ -27,16 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first.size() != first.lines.size())
         std::abort();
     for (std::size_t i = 0; i < first.size(); ++i) {
-        if (RefusalOf(kind, first.First(i), first.Second(i), CodePage::Windows1252()))
+        if (RefusalOf(kind, first.First(i), first.Second(i), codePage))
             return 0;
     }
-    WordTable second;
-    if (!ReadTextBytes(FormatTextTable(first, kind), kind, &second).ok())
-        std::abort();
-    if (second.size() != first.size())
-        std::abort();
+    std::vector<Text> texts;
     for (std::size_t i = 0; i < first.size(); ++i) {
-        if (second.First(i) != first.First(i) || second.Second(i) != first.Second(i))
+        texts.emplace_back(first.First(i));
+        texts.emplace_back(first.Second(i));
+    }
+    WordTable second;
+    if (!ReadTable(FormatTable(first, kind, codePage), kind, codePage, &second, nullptr).ok())
+        std::abort();
+    if (2 * second.size() != texts.size())
+        std::abort();
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        if (second.First(i) != texts[2 * i] || second.Second(i) != texts[2 * i + 1])
             std::abort();
     }
     return 0;

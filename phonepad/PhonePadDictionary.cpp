@@ -1,47 +1,45 @@
 #include "phonepad/PhonePadDictionary.h"
 
-#include <algorithm>
-
 #include "core/shell/ShellOperations.h"
-#include "core/wordlist/WordLines.h"
 
 namespace wordtools {
-
-namespace {
-
-// The line break the writer puts after every word (doc/formats/phonepad-user-dictionary.md).
-constexpr char16_t kLineEnd[] = u"\r\n";
-
-// The word of a line is the line as it stands, when the word rule takes it.
-std::size_t PhonePadWordLength(TextView line) {
-    return AcceptsPhonePadWord(line) ? line.size() : 0;
-}
-
-}  // namespace
 
 bool IsPhonePadInstalled(FileSystem& files) {
     return FileExists(files, kPhonePadInstallMarker);
 }
 
-bool AcceptsPhonePadWord(TextView word) {
-    return word.size() >= 2 &&
-           std::all_of(word.begin(), word.end(), [](char16_t c) { return c >= 0x21 && c <= 0xFF; });
-}
-
 ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words) {
-    return ReadWordLines(bytes, PhonePadWordLength, words);
+    RowStore rows;
+    const ByteOrderMark mark = ParsePhonePadDictionary(std::string(bytes), rows);
+    words.reserve(words.size() + rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return mark;
 }
 
 ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows) {
-    return ReadWordLines(std::move(bytes), PhonePadWordLength, rows);
+    FileRows read;
+    (void)PhonePadFormat().Read(std::move(bytes), FormatContext{CodePage::Windows1252()},
+                                ReadDetail::rows, read);
+    if (rows.empty())
+        rows = std::move(read.rows);
+    else
+        rows.AppendStore(std::move(read.rows));
+    return read.mark;
 }
 
 std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark) {
-    return FormatWordLines(words, kLineEnd, mark);
+    RowStore rows;
+    for (const Text& word : words)
+        rows.AppendRow(word);
+    return FormatPhonePadDictionary(rows, mark);
 }
 
 std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark) {
-    return FormatWordLines(rows, kLineEnd, mark);
+    std::string bytes;
+    (void)PhonePadFormat().Write(
+        rows, FormatContext{.codePage = CodePage::Windows1252(), .mark = mark}, &bytes);
+    return bytes;
 }
 
 namespace {

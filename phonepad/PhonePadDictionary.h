@@ -16,6 +16,7 @@
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
 #include "core/wordlist/WordList.h"
+#include "phonepad/PhonePadFormat.h"
 
 namespace wordtools {
 
@@ -33,20 +34,13 @@ struct PhonePadDictionary {
 // The IsInstalled hook: true iff anything, a folder included, exists at kPhonePadInstallMarker.
 bool IsPhonePadInstalled(FileSystem& files);
 
-// The file word rule: at least 2 units, each from U+0021 to U+00FF, both included.
-bool AcceptsPhonePadWord(TextView word);
-
-// Appends the words of a dictionary file's bytes to words, in file order, and returns whether
-// the bytes began with a byte-order mark. Lines end at LF, with one CR before it dropped; a last
-// line without a line end is read; empty lines are skipped. A line is a word as it stands when
-// AcceptsPhonePadWord holds and it was not taken before (exact comparison); otherwise it is
-// dropped. The text ends at the first zero unit; an odd last byte is ignored.
+// Appends the words of a dictionary file's bytes to words, in file order, as PhonePadFormat
+// reads them, and returns whether the bytes began with a byte-order mark.
 ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words);
 // The same into rows (column 0), taking the bytes as the rows' text.
 ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows);
 
-// The file bytes for words in their order: FF FE when mark is present, then each word and
-// CR LF, in UTF-16LE.
+// The file bytes for words in their order, as PhonePadFormat writes them with mark.
 std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark);
 // The same for the rows' words (column 0) in row order.
 std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark);

@@ -1,6 +1,7 @@
 #include "phonepad/PhonePadProfile.h"
 
 #include "core/shell/ShellOperations.h"
+#include "phonepad/PhonePadFormat.h"
 
 namespace wordtools {
 
@@ -16,9 +17,7 @@ WordListProfile PhonePadProfile() {
         .menuBarId = 139,
         // Padlore's "Word:" label has an id; the other editors' has none.
         .wordLabelId = 1010,
-        .firstWordChar = 0x0021,
-        .lastWordChar = 0x00FF,
-        .fileMinWordLength = 2,
+        .wordRange = kPhonePadWordRange,
         .minWordLength = 2,
         .lengthMessage = u"Please use words that are more than 1 character in length.",
         .saveQuestion = u"Are you sure you want to overwrite the dictionary for PhonePad?",

@@ -1,7 +1,7 @@
 #pragma once
 // Padlore's values for the single-column list editor: menu, word rules and their messages,
-// questions, file-dialog settings, version and About text. The file word rule itself is
-// AcceptsPhonePadWord (phonepad/PhonePadDictionary.h), whose range the profile's matches.
+// questions, file-dialog settings, version and About text. The word range is the file's
+// (kPhonePadWordRange, phonepad/PhonePadFormat.h).
 
 #include "core/text/Text.h"
 #include "core/wordlist/WordListProfile.h"

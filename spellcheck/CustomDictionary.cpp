@@ -1,7 +1,8 @@
 #include "spellcheck/CustomDictionary.h"
 
-#include "core/exchange/PlainWordFile.h"
 #include "core/shell/RegistryPath.h"
+#include "core/wordlist/PlainWordFile.h"
+#include "spellcheck/CustomDictionaryFormat.h"
 
 namespace wordtools {
 
@@ -58,7 +59,16 @@ LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
 
 LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, RowStore& rows) {
-    return LoadWords(files, codePage, dictionary, rows);
+    rows = RowStore();
+    std::string bytes;
+    const LoadResult result = ReadDeviceFile(files, dictionary.path, &bytes);
+    if (result.outcome != LoadOutcome::found)
+        return result;
+    FileRows read;
+    (void)CustomDictionaryFormat().Read(std::move(bytes), FormatContext{codePage}, ReadDetail::rows,
+                                        read);
+    rows = std::move(read.rows);
+    return result;
 }
 
 SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
@@ -68,7 +78,11 @@ SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
 
 SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, const RowStore& rows) {
-    return SaveWords(files, codePage, dictionary, rows);
+    if (rows.empty())
+        return WriteOrDeleteDeviceFile(files, dictionary.path, {}, ListContent::empty);
+    std::string bytes;
+    (void)CustomDictionaryFormat().Write(rows, FormatContext{codePage}, &bytes);
+    return WriteOrDeleteDeviceFile(files, dictionary.path, bytes, ListContent::entries);
 }
 
 }  // namespace wordtools

@@ -36,7 +36,7 @@ struct CustomDictionary {
 bool LocateCustomDictionary(Registry& registry, const CodePage& codePage,
                             CustomDictionary& dictionary);
 
-// The plain word file (core/exchange/PlainWordFile.h), which the TouchPal plainWords layout
+// The plain word file (core/wordlist/PlainWordFile.h), which the TouchPal plainWords layout
 // shares. Appends the words of a custom dictionary's bytes to words, in file order: every run of
 // bytes that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
 // codePage. No word rule and no repeat test: a word twice in the file is twice in words.

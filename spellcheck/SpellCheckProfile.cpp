@@ -1,5 +1,7 @@
 #include "spellcheck/SpellCheckProfile.h"
 
+#include "spellcheck/CustomDictionaryFormat.h"
+
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -14,10 +16,8 @@ WordListProfile SpellCheckProfile() {
     return {
         .caption = u"Orthex",
         .menuBarId = 137,
-        // Imported and typed words only.
-        .firstWordChar = 0x0021,
-        .lastWordChar = 0x007F,
-        .fileMinWordLength = 1,
+        // Imported and typed words only: the file's reader applies no word rule.
+        .wordRange = kCustomDictionaryWordRange,
         .minWordLength = 4,
         .lengthMessage = u"Please use words that are more than 3 characters in length.",
         .saveQuestion = u"Are you sure you want to overwrite the custom dictionary?",

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/exchange/PlainWordFile.h"
 #include "core/shell/RegistryPath.h"
-#include "core/wordlist/WordLines.h"
+#include "core/wordlist/PlainWordFile.h"
 
 namespace wordtools {
 
@@ -34,15 +33,27 @@ Text FromDeviceRoot(TextView folder) {
     return path;
 }
 
-// The length of a line's word when the word rule takes it, else 0.
-std::size_t TouchPalWordLength(TextView line) {
-    const TextView word = TouchPalWordOfLine(line);
-    return AcceptsTouchPalWord(word) ? word.size() : 0;
+// The format of a location's layout.
+const FileFormat& FormatOf(TouchPalFileKind kind) {
+    return kind == TouchPalFileKind::unicodeWeighted ? TouchPalUnicodeFormat()
+                                                     : TouchPalPlainFormat();
 }
 
-// The line end the writer puts after every word: the weight, then LF.
-constexpr TextView kWeightedLineEnd = u" 4\n";
-static_assert(kWeightedLineEnd.substr(1, 1) == TextView(kTouchPalWrittenWeight));
+// The words of rows, for the callers that keep a word list.
+WordList WordsOf(const RowStore& rows) {
+    WordList words;
+    words.reserve(rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return words;
+}
+
+RowStore RowsOf(const WordList& words) {
+    RowStore rows;
+    for (const Text& word : words)
+        rows.AppendRow(word);
+    return rows;
+}
 
 }  // namespace
 
@@ -68,30 +79,34 @@ bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
     return true;
 }
 
-bool AcceptsTouchPalWord(TextView word) {
-    return !word.empty() &&
-           std::all_of(word.begin(), word.end(), [](char16_t c) { return c >= 0x21 && c <= 0x7F; });
-}
-
-TextView TouchPalWordOfLine(TextView line) {
-    const std::size_t space = line.rfind(u' ');
-    return space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
-}
-
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
-    return ReadWordLines(bytes, TouchPalWordLength, words);
+    RowStore rows;
+    const ByteOrderMark mark = ParseUnicodeWeightedWords(std::string(bytes), rows);
+    const WordList read = WordsOf(rows);
+    words.insert(words.end(), read.begin(), read.end());
+    return mark;
 }
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows) {
-    return ReadWordLines(std::move(bytes), TouchPalWordLength, rows);
+    FileRows read;
+    (void)TouchPalUnicodeFormat().Read(std::move(bytes), FormatContext{CodePage::Windows1252()},
+                                       ReadDetail::rows, read);
+    if (rows.empty())
+        rows = std::move(read.rows);
+    else
+        rows.AppendStore(std::move(read.rows));
+    return read.mark;
 }
 
 std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark) {
-    return FormatWordLines(rows, kWeightedLineEnd, mark);
+    std::string bytes;
+    (void)TouchPalUnicodeFormat().Write(
+        rows, FormatContext{.codePage = CodePage::Windows1252(), .mark = mark}, &bytes);
+    return bytes;
 }
 
 std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark) {
-    return FormatWordLines(words, kWeightedLineEnd, mark);
+    return FormatUnicodeWeightedWords(RowsOf(words), mark);
 }
 
 void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words) {
@@ -104,43 +119,31 @@ std::string FormatPlainWords(const WordList& words, const CodePage& codePage) {
 
 namespace {
 
-// The plainWords layout is the plain word file, for the rows as for a word list.
-void ParsePlainWords(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
-    ParsePlainWordFile(bytes, codePage, rows);
-}
-
-std::string FormatPlainWords(const RowStore& rows, const CodePage& codePage) {
-    return FormatPlainWordFile(rows, codePage);
-}
-
-template <class Words>
-LoadResult LoadWords(FileSystem& files, const CodePage& codePage, TouchPalDictionary& dictionary,
-                     Words& words) {
-    words = Words();
+LoadResult LoadRows(FileSystem& files, const CodePage& codePage, TouchPalDictionary& dictionary,
+                    RowStore& rows) {
+    rows = RowStore();
     dictionary.hadByteOrderMark = false;
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, dictionary.location.path, &bytes);
     if (result.outcome != LoadOutcome::found)
         return result;
-    if (dictionary.location.kind == TouchPalFileKind::unicodeWeighted) {
-        dictionary.hadByteOrderMark =
-            ParseUnicodeWeightedWords(std::move(bytes), words) == ByteOrderMark::present;
-    } else {
-        ParsePlainWords(bytes, codePage, words);
-    }
+    FileRows read;
+    (void)FormatOf(dictionary.location.kind)
+        .Read(std::move(bytes), FormatContext{codePage}, ReadDetail::rows, read);
+    rows = std::move(read.rows);
+    dictionary.hadByteOrderMark = read.mark == ByteOrderMark::present;
     return result;
 }
 
-template <class Words>
-SaveResult SaveWords(FileSystem& files, const CodePage& codePage,
-                     const TouchPalDictionary& dictionary, const Words& words) {
-    if (words.empty())
+SaveResult SaveRows(FileSystem& files, const CodePage& codePage,
+                    const TouchPalDictionary& dictionary, const RowStore& rows) {
+    if (rows.empty())
         return WriteOrDeleteDeviceFile(files, dictionary.location.path, {}, ListContent::empty);
-    const std::string bytes =
-        dictionary.location.kind == TouchPalFileKind::unicodeWeighted
-            ? FormatUnicodeWeightedWords(words, dictionary.hadByteOrderMark ? ByteOrderMark::present
-                                                                            : ByteOrderMark::absent)
-            : FormatPlainWords(words, codePage);
+    const FormatContext context{
+        .codePage = codePage,
+        .mark = dictionary.hadByteOrderMark ? ByteOrderMark::present : ByteOrderMark::absent};
+    std::string bytes;
+    (void)FormatOf(dictionary.location.kind).Write(rows, context, &bytes);
     return WriteOrDeleteDeviceFile(files, dictionary.location.path, bytes, ListContent::entries);
 }
 
@@ -148,22 +151,25 @@ SaveResult SaveWords(FileSystem& files, const CodePage& codePage,
 
 LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   TouchPalDictionary& dictionary, WordList& words) {
-    return LoadWords(files, codePage, dictionary, words);
+    RowStore rows;
+    const LoadResult result = LoadRows(files, codePage, dictionary, rows);
+    words = WordsOf(rows);
+    return result;
 }
 
 LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   TouchPalDictionary& dictionary, RowStore& rows) {
-    return LoadWords(files, codePage, dictionary, rows);
+    return LoadRows(files, codePage, dictionary, rows);
 }
 
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   const TouchPalDictionary& dictionary, const WordList& words) {
-    return SaveWords(files, codePage, dictionary, words);
+    return SaveRows(files, codePage, dictionary, RowsOf(words));
 }
 
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   const TouchPalDictionary& dictionary, const RowStore& rows) {
-    return SaveWords(files, codePage, dictionary, rows);
+    return SaveRows(files, codePage, dictionary, rows);
 }
 
 }  // namespace wordtools

@@ -19,6 +19,7 @@
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
 #include "core/wordlist/WordList.h"
+#include "touchpal/TouchPalFormat.h"
 
 namespace wordtools {
 
@@ -29,9 +30,6 @@ inline constexpr char16_t kTouchPalUnicodeWeightedFileName[] = u"\\Surfaces\\eng
 inline constexpr char16_t kTouchPalPlainWordsKey[] = u"Software\\Apps\\CooTek TouchPal";
 inline constexpr char16_t kTouchPalPlainWordsFileName[] = u"\\engdict_usr.txt";
 inline constexpr char16_t kTouchPalInstallDirValue[] = u"InstallDir";
-
-// The weight every line of a UTF-16 dictionary is written with; the weights read are dropped.
-inline constexpr char16_t kTouchPalWrittenWeight[] = u"4";
 
 enum class TouchPalFileKind {
     unicodeWeighted,  // UTF-16LE, "word weight" LF per line
@@ -65,13 +63,6 @@ std::optional<TouchPalLocation> FindTouchPalLocation(Registry& registry, const C
 bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
                          TouchPalDictionary& dictionary);
 
-// The word rule of a UTF-16 dictionary's lines: not empty, every unit from U+0021 to U+007F.
-bool AcceptsTouchPalWord(TextView word);
-
-// The word of a unicodeWeighted line: the line cut at its last space when that lies at
-// position 1 or later, else the whole line. The weight after the space is not kept.
-TextView TouchPalWordOfLine(TextView line);
-
 // Appends the words of a unicodeWeighted file's bytes to words, in file order, and returns
 // whether the bytes began with a byte-order mark. Lines end at LF, with one CR before it
 // dropped; a last line without a line end is read; empty lines are skipped. A line is cut at
@@ -88,7 +79,7 @@ std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark
 // The same for the rows' words (column 0) in row order.
 std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark);
 
-// The plain word file (core/exchange/PlainWordFile.h), which the custom dictionary shares.
+// The plain word file (core/wordlist/PlainWordFile.h), which the custom dictionary shares.
 // Appends the words of a plainWords file's bytes to words, in file order: every run of bytes
 // that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
 // codePage. No word rule and no repeat test: every run becomes a word.

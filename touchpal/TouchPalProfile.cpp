@@ -1,6 +1,7 @@
 #include "touchpal/TouchPalProfile.h"
 
 #include "core/shell/ShellOperations.h"
+#include "touchpal/TouchPalFormat.h"
 
 namespace wordtools {
 
@@ -16,9 +17,7 @@ WordListProfile TouchPalProfile() {
     return {
         .caption = u"Keyweave",
         .menuBarId = 137,
-        .firstWordChar = 0x0021,
-        .lastWordChar = 0x007F,
-        .fileMinWordLength = 1,
+        .wordRange = kTouchPalWordRange,
         .minWordLength = 2,
         .lengthMessage = u"Please use words that are more than 1 character in length.",
         .saveQuestion = u"Are you sure you want to overwrite the custom dictionary?",

@@ -46,6 +46,11 @@ LineKind LineKindOfPath(TextView path) {
 }
 
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage) {
+    bool cut = false;
+    return DecodeExchangeText(bytes, codePage, &cut);
+}
+
+Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage, bool* cutOut) {
     Text text;
     bool cut = false;
     if (bytes.starts_with("\xFF\xFE")) {
@@ -75,6 +80,7 @@ Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage) {
         const std::size_t lineEnd = text.rfind(u'\n');
         text.resize(lineEnd == Text::npos ? 0 : lineEnd + 1);
     }
+    *cutOut = cut;
     return text;
 }
 

@@ -35,6 +35,8 @@ LineKind LineKindOfPath(TextView path);
 // EF BB BF, UTF-8; otherwise the device's code page. The text ends at its first zero unit (or
 // byte); when anything but zeros follows that unit, the line it cuts short is dropped too.
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage);
+// The same, setting *cut when a zero unit cut the text short (more than zeros after it).
+Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage, bool* cut);
 
 // Calls f(line, number) with each line of text as SplitExchangeLines gives them, without
 // collecting them; number counts every line from 1, empty ones included, as an editor numbers

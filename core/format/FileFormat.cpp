@@ -84,6 +84,17 @@ bool ClaimsFile(const FileFormat& format, std::string_view path, std::string_vie
     return named && format.TestFirstBytes(head) != FirstBytes::mismatch;
 }
 
+std::optional<Refusal> CodePageRefusal(TextView text, const CodePage& codePage) {
+    for (const char16_t c : text) {
+        if (c == 0 || !codePage.CanRepresent(TextView(&c, 1))) {
+            return Refusal{Refusal::Effect::changed,
+                           QuoteForMessage(TextView(&c, 1)) + " has no byte in code page " +
+                               std::to_string(codePage.number()) + "; it would be written as ?"};
+        }
+    }
+    return std::nullopt;
+}
+
 std::string QuoteForMessage(TextView text) {
     std::string out = "\"";
     std::size_t run = 0;  // the start of the units not yet converted, whole, so pairs stay pairs

@@ -82,6 +82,9 @@ struct FormatContext {
     // What an empty second column of a row stands for when written (a weighted kind's rows made
     // from a list without weights write "3" without a copy of their rows). Empty: as it stands.
     TextView emptySecond = {};
+    // Write only: the shape of the rows written (a text table writes a second column when
+    // they have one).
+    Shape rowShape = Shape::words;
     // Write only: the mark a UTF-16 kind with an optional mark is written with.
     ByteOrderMark mark = ByteOrderMark::absent;
     // Write only: the bytes of the file being replaced, or empty. A kind that keeps parts of
@@ -193,6 +196,11 @@ public:
 // and takes the first that claims the file.
 [[nodiscard]] bool ClaimsFile(const FileFormat& format, std::string_view path,
                               std::string_view head);
+
+// The refusal of the ANSI kinds: nothing when codePage has a byte for every unit of text;
+// otherwise changed, since the first unit without a byte (U+0000 among them, which would end
+// the text for a reader) is written as '?'.
+[[nodiscard]] std::optional<Refusal> CodePageRefusal(TextView text, const CodePage& codePage);
 
 // A text quoted for messages: in double quotes, as UTF-8, with every unit below U+0020 and
 // U+007F written as \xNN.

@@ -15,6 +15,13 @@ namespace {
 
 using Taken = FirstOccurrenceSet<LetterCase::exact>;
 
+// A line of a part: where it starts, its length and its line within the part.
+struct PartLine {
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t line;
+};
+
 // The words one part of the text gives: where each starts, its length and its hash.
 struct PartWords {
     std::vector<std::uint32_t> offsets;
@@ -24,6 +31,13 @@ struct PartWords {
     std::vector<std::vector<std::uint32_t>> byShare;
     // True iff a U+0000 unit ended the text in this part.
     bool ended = false;
+    // Reported reads only: the line of each word, counted from 0 within the part; the lines
+    // that gave no word (where they start, their length and line); the lines the next save
+    // changes; and the line ends the part holds.
+    std::vector<std::uint32_t> lines;
+    std::vector<PartLine> refused;
+    std::vector<PartLine> changed;
+    std::uint32_t lineEnds = 0;
 };
 
 // Which of shares cores looks for the repeats of a word of this hash: its high half decides,
@@ -32,9 +46,11 @@ unsigned ShareOf(std::uint64_t hash, unsigned shares) {
     return static_cast<unsigned>(((hash >> 32) * shares) >> 32);
 }
 
-// Reads the lines of units [start, end) of text into words.
-void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWordLength wordLength,
-              unsigned shares, PartWords& words) {
+// Reads the lines of units [start, end) of text into words; with report, also where each
+// line is and what the rule does to it.
+void ReadPart(const char16_t* text, std::size_t start, std::size_t end, const WordLineRule& rule,
+              bool report, unsigned shares, PartWords& words) {
+    const LineWordLength wordLength = rule.wordLength;
     words.byShare.resize(shares);
     // A line of a word takes a few units at least.
     const std::size_t expected = (end - start) / 6 + 1;
@@ -52,6 +68,15 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWord
         if (last > start) {
             const TextView line(text + start, last - start);
             const std::size_t length = std::min(wordLength(line), line.size());
+            const PartLine at{static_cast<std::uint32_t>(start),
+                              static_cast<std::uint32_t>(line.size()), words.lineEnds};
+            if (report && length == 0)
+                words.refused.push_back(at);
+            if (report && length > 0) {
+                words.lines.push_back(words.lineEnds);
+                if (rule.changedOnSave != nullptr && rule.changedOnSave(line, length))
+                    words.changed.push_back(at);
+            }
             if (length > 0) {
                 words.offsets.push_back(static_cast<std::uint32_t>(start));
                 words.lengths.push_back(static_cast<std::uint32_t>(length));
@@ -63,6 +88,7 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWord
         }
         if (words.ended)
             return;
+        words.lineEnds += lineEnd < end ? 1 : 0;
         start = lineEnd + 1;
     }
 }
@@ -71,8 +97,9 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, LineWord
 // words are looked at side by side: each core walks the words of its share in file order and
 // takes them into a table of its own, small enough for its caches, so every word is compared
 // with the earlier words of equal hash, as one table would compare it.
+// With earlier, each word that is not the first of its text gets the index of the first.
 std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartWords>& words,
-                                   unsigned shares) {
+                                   unsigned shares, std::vector<std::uint32_t>* earlier) {
     std::vector<std::size_t> base{0};  // the first word of each part, counted over all parts
     for (const PartWords& part : words)
         base.push_back(base.back() + part.offsets.size());
@@ -84,6 +111,8 @@ std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartW
         return TextView(text + words[part].offsets[i], words[part].lengths[i]);
     };
     std::vector<char> kept(count, 0);
+    if (earlier != nullptr)
+        earlier->assign(count, 0);
     RunSideBySide(shares, [&](unsigned share) {
         std::size_t mine = 0;
         for (const PartWords& part : words)
@@ -97,9 +126,13 @@ std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartW
                 if (k + kAhead < own.size())
                     taken.Prefetch(hashes[own[k + kAhead]]);
                 const std::size_t candidate = base[p] + own[k];
-                if (taken.Insert(wordOf(candidate), hashes[own[k]],
-                                 static_cast<std::uint32_t>(candidate), wordOf))
+                const std::uint32_t first =
+                    taken.FindOrInsert(wordOf(candidate), hashes[own[k]],
+                                       static_cast<std::uint32_t>(candidate), wordOf);
+                if (first == Taken::kNone)
                     kept[candidate] = 1;
+                else if (earlier != nullptr)
+                    (*earlier)[candidate] = first;
             }
         }
     });
@@ -108,9 +141,13 @@ std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartW
 
 }  // namespace
 
-ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows) {
+void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detail, FileRows& out) {
+    out = FileRows();
+    const bool report = detail == ReadDetail::findings;
     const bool marked = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
                         static_cast<unsigned char>(bytes[1]) == 0xFE;
+    const bool oddByte = bytes.size() % 2 == 1;
+    const std::size_t byteCount = bytes.size();
     // An odd last byte is no unit; a record counts units in 32 bits, so a longer file is read
     // up to there.
     const std::size_t units =
@@ -132,31 +169,97 @@ ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowSto
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<PartWords> words(pieces);
     RunSideBySide(pieces, [&](unsigned k) {
-        ReadPart(text, starts[k], starts[k + 1], wordLength, pieces, words[k]);
+        ReadPart(text, starts[k], starts[k + 1], rule, report, pieces, words[k]);
     });
 
     std::size_t last = 0;  // the parts up to the one the text ends in
     while (last + 1 < pieces && !words[last].ended)
         ++last;
     words.resize(last + 1);
-    const std::vector<char> kept = FirstOccurrences(text, words, pieces);
+    std::vector<std::uint32_t> earlier;
+    const std::vector<char> kept =
+        FirstOccurrences(text, words, pieces, report ? &earlier : nullptr);
     std::size_t count = 0;
     for (const char keep : kept)
         count += keep != 0 ? 1 : 0;
     read.Reserve(count, 0);
+    if (report)
+        out.lines.reserve(count);
+    std::vector<std::uint32_t> lineOf;  // reported reads: the file line of every candidate
+    std::uint32_t firstLine = 1;        // of the part at hand
     std::size_t candidate = 0;
     for (const PartWords& part : words) {
         for (std::size_t i = 0; i < part.offsets.size(); ++i, ++candidate) {
-            if (kept[candidate] != 0)
+            if (report)
+                lineOf.push_back(firstLine + part.lines[i]);
+            if (kept[candidate] != 0) {
                 read.CommitAdoptedRow(part.offsets[i], part.lengths[i], 0);
+                if (report)
+                    out.lines.push_back(lineOf.back());
+            }
+        }
+        firstLine += part.lineEnds;
+    }
+    if (report) {
+        const auto add = [&](Finding::Effect effect, std::uint64_t line, std::string what,
+                             std::string_view why) {
+            out.findings.push_back(
+                {effect, Finding::Place::line, line, std::move(what), std::string(why)});
+        };
+        std::uint32_t partLine = 1;
+        candidate = 0;
+        for (const PartWords& part : words) {
+            for (const PartLine& at : part.refused) {
+                add(Finding::Effect::dropped, partLine + at.line,
+                    QuoteForMessage(TextView(text + at.offset, at.length)), rule.dropped);
+            }
+            for (const PartLine& at : part.changed) {
+                add(Finding::Effect::changed, partLine + at.line,
+                    QuoteForMessage(TextView(text + at.offset, at.length)), rule.changed);
+            }
+            for (std::size_t i = 0; i < part.offsets.size(); ++i, ++candidate) {
+                if (kept[candidate] != 0)
+                    continue;
+                // The repeat's whole line, as the file holds it, up to its line end.
+                std::size_t end = part.offsets[i];
+                while (end < units && text[end] != u'\n' && text[end] != u'\0')
+                    ++end;
+                if (end > part.offsets[i] && text[end - 1] == u'\r')
+                    --end;
+                add(Finding::Effect::dropped, lineOf[candidate],
+                    QuoteForMessage(TextView(text + part.offsets[i], end - part.offsets[i])),
+                    "a repeat of line " + std::to_string(lineOf[earlier[candidate]]) +
+                        " (the reader takes a word once)");
+            }
+            partLine += part.lineEnds;
+        }
+        std::stable_sort(out.findings.begin(), out.findings.end(),
+                         [](const Finding& a, const Finding& b) { return a.number < b.number; });
+        // A zero unit ends the text; what follows it is lost when it is more than zeros.
+        const std::size_t first = marked ? 1 : 0;
+        char16_t* const zero = std::find(text + first, text + units, u'\0');
+        if (std::any_of(zero, text + units, [](char16_t c) { return c != 0; })) {
+            const auto line = 1 + static_cast<std::uint64_t>(std::count(text + first, zero, u'\n'));
+            add(Finding::Effect::dropped, line, "everything after U+0000",
+                "the text ends at its first zero unit");
+        } else if (oddByte) {
+            out.findings.push_back({Finding::Effect::dropped, Finding::Place::byte, byteCount,
+                                    "the odd last byte",
+                                    "a UTF-16 file is read two bytes at a time"});
         }
     }
-    if (rows.empty()) {
-        rows = std::move(read);
-    } else {
-        rows.AppendStore(std::move(read));
-    }
-    return marked ? ByteOrderMark::present : ByteOrderMark::absent;
+    out.rows = std::move(read);
+    out.mark = marked ? ByteOrderMark::present : ByteOrderMark::absent;
+}
+
+ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows) {
+    FileRows read;
+    ReadWordLines(std::move(bytes), WordLineRule{wordLength}, ReadDetail::rows, read);
+    if (rows.empty())
+        rows = std::move(read.rows);
+    else
+        rows.AppendStore(std::move(read.rows));
+    return read.mark;
 }
 
 ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/controls/RowStore.h"
+#include "core/format/FileFormat.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
 #include "core/wordlist/WordList.h"
@@ -21,6 +22,24 @@ namespace wordtools {
 // The length of a line's word, which begins the line; 0 when the line gives no word. Called
 // from several threads at once, so it must only read.
 using LineWordLength = std::size_t (*)(TextView line);
+
+// What a format of one word a line makes of each line.
+struct WordLineRule {
+    LineWordLength wordLength;
+    // Why a line that gives no word is dropped, for the findings.
+    std::string_view dropped = {};
+    // True iff the next save writes the line of a word it keeps otherwise than the file holds
+    // it (a weight it does not keep), and why; null when it never does. Only reads.
+    bool (*changedOnSave)(TextView line, std::size_t wordLength) = nullptr;
+    std::string_view changed = {};
+};
+
+// Replaces out by the words of a UTF-16LE file's bytes, read as below under rule, with
+// out.mark. With ReadDetail::findings, out.lines and out.findings hold the line of each word,
+// and each line the rule refuses, each repeat (naming the line it repeats), each line the next
+// save changes and the text after a zero unit that cuts it short, in file order; an odd last
+// byte is reported too. The bytes become the rows' text.
+void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detail, FileRows& out);
 
 // Appends to rows (column 0) the words of a UTF-16LE file's bytes, in file order, and returns
 // whether the bytes began with FF FE (the mark is not part of the text). The text ends at its

@@ -2,6 +2,7 @@
 
 #include "core/exchange/ExchangeCommands.h"
 #include "core/exchange/ExchangeFile.h"
+#include "core/exchange/ExchangeFormat.h"
 #include "core/shell/ShellOperations.h"
 
 namespace wordtools {
@@ -228,17 +229,13 @@ void WordListDialog::Import() {
         return;
     }
     WaitCursor wait(platform_.prompter);
-    const Text text = DecodeExchangeText(bytes, platform_.codePage);
-    const std::vector<ExchangeEntry> entries =
-        ReadExchangeEntries(text, LineKindOfPath(result.path),
-                            [this](TextView word) { return AcceptsWord(profile_, word); });
-    RowStore rows;
-    std::size_t units = 0;
-    for (const ExchangeEntry& entry : entries)
-        units += entry.word.size();
-    rows.Reserve(entries.size(), units);
-    for (const ExchangeEntry& entry : entries)
-        rows.AppendRow(entry.word);
+    // The exchange list as this editor reads it: plain or weighted lines by the path, its own
+    // word rule, no weights kept.
+    const ExchangeListFormat format(
+        {.lines = LineKindOfPath(result.path), .word = profile_.wordRange});
+    FileRows read;
+    (void)format.Read(std::move(bytes), FormatContext{platform_.codePage}, ReadDetail::rows, read);
+    RowStore rows = std::move(read.rows);
     SetModified(true);
     FillListControl(std::move(rows));
 }

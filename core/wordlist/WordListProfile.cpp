@@ -6,12 +6,12 @@ namespace wordtools {
 
 bool InWordRange(const WordListProfile& profile, TextView text) {
     return std::all_of(text.begin(), text.end(), [&profile](char16_t c) {
-        return c >= profile.firstWordChar && c <= profile.lastWordChar;
+        return c >= profile.wordRange.first && c <= profile.wordRange.last;
     });
 }
 
 bool AcceptsWord(const WordListProfile& profile, TextView word) {
-    return !word.empty() && word.size() >= profile.fileMinWordLength && InWordRange(profile, word);
+    return profile.wordRange.Accepts(word);
 }
 
 }  // namespace wordtools

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "core/format/FileFormat.h"
 #include "core/text/Text.h"
 
 namespace wordtools {
@@ -16,12 +17,9 @@ struct WordListProfile {
     // The "Word:" label's control number; 0 where the label has none.
     int wordLabelId = 0;
 
-    // Every unit of a word lies in firstWordChar..lastWordChar, both included (typed words,
-    // imported words and the words of the Unicode device files).
-    char16_t firstWordChar = 0x0021;
-    char16_t lastWordChar = 0x007F;
-    // The shortest word AcceptsWord takes (imports, device files).
-    std::size_t fileMinWordLength = 1;
+    // The letters of a word and the shortest word AcceptsWord takes (typed words, imported
+    // words): the rule of the tool's file format (its FileFormat::WordRule), never a copy.
+    WordRange wordRange;
     // The shortest word that may be typed in, and what a shorter one is answered with.
     std::size_t minWordLength = 2;
     Text lengthMessage;
@@ -43,7 +41,7 @@ struct WordListProfile {
     Text (*aboutText)() = nullptr;
 };
 
-// True iff word holds at least profile.fileMinWordLength units and every unit, taken as an
+// True iff word holds at least profile.wordRange.minLength units and every unit, taken as an
 // unsigned 16-bit value, lies in the profile's range. An empty word fails.
 bool AcceptsWord(const WordListProfile& profile, TextView word);
 

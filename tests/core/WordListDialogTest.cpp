@@ -30,9 +30,7 @@ WordListProfile TestProfile() {
     WordListProfile p;
     p.caption = u"Wordy";
     p.menuBarId = 150;
-    p.firstWordChar = 0x21;
-    p.lastWordChar = 0xFF;
-    p.fileMinWordLength = 1;
+    p.wordRange = {0x21, 0xFF, 1};
     p.minWordLength = 3;
     p.lengthMessage = kLengthMessage;
     p.saveQuestion = kSaveQuestion;

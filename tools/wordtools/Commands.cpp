@@ -12,7 +12,6 @@
 
 #include "FileKind.h"
 #include "ProgressBar.h"
-#include "SaveCheck.h"
 #include "TableFiles.h"
 #include "TextTables.h"
 #include "core/controls/SideBySide.h"
@@ -126,48 +125,49 @@ bool ChooseCodePage(const CommonOptions& options, const CodePage** out) {
     return *out != nullptr;
 }
 
-// The kind given by name, or told by the file's name; nothing (after a message) otherwise.
-std::optional<FileKind> KindFor(const std::string& given, const std::string& path,
-                                const char* option) {
+// The kind given by name, or told by the file's name; null (after a message) otherwise.
+const FileKind* KindFor(const std::string& given, const std::string& path, const char* option) {
     if (!given.empty()) {
-        const std::optional<FileKind> kind = FileKindByName(given);
-        if (!kind)
+        const FileKind* kind = FileKindByName(given);
+        if (kind == nullptr)
             Error(std::string(option) + " " + given + ": no such kind (see --help).");
         return kind;
     }
-    const std::optional<FileKind> kind = FileKindOfPath(path);
-    if (!kind)
+    const FileKind* kind = FileKindOfPath(path);
+    if (kind == nullptr)
         Error(NameOf(path) + ": its name does not tell its kind; give " + option + ".");
     return kind;
 }
 
-// Reads path as kind into table; false after a message naming the file.
-bool ReadFileTable(Files& files, const std::string& path, FileKind kind, const CodePage& codePage,
-                   WordTable* table, std::string* bytesOut = nullptr) {
+// Reads path as kind into table, with the read's findings; false after a message naming the
+// file.
+bool ReadFileTable(Files& files, const std::string& path, const FileKind& kind,
+                   const CodePage& codePage, WordTable* table, std::vector<Finding>* findings,
+                   std::string* bytesOut = nullptr) {
     std::string bytes;
     const Status read = files.Read(path, &bytes);
     if (!read.ok()) {
         Error(read.message());
         return false;
     }
-    const Status parsed = ReadTable(bytes, kind, codePage, table);
+    if (bytesOut != nullptr)
+        *bytesOut = bytes;
+    const Status parsed = ReadTable(std::move(bytes), kind, codePage, table, findings);
     if (!parsed.ok()) {
         Error(NameOf(path) + ": " + parsed.message());
         return false;
     }
-    if (bytesOut != nullptr)
-        *bytesOut = std::move(bytes);
     return true;
 }
 
 // Reads an input of convert or merge: as ReadFileTable, without a text table's header line
 // when options.header asks so.
 bool ReadInputTable(Files& files, const CommonOptions& options, const std::string& path,
-                    FileKind kind, const CodePage& codePage, WordTable* table,
-                    std::string* bytesOut = nullptr) {
-    if (!ReadFileTable(files, path, kind, codePage, table, bytesOut))
+                    const FileKind& kind, const CodePage& codePage, WordTable* table,
+                    std::vector<Finding>* findings, std::string* bytesOut = nullptr) {
+    if (!ReadFileTable(files, path, kind, codePage, table, findings, bytesOut))
         return false;
-    if (!options.header || IsDeviceKind(kind) || table->size() == 0)
+    if (!options.header || kind.format->IsDeviceKind() || table->size() == 0)
         return true;
     WordTable entries = table->EmptyCopy();
     entries.Reserve(table->size() - 1, table->rows.liveUnits());
@@ -197,7 +197,7 @@ std::string CountText(std::size_t count) {
 
 // Checks every entry against what target holds. Prints each refusal; with force, entries that
 // would be dropped are removed and true is returned; without, false (nothing may be written).
-bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePage,
+bool ApplyTargetRules(WordTable& table, const FileKind& target, const CodePage& codePage,
                       const std::string& source, bool force) {
     // Checked in parts side by side; the refusals are reported in file order.
     const unsigned parts = SideBySideParts(table.size());
@@ -217,9 +217,9 @@ bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePag
             ++refused;
             const bool dropped = refusal.effect == Refusal::Effect::dropped;
             Error(NameOf(source) + ":" + std::to_string(table.lines[i]) + ": " +
-                  (dropped ? "dropped" : "changed") + ": " + Quote(table.First(i)) +
-                  (table.shape == Shape::words ? "" : " " + Quote(table.Second(i))) + ": " +
-                  refusal.rule + ".");
+                  (dropped ? "dropped" : "changed") + ": " + QuoteForMessage(table.First(i)) +
+                  (table.shape == Shape::words ? "" : " " + QuoteForMessage(table.Second(i))) +
+                  ": " + refusal.rule + ".");
             if (dropped)
                 keep[i] = false;
         }
@@ -228,7 +228,8 @@ bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePag
         return true;
     if (!force) {
         Error(CountText(refused) + " cannot be held as they are by the kind " +
-              InfoOf(target).name + "; nothing was written (--force writes what it can hold).");
+              std::string(target.name) +
+              "; nothing was written (--force writes what it can hold).");
         return false;
     }
     WordTable kept = table.EmptyCopy();
@@ -242,7 +243,7 @@ bool ApplyTargetRules(WordTable& table, FileKind target, const CodePage& codePag
 
 // A text table's second column with content is not dropped silently: it may hold the correct
 // words. Without force, nothing is written.
-bool FitForTarget(WordTable& table, FileKind target, const std::string& source, bool force) {
+bool FitForTarget(WordTable& table, const FileKind& target, const std::string& source, bool force) {
     bool dropped = false;
     const Status fit = FitToShape(table, target, &dropped);
     if (!fit.ok()) {
@@ -250,14 +251,14 @@ bool FitForTarget(WordTable& table, FileKind target, const std::string& source, 
         return false;
     }
     if (dropped && !force) {
-        Error(NameOf(source) + ": the kind " + std::string(InfoOf(target).name) +
+        Error(NameOf(source) + ": the kind " + std::string(target.name) +
               " holds words only: the second column would be lost; nothing was written "
               "(--force drops it).");
         return false;
     }
     if (dropped)
         Error(NameOf(source) + ": the second column is dropped: the kind " +
-              std::string(InfoOf(target).name) + " holds words only.");
+              std::string(target.name) + " holds words only.");
     return true;
 }
 
@@ -267,22 +268,22 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
     const CodePage* codePage = nullptr;
     if (!ChooseCodePage(options, &codePage))
         return kExitUsage;
-    const std::optional<FileKind> kind = KindFor(options.kind, file, "--kind");
-    if (!kind)
+    const FileKind* kind = KindFor(options.kind, file, "--kind");
+    if (kind == nullptr)
         return kExitUsage;
     Files files;
     if (!options.output.empty() && WritesOverAnInput(files, options.output, {file}))
         return kExitUsage;
     WordTable table;
-    if (!ReadFileTable(files, file, *kind, *codePage, &table))
+    if (!ReadFileTable(files, file, *kind, *codePage, &table, nullptr))
         return kExitData;
     if (!options.asStored)
         SortTable(table);
     std::string out;
     if (format == OutputFormat::json)
-        out = FormatJson(table, *kind);
+        out = FormatJson(table, kind->name == "acronyms");
     else
-        out = FormatTextTable(table, format == OutputFormat::csv ? FileKind::csv : FileKind::tsv);
+        out = FormatTable(table, format == OutputFormat::csv ? CsvKind() : TsvKind(), *codePage);
     const Status written = files.Write(options.output.empty() ? "-" : options.output, out);
     if (!written.ok()) {
         Error(written.message());
@@ -296,11 +297,11 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     const CodePage* codePage = nullptr;
     if (!ChooseCodePage(options, &codePage))
         return kExitUsage;
-    const std::optional<FileKind> source = KindFor(options.kind, in, "--kind");
-    const std::optional<FileKind> target = source ? KindFor(to, out, "--to") : std::nullopt;
-    if (!source || !target)
+    const FileKind* source = KindFor(options.kind, in, "--kind");
+    const FileKind* target = source != nullptr ? KindFor(to, out, "--to") : nullptr;
+    if (source == nullptr || target == nullptr)
         return kExitUsage;
-    if (*target == FileKind::acronyms) {
+    if (!target->format->CanWrite()) {
         Error("acronym files are read only.");
         return kExitUsage;
     }
@@ -311,24 +312,24 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     std::string bytes;
     ProgressBar progress(4, true);
     progress.Step("reading " + NameOf(in));
-    if (!ReadInputTable(files, options, in, *source, *codePage, &table, &bytes))
+    if (!ReadInputTable(files, options, in, *source, *codePage, &table, nullptr, &bytes))
         return kExitData;
     ProgressBar* bar = bytes.size() >= kProgressBytes ? &progress : nullptr;
     bytes = std::string();
     if (!FitForTarget(table, *target, in, options.force))
         return kExitData;
-    if (ReaderDropsRepeats(*target)) {
+    if (target->format->ReadsWordOnce()) {
         // The target's reader takes a word once: a repeat with another weight would be lost.
         const auto conflicts = ConflictingRepeats(table);
         for (const auto& [entry, earlier] : conflicts) {
             Error(NameOf(in) + ":" + std::to_string(table.lines[entry]) +
-                  ": dropped: " + Quote(table.First(entry)) + " " + Quote(table.Second(entry)) +
-                  ": a repeat of line " + std::to_string(table.lines[earlier]) +
-                  " (the reader takes a word once).");
+                  ": dropped: " + QuoteForMessage(table.First(entry)) + " " +
+                  QuoteForMessage(table.Second(entry)) + ": a repeat of line " +
+                  std::to_string(table.lines[earlier]) + " (the reader takes a word once).");
         }
         if (!conflicts.empty() && !options.force) {
             Error(CountText(conflicts.size()) + " cannot be held as they are by the kind " +
-                  InfoOf(*target).name +
+                  std::string(target->name) +
                   "; nothing was written (--force writes what it can hold).");
             return kExitData;
         }
@@ -336,7 +337,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     }
     if (!ApplyTargetRules(table, *target, *codePage, in, options.force))
         return kExitData;
-    if (IsDeviceKind(*target) && table.size() == 0) {
+    if (target->format->IsDeviceKind() && table.size() == 0) {
         Error(NameOf(in) +
               ": no entries: a device file is never written empty (the programs "
               "delete it instead); nothing was written.");
@@ -346,12 +347,12 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         bar->Step("sorting " + CountText(table.size()));
     if (!options.asStored)
         SortTable(table);
-    if (HasOptionalMark(*target)) {
+    if (target->format->HasOptionalMark()) {
         if (markChoice == MarkChoice::yes) {
             table.mark = ByteOrderMark::present;
         } else if (markChoice == MarkChoice::no) {
             table.mark = ByteOrderMark::absent;
-        } else if (!HasOptionalMark(*source)) {
+        } else if (!source->format->HasOptionalMark()) {
             // As the program does: the mark of the file it replaces, none for a new file.
             std::string old;
             table.mark =
@@ -365,8 +366,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     const std::string written = FormatTable(table, *target, *codePage);
     if (options.dryRun) {
         std::cerr << "wordtools: would write " << CountText(table.size()) << " (" << written.size()
-                  << " bytes) to " << out << " as " << InfoOf(*target).name
-                  << "; nothing was written.\n";
+                  << " bytes) to " << out << " as " << target->name << "; nothing was written.\n";
         return kExitOk;
     }
     const Status status = files.Write(out, written);
@@ -387,19 +387,19 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         Error("the target must be a file (write the result elsewhere with -o).");
         return kExitUsage;
     }
-    const std::optional<FileKind> kind = KindFor(options.kind, targetPath, "--kind");
-    if (!kind)
+    const FileKind* kind = KindFor(options.kind, targetPath, "--kind");
+    if (kind == nullptr)
         return kExitUsage;
-    if (*kind == FileKind::acronyms) {
+    if (!kind->format->CanWrite()) {
         Error("acronym files are read only.");
         return kExitUsage;
     }
-    std::vector<FileKind> inputKinds;
+    std::vector<const FileKind*> inputKinds;
     for (const std::string& input : inputs) {
-        const std::optional<FileKind> inputKind = KindFor(from, input, "--from");
-        if (!inputKind)
+        const FileKind* inputKind = KindFor(from, input, "--from");
+        if (inputKind == nullptr)
             return kExitUsage;
-        inputKinds.push_back(*inputKind);
+        inputKinds.push_back(inputKind);
     }
 
     Files files;
@@ -413,20 +413,22 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     ProgressBar progress(static_cast<int>(inputs.size()) + 4, true);
     progress.Step("reading " + targetPath);
     WordTable target;
-    target.shape = InfoOf(*kind).shape;
+    target.shape = kind->format->RowShape();
     std::string oldBytes;
     const bool exists = files.Exists(targetPath);
     if (exists) {
-        if (!ReadFileTable(files, targetPath, *kind, *codePage, &target, &oldBytes))
+        std::vector<Finding> findings;
+        if (!ReadFileTable(files, targetPath, *kind, *codePage, &target, &findings, &oldBytes))
             return kExitData;
         // Rewriting the target drops whatever its reader skipped: refuse that loss.
         std::size_t lost = 0;
-        for (const Finding& finding : CheckSave(oldBytes, *kind, *codePage)) {
+        for (const Finding& finding : findings) {
             if (finding.effect == Finding::Effect::note)
                 continue;
             ++lost;
-            Error(targetPath + ":" + finding.unit + " " + std::to_string(finding.number) + ": " +
-                  EffectName(finding.effect) + ": " + finding.what + ": " + finding.rule + ".");
+            Error(targetPath + ":" + PlaceName(finding.place) + " " +
+                  std::to_string(finding.number) + ": " + EffectName(finding.effect) + ": " +
+                  finding.what + ": " + finding.rule + ".");
         }
         if (lost > 0 && !options.force) {
             Error(targetPath +
@@ -435,13 +437,13 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
             return kExitData;
         }
         if (target.shape == Shape::columns)
-            target.shape = InfoOf(*kind).shape;
+            target.shape = kind->format->RowShape();
     }
     MergeCounts total;
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         progress.Step("merging " + NameOf(inputs[k]));
         WordTable input;
-        if (!ReadInputTable(files, options, inputs[k], inputKinds[k], *codePage, &input))
+        if (!ReadInputTable(files, options, inputs[k], *inputKinds[k], *codePage, &input, nullptr))
             return kExitData;
         if (!FitForTarget(input, *kind, inputs[k], options.force))
             return kExitData;
@@ -507,17 +509,17 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
     const CodePage* codePage = nullptr;
     if (!ChooseCodePage(options, &codePage))
         return kExitUsage;
-    std::vector<FileKind> kinds;
+    std::vector<const FileKind*> kinds;
     for (const std::string& path : paths) {
-        const std::optional<FileKind> kind = KindFor(options.kind, path, "--kind");
-        if (!kind)
+        const FileKind* kind = KindFor(options.kind, path, "--kind");
+        if (kind == nullptr)
             return kExitUsage;
-        if (!IsDeviceKind(*kind) || *kind == FileKind::acronyms) {
-            Error(NameOf(path) + ": the kind " + InfoOf(*kind).name +
+        if (!kind->format->IsDeviceKind() || !kind->format->CanWrite()) {
+            Error(NameOf(path) + ": the kind " + std::string(kind->name) +
                   " is not saved by the programs; nothing to check.");
             return kExitUsage;
         }
-        kinds.push_back(*kind);
+        kinds.push_back(kind);
     }
     Files files;
     bool lossy = false;
@@ -529,19 +531,21 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
             lossy = true;
             continue;
         }
+        // The findings are the read's own: what the program's reader drops or changes.
         WordTable table;
-        (void)ReadTable(bytes, kinds[k], *codePage, &table);
+        std::vector<Finding> findings;
+        (void)ReadTable(std::move(bytes), *kinds[k], *codePage, &table, &findings);
         std::size_t dropped = 0;
         std::size_t changed = 0;
-        for (const Finding& finding : CheckSave(bytes, kinds[k], *codePage)) {
-            std::cout << NameOf(paths[k]) << ':' << finding.unit << ' ' << finding.number << ": "
-                      << EffectName(finding.effect) << ": " << finding.what << ": " << finding.rule
-                      << '\n';
+        for (const Finding& finding : findings) {
+            std::cout << NameOf(paths[k]) << ':' << PlaceName(finding.place) << ' '
+                      << finding.number << ": " << EffectName(finding.effect) << ": "
+                      << finding.what << ": " << finding.rule << '\n';
             dropped += finding.effect == Finding::Effect::dropped;
             changed += finding.effect == Finding::Effect::changed;
         }
-        std::cout << NameOf(paths[k]) << ": " << InfoOf(kinds[k]).name << ", "
-                  << CountText(table.size()) << " kept, " << dropped << " dropped, " << changed
+        std::cout << NameOf(paths[k]) << ": " << kinds[k]->name << ", " << CountText(table.size())
+                  << " kept, " << dropped << " dropped, " << changed
                   << " changed on the next save\n";
         lossy = lossy || dropped > 0 || changed > 0;
     }

@@ -1,50 +1,38 @@
 #pragma once
-// The kinds of file wordtools reads and writes, their names on the command line, and the rule
-// that tells a file's kind from its name. A kind that the name does not tell must be given.
+// The kinds of file wordtools reads and writes: one table of the name on the command line, an
+// alias, and the format (core/format/FileFormat.h) that reads, writes and checks the kind and
+// names its files. Every subcommand dispatches through the table; a new kind is one row. The
+// rows are tried in order to tell a file's kind from its name (and first bytes): a kind that
+// shares a file name with another comes before it.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "WordTable.h"
+#include "core/format/FileFormat.h"
 
 namespace wordtools {
 
-enum class FileKind {
-    completion,     // \Windows\dyncompdict.dat
-    autocorrect,    // \Windows\autocorrect*.txt and the .rtn exchange file
-    cpx,            // weighted exchange list
-    pdl,            // plain exchange list (.pdl, .dic)
-    touchpal,       // TouchPal user_dic.txt (UTF-16, word and weight)
-    touchpalPlain,  // TouchPal engdict_usr.txt (ANSI words)
-    phonepad,       // \Windows\IntelliPad.udb
-    custom,         // the spell checker's custom.dic
-    acronyms,       // acronym.xml (read only)
-    text,           // UTF-8 text, one word a line
-    tsv,            // UTF-8, tab-separated columns
-    csv,            // UTF-8, comma-separated columns with quotes
+struct FileKind {
+    // The name on the command line (--kind, --to, --from), and another it answers to.
+    std::string_view name;
+    std::string_view alias;
+    const FileFormat* format;
+
+    bool operator==(const FileKind& other) const { return format == other.format; }
 };
 
-struct FileKindInfo {
-    FileKind kind;
-    const char* name;
-    Shape shape;
-    const char* description;
-};
-
-const std::vector<FileKindInfo>& AllFileKinds();
-const FileKindInfo& InfoOf(FileKind kind);
-// The kind a command-line name (or its alias: rtn, dic) stands for.
-std::optional<FileKind> FileKindByName(std::string_view name);
-// The kind the file name tells, or nothing. See kFileNameRule.
-std::optional<FileKind> FileKindOfPath(const std::string& path);
-// The kinds the devices read; the rest are desktop text.
-bool IsDeviceKind(FileKind kind);
-// Kinds whose reader keeps a word once (exact comparison).
-bool ReaderDropsRepeats(FileKind kind);
-// Kinds that hold an optional FF FE.
-bool HasOptionalMark(FileKind kind);
+// Every kind, in the order a file's name is tried.
+const std::vector<FileKind>& FileKinds();
+// The kind a command-line name (or its alias: rtn, dic) stands for, or null.
+const FileKind* FileKindByName(std::string_view name);
+// The kind the file name (and head, the file's first bytes, where there are any) tells, or
+// null. See kFileNameRule.
+const FileKind* FileKindOfPath(const std::string& path, std::string_view head = {});
+// The kinds show writes.
+const FileKind& TsvKind();
+const FileKind& CsvKind();
 
 // The rule, as --help states it.
 extern const char kFileNameRule[];

@@ -1,6 +1,7 @@
 #include "TextTables.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/controls/SideBySide.h"
 
@@ -137,13 +138,13 @@ bool IsDecimal(TextView text) {
            std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool HasSecondColumn(const WordTable& table) {
-    if (table.shape == Shape::weighted || table.shape == Shape::pairs)
+bool HasSecondColumn(const RowStore& rows, Shape shape) {
+    if (shape == Shape::weighted || shape == Shape::pairs)
         return true;
-    if (table.shape == Shape::words)
+    if (shape == Shape::words)
         return false;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!table.Second(i).empty())
+    for (int i = 0; i < rows.Count(); ++i) {
+        if (!rows.View(i, 1).empty())
             return true;
     }
     return false;
@@ -184,7 +185,7 @@ enum class LineFault { none, notUtf8, tooManyColumns };
 // The entries of the lines of bytes, which begins at a line start, into rows and lines,
 // numbered from number + 1 on; number ends as the number of the last line read. Stops at the
 // first line that is not UTF-8 or holds more than two columns.
-LineFault ReadLinesPart(std::string_view bytes, FileKind kind, RowStore& rows,
+LineFault ReadLinesPart(std::string_view bytes, TextKind kind, RowStore& rows,
                         std::vector<std::uint32_t>& lines, std::uint32_t& number) {
     const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     rows.Reserve(lineCount + 1, bytes.size());
@@ -207,7 +208,7 @@ LineFault ReadLinesPart(std::string_view bytes, FileKind kind, RowStore& rows,
         const bool ascii = allAscii || IsAscii(line);
         if (!ascii && !IsUtf8(line))
             return LineFault::notUtf8;
-        const std::size_t tab = kind == FileKind::tsv ? line.find('\t') : std::string_view::npos;
+        const std::size_t tab = kind == TextKind::tsv ? line.find('\t') : std::string_view::npos;
         if (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos)
             return LineFault::tooManyColumns;
         const std::string_view a = tab == std::string_view::npos ? line : line.substr(0, tab);
@@ -231,7 +232,7 @@ LineFault ReadLinesPart(std::string_view bytes, FileKind kind, RowStore& rows,
 // SplitExchangeLines: no text of the whole file is made. A large file is read in parts side by
 // side, each from a line start; the parts' rows are joined in file order, and the first fault
 // in file order is the one reported.
-Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table) {
+Status ReadLinesOfBytes(std::string_view bytes, TextKind kind, WordTable* table) {
     constexpr std::size_t kBytesPerLine = 8;
     const unsigned parts = SideBySideParts(bytes.size() / kBytesPerLine);
     std::vector<std::size_t> starts{0};
@@ -297,11 +298,11 @@ Status ReadLinesOfBytes(std::string_view bytes, FileKind kind, WordTable* table)
 
 }  // namespace
 
-Status ReadTextBytes(std::string_view bytes, FileKind kind, WordTable* table) {
+Status ReadTextBytes(std::string_view bytes, TextKind kind, WordTable* table) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
-    table->shape = kind == FileKind::text ? Shape::words : Shape::columns;
-    if (kind != FileKind::csv)
+    table->shape = kind == TextKind::text ? Shape::words : Shape::columns;
+    if (kind != TextKind::csv)
         return ReadLinesOfBytes(bytes, kind, table);
     Text text;
     Status status = DecodeUtf8Text(bytes, &text);
@@ -324,31 +325,35 @@ Status DecodeUtf8Text(std::string_view bytes, Text* text) {
     return Status::Ok();
 }
 
-std::string FormatTextTable(const WordTable& table, FileKind kind) {
-    const bool two = kind != FileKind::text && HasSecondColumn(table);
+std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySecond, TextKind kind) {
+    const bool two = kind != TextKind::text && HasSecondColumn(rows, shape);
+    const auto first = [&](int i) { return rows.View(i, 0); };
+    const auto second = [&](int i) {
+        const TextView text = rows.View(i, 1);
+        return text.empty() ? emptySecond : text;
+    };
     std::string out;
-    out.reserve(table.size() * 12);
+    out.reserve(rows.size() * 12);
     // A reader drops one byte-order mark at the start: a first entry that begins with U+FEFF
     // gets a mark of its own before it, so that it keeps its own.
-    if (table.size() > 0 && table.First(table.At(0)).starts_with(u'\uFEFF'))
+    if (!rows.empty() && first(0).starts_with(u'\uFEFF'))
         out += "\xEF\xBB\xBF";
-    for (std::size_t k = 0; k < table.size(); ++k) {
-        const std::size_t i = table.At(k);
-        if (kind == FileKind::csv) {
+    for (int i = 0; i < rows.Count(); ++i) {
+        if (kind == TextKind::csv) {
             // An entry of two empty columns is written as "" so it is not an empty line.
-            if (table.First(i).empty() && (!two || table.Second(i).empty()))
+            if (first(i).empty() && (!two || second(i).empty()))
                 out += "\"\"";
             else
-                AppendCsvField(out, table.First(i));
+                AppendCsvField(out, first(i));
             if (two) {
                 out += ',';
-                AppendCsvField(out, table.Second(i));
+                AppendCsvField(out, second(i));
             }
         } else {
-            out += ToUtf8(table.First(i));
+            out += ToUtf8(first(i));
             if (two) {
                 out += '\t';
-                out += ToUtf8(table.Second(i));
+                out += ToUtf8(second(i));
             }
         }
         out += '\n';
@@ -356,7 +361,7 @@ std::string FormatTextTable(const WordTable& table, FileKind kind) {
     return out;
 }
 
-std::string FormatJson(const WordTable& table, FileKind source) {
+std::string FormatJson(const WordTable& table, bool acronyms) {
     const char* firstName = "word";
     const char* secondName = nullptr;
     switch (table.shape) {
@@ -366,12 +371,12 @@ std::string FormatJson(const WordTable& table, FileKind source) {
             secondName = "weight";
             break;
         case Shape::pairs:
-            firstName = source == FileKind::acronyms ? "acronym" : "original";
-            secondName = source == FileKind::acronyms ? "meaning" : "correct";
+            firstName = acronyms ? "acronym" : "original";
+            secondName = acronyms ? "meaning" : "correct";
             break;
         case Shape::columns:
             firstName = "first";
-            secondName = HasSecondColumn(table) ? "second" : nullptr;
+            secondName = HasSecondColumn(table.rows, table.shape) ? "second" : nullptr;
             break;
     }
     std::string out = "[";
@@ -394,6 +399,89 @@ std::string FormatJson(const WordTable& table, FileKind source) {
     }
     out += table.size() == 0 ? "]\n" : "\n]\n";
     return out;
+}
+
+namespace {
+
+class TextTable final : public FileFormat {
+public:
+    TextTable(TextKind kind, std::string_view name, std::string_view description,
+              std::string_view glob)
+        : kind_(kind), name_(name), description_(description), names_{{{glob}}} {}
+
+    std::string_view Name() const override { return name_; }
+    std::string_view Description() const override { return description_; }
+    Shape RowShape() const override {
+        return kind_ == TextKind::text ? Shape::words : Shape::columns;
+    }
+    std::span<const FileNamePattern> FileNames() const override { return names_; }
+    bool IsDeviceKind() const override { return false; }
+
+    Status Read(std::string bytes, const FormatContext&, ReadDetail, FileRows& out) const override {
+        out = FileRows();
+        WordTable table;
+        const Status status = ReadTextBytes(bytes, kind_, &table);
+        out.rows = std::move(table.rows);
+        out.lines = std::move(table.lines);
+        return status;
+    }
+
+    Status Write(const RowStore& rows, const FormatContext& context,
+                 std::string* bytes) const override {
+        *bytes = FormatTextRows(rows, context.rowShape, context.emptySecond, kind_);
+        return Status::Ok();
+    }
+
+    std::optional<Refusal> Refuse(TextView first, TextView second, const CodePage&) const override {
+        const auto dropped = [](const char* rule) {
+            return Refusal{Refusal::Effect::dropped, rule};
+        };
+        const auto hasUnit = [](TextView text, std::u16string_view units) {
+            return text.find_first_of(units) != TextView::npos;
+        };
+        switch (kind_) {
+            case TextKind::text:
+                if (first.empty())
+                    return dropped("an empty line is skipped");
+                if (hasUnit(first, u"\r\n"))
+                    return dropped("a line cannot hold a line end");
+                return std::nullopt;
+            case TextKind::tsv:
+                if (first.empty() && second.empty())
+                    return dropped("an empty line is skipped");
+                if (hasUnit(first, u"\t\r\n") || hasUnit(second, u"\t\r\n"))
+                    return dropped("a TSV column cannot hold a TAB or a line end (use --csv)");
+                return std::nullopt;
+            case TextKind::csv:
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+private:
+    TextKind kind_;
+    std::string_view name_;
+    std::string_view description_;
+    std::array<FileNamePattern, 1> names_;
+};
+
+}  // namespace
+
+const FileFormat& TextFormat() {
+    static const TextTable format(TextKind::text, "text", "UTF-8 text, one word a line", "*.txt");
+    return format;
+}
+
+const FileFormat& TsvFormat() {
+    static const TextTable format(TextKind::tsv, "tsv", "UTF-8, one or two columns parted by a TAB",
+                                  "*.tsv");
+    return format;
+}
+
+const FileFormat& CsvFormat() {
+    static const TextTable format(TextKind::csv, "csv", "UTF-8, one or two comma-separated columns",
+                                  "*.csv");
+    return format;
 }
 
 }  // namespace wordtools

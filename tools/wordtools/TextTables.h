@@ -1,13 +1,12 @@
 #pragma once
 // The desktop text formats of wordtools: UTF-8 text (one word a line), TSV and CSV (one or two
 // columns), and the JSON that show prints. Lines end at LF, with one CR before it dropped, and
-// empty lines are skipped, as in every text the suite reads. These are wordtools' own formats:
-// the device formats are read and written by the tools' own functions (TableFiles).
+// empty lines are skipped, as in every text the suite reads. These are wordtools' own formats,
+// the kinds no program opens.
 
 #include <string>
 #include <string_view>
 
-#include "FileKind.h"
 #include "WordTable.h"
 #include "core/shell/Status.h"
 
@@ -18,17 +17,26 @@ namespace wordtools {
 // characters.
 Status DecodeUtf8Text(std::string_view bytes, Text* text);
 
+enum class TextKind { text, tsv, csv };
+
 // The entries of a text, tsv or csv file's UTF-8 bytes (an EF BB BF start dropped), with their
 // lines. Corrupt, naming the line, for bytes that are not UTF-8, a line of more than two
 // columns or an unterminated quote.
-Status ReadTextBytes(std::string_view bytes, FileKind kind, WordTable* table);
+Status ReadTextBytes(std::string_view bytes, TextKind kind, WordTable* table);
 
-// The UTF-8 bytes of table as kind (text, tsv or csv). Text holds the first column only; TSV
-// and CSV hold the second column wherever the shape has one. REQUIRES: every entry passes
-// RefusalOf for kind.
-std::string FormatTextTable(const WordTable& table, FileKind kind);
+// The UTF-8 bytes of rows of this shape as kind, in row order (an empty second column written
+// as emptySecond). Text holds the first column only; TSV and CSV hold the second column
+// wherever the shape has one. REQUIRES: every entry passes the kind's Refuse.
+std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySecond, TextKind kind);
 
-// A JSON array with one object per entry, named after the shape's columns.
-std::string FormatJson(const WordTable& table, FileKind source);
+// A JSON array with one object per entry, in the table's order, named after the shape's columns
+// (an acronym file's pairs as acronym and meaning).
+std::string FormatJson(const WordTable& table, bool acronyms);
+
+// The three text kinds as formats (IsDeviceKind false); their Read is ReadTextBytes, their
+// Write FormatTextRows with the context's row shape.
+const FileFormat& TextFormat();
+const FileFormat& TsvFormat();
+const FileFormat& CsvFormat();
 
 }  // namespace wordtools

@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "core/controls/RowStore.h"
+#include "core/format/FileFormat.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
 
 namespace wordtools {
-
-enum class Shape {
-    words,     // one column
-    weighted,  // word and weight text
-    pairs,     // original and correct word (or acronym and meaning)
-    columns,   // one or two columns of a text table, read as the target needs
-};
 
 struct WordTable {
     Shape shape = Shape::words;

@@ -47,10 +47,10 @@ std::string Wrapped(const std::string& text) {
 
 std::string KindList() {
     std::string text = "Kinds:\n";
-    for (const FileKindInfo& info : AllFileKinds()) {
-        std::string name = info.name;
+    for (const FileKind& kind : FileKinds()) {
+        std::string name(kind.name);
         name.resize(16, ' ');
-        text += "  " + name + info.description + "\n";
+        text += "  " + name + std::string(kind.format->Description()) + "\n";
     }
     return text + "  (rtn is another name for autocorrect, dic for pdl)\n\n" +
            Wrapped(kFileNameRule);

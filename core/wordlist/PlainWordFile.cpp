@@ -1,4 +1,4 @@
-#include "core/exchange/PlainWordFile.h"
+#include "core/wordlist/PlainWordFile.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,14 +49,41 @@ constexpr bool IsSeparator(char byte) {
     return byte == '\0' || IsWhiteSpaceByte(static_cast<unsigned char>(byte));
 }
 
-void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
+// What a reported read keeps besides the rows: the line of each word and the notes.
+struct PlainReport {
+    std::vector<std::uint32_t>& lines;
+    std::vector<Finding>& findings;
+};
+
+void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows,
+              PlainReport* report) {
     // A word and its separator take two bytes at least; most take many more.
     rows.Reserve(bytes.size() / 6 + 1, bytes.size());
     std::size_t i = 0;
     const std::size_t n = bytes.size();
+    std::uint32_t line = 1;
+    std::size_t wordsOnLine = 0;
+    bool zeroSeen = false;
+    const auto endLine = [&] {
+        if (wordsOnLine > 1) {
+            report->findings.push_back({Finding::Effect::note, Finding::Place::line, line,
+                                        std::to_string(wordsOnLine) + " words",
+                                        "each word is saved on a line of its own"});
+        }
+        wordsOnLine = 0;
+        ++line;
+    };
     while (i < n) {
-        while (i < n && IsSeparator(bytes[i]))
+        while (i < n && IsSeparator(bytes[i])) {
+            if (report != nullptr && bytes[i] == '\0' && !zeroSeen) {
+                zeroSeen = true;
+                report->findings.push_back({Finding::Effect::note, Finding::Place::line, line,
+                                            "a 0x00 byte", "it parts two words"});
+            }
+            if (report != nullptr && bytes[i] == '\n')
+                endLine();
             ++i;
+        }
         const std::size_t start = i;
         while (i < n && !IsSeparator(bytes[i]))
             ++i;
@@ -64,8 +91,14 @@ void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows) 
             const std::string_view word = bytes.substr(start, i - start);
             codePage.ToWideUnits(word, rows.RowSpace(word.size()));
             rows.CommitRow(word.size(), 0);
+            if (report != nullptr) {
+                report->lines.push_back(line);
+                ++wordsOnLine;
+            }
         }
     }
+    if (report != nullptr)
+        endLine();
 }
 
 }  // namespace
@@ -79,7 +112,7 @@ void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowSto
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<RowStore> read(pieces);
     RunSideBySide(pieces, [&](unsigned k) {
-        ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k]);
+        ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k], nullptr);
     });
     std::size_t count = 0;
     for (const RowStore& piece : read)
@@ -105,6 +138,38 @@ std::string FormatPlainWordFile(const RowStore& rows, const CodePage& codePage) 
             *out++ = '\n';
             return out;
         });
+}
+
+PlainWordFileFormat::PlainWordFileFormat(const Names& names)
+    : names_(names), patterns_{{{names.fileName}}} {}
+
+Status PlainWordFileFormat::Read(std::string bytes, const FormatContext& context, ReadDetail detail,
+                                 FileRows& out) const {
+    out = FileRows();
+    if (detail == ReadDetail::rows) {
+        ParsePlainWordFile(bytes, context.codePage, out.rows);
+    } else {
+        // Lines are counted from the start of the file: one pass, in order.
+        PlainReport report{out.lines, out.findings};
+        ReadPart(bytes, context.codePage, out.rows, &report);
+    }
+    return Status::Ok();
+}
+
+Status PlainWordFileFormat::Write(const RowStore& rows, const FormatContext& context,
+                                  std::string* bytes) const {
+    *bytes = FormatPlainWordFile(rows, context.codePage);
+    return Status::Ok();
+}
+
+std::optional<Refusal> PlainWordFileFormat::Refuse(TextView first, TextView,
+                                                   const CodePage& codePage) const {
+    if (first.empty() ||
+        first.find_first_of(std::u16string_view(u"\t\n\v\f\r \0", 7)) != TextView::npos) {
+        return Refusal{Refusal::Effect::dropped,
+                       "a word of this file is not empty and holds no white space"};
+    }
+    return CodePageRefusal(first, codePage);
 }
 
 }  // namespace wordtools
