@@ -77,23 +77,34 @@ std::filesystem::path Walk(std::filesystem::path host, const std::vector<Text>& 
     return host;
 }
 
-// True iff hostPath, links followed, is folder or lies inside it.
-bool Inside(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
-    bool failed = false;
+enum class Containment { inside, outside, linkLoop };
+
+// Whether hostPath, links followed, is folder or lies inside it; a loop of symbolic links on
+// the way is neither.
+Containment Contain(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
+    std::error_code failure;
     // Links followed; a trailing separator, which a path that does not exist keeps, dropped.
-    const auto real = [&failed](const std::filesystem::path& path) {
+    const auto real = [&failure](const std::filesystem::path& path) {
         std::error_code error;
         std::filesystem::path resolved = std::filesystem::absolute(path, error);
         if (!error)
             resolved = std::filesystem::weakly_canonical(resolved, error);
-        failed = failed || error;
+        if (error && !failure)
+            failure = error;
         if (!resolved.has_filename())
             resolved = resolved.parent_path();
         return resolved;
     };
     const std::filesystem::path root = real(folder);
     const std::filesystem::path relative = real(hostPath).lexically_relative(root);
-    return !failed && !relative.empty() && *relative.begin() != "..";
+    if (failure == std::errc::too_many_symbolic_link_levels)
+        return Containment::linkLoop;
+    return !failure && !relative.empty() && *relative.begin() != ".." ? Containment::inside
+                                                                      : Containment::outside;
+}
+
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& hostPath) {
+    return Contain(folder, hostPath) == Containment::inside;
 }
 
 bool EndsWithIgnoringCase(const Text& text, TextView end) {
@@ -152,15 +163,28 @@ std::filesystem::path DeviceRoot::Map(TextView path) const {
     return Walk(base, components);
 }
 
-std::optional<std::filesystem::path> DeviceRoot::Resolve(TextView path) const {
+DeviceRoot::Located DeviceRoot::Locate(TextView path) const {
     if (!IsDevicePath(path))
-        return std::filesystem::path(ToUtf8(path));
+        return {std::filesystem::path(ToUtf8(path)), Refusal::none};
     std::vector<Text> components = DeviceComponents(path);
     const std::filesystem::path base = BaseOf(&components);
     std::filesystem::path host = Walk(base, components);
-    if (!Inside(base, host))
+    switch (Contain(base, host)) {
+        case Containment::inside:
+            return {std::move(host), Refusal::none};
+        case Containment::linkLoop:
+            return {{}, Refusal::linkLoop};
+        case Containment::outside:
+            break;
+    }
+    return {{}, base == folder_ ? Refusal::outsideDeviceFolder : Refusal::outsideProgramFolder};
+}
+
+std::optional<std::filesystem::path> DeviceRoot::Resolve(TextView path) const {
+    Located located = Locate(path);
+    if (located.refusal != Refusal::none)
         return std::nullopt;
-    return host;
+    return std::move(located.host);
 }
 
 bool DeviceRoot::Contains(const std::filesystem::path& hostPath) const {

@@ -9,8 +9,9 @@
 // maps to <programs>/x, and the program file "Complora.exe" directly in it is the host's
 // executable "Complora". Files installed beside the programs are found there.
 //
-// Map looks at names only; Resolve also follows symbolic links and refuses a device path that
-// they lead out of the folder standing for it (the device folder, or the programs' folder).
+// Map looks at names only; Locate and Resolve also follow symbolic links and refuse a device
+// path that they lead out of the folder standing for it (the device folder, or the programs'
+// folder), or round in a loop.
 
 #include <filesystem>
 #include <optional>
@@ -40,8 +41,22 @@ public:
     static Text ProgramNameOf(TextView programFile);
     // The host path for a device path or a host path.
     std::filesystem::path Map(TextView path) const;
-    // The host path for path, or nothing when path is a device path that symbolic links lead
-    // outside the folder standing for it. Host paths are taken as they stand.
+    // Why a device path has no host path to use.
+    enum class Refusal {
+        none,
+        // Symbolic links lead it out of the device folder, or out of the programs' folder.
+        outsideDeviceFolder,
+        outsideProgramFolder,
+        // Symbolic links on its way lead round in a loop.
+        linkLoop,
+    };
+    struct Located {
+        std::filesystem::path host;  // empty unless refusal is none
+        Refusal refusal = Refusal::none;
+    };
+    // The host path for path, or why there is none. Host paths are taken as they stand.
+    Located Locate(TextView path) const;
+    // The host path for path, or nothing when Locate refuses it.
     std::optional<std::filesystem::path> Resolve(TextView path) const;
     // True iff hostPath, with the symbolic links of its existing part followed, lies inside the
     // root folder (or is the root). Where nothing exists yet the names are taken as they

@@ -379,13 +379,23 @@ HostFileSystem::HostFileSystem(const DeviceRoot& root, std::string programName)
 
 Status HostFileSystem::Locate(const char* what, const Text& path,
                               std::filesystem::path* host) const {
-    std::optional<std::filesystem::path> resolved = root_.Resolve(path);
-    if (!resolved) {
-        return Status::IoError(std::string(what) + " " + Quoted(path) +
-                               ": it lies outside the device folder.");
+    DeviceRoot::Located located = root_.Locate(path);
+    const char* reason = nullptr;
+    switch (located.refusal) {
+        case DeviceRoot::Refusal::none:
+            *host = std::move(located.host);
+            return Status::Ok();
+        case DeviceRoot::Refusal::outsideDeviceFolder:
+            reason = ": it lies outside the device folder.";
+            break;
+        case DeviceRoot::Refusal::outsideProgramFolder:
+            reason = ": it lies outside the program folder.";
+            break;
+        case DeviceRoot::Refusal::linkLoop:
+            reason = ": its symbolic links lead round in a loop.";
+            break;
     }
-    *host = std::move(*resolved);
-    return Status::Ok();
+    return Status::IoError(std::string(what) + " " + Quoted(path) + reason);
 }
 
 Status HostFileSystem::ReadFile(const Text& path, std::string* bytes) {
@@ -485,6 +495,17 @@ bool HostFileSystem::Exists(const Text& path) {
     std::filesystem::path host;
     struct stat info;
     return Locate("", path, &host).ok() && ::stat(host.c_str(), &info) == 0;
+}
+
+Status HostFileSystem::LookFor(const Text& path) {
+    std::filesystem::path host;
+    Status status = Locate("Cannot look for", path, &host);
+    if (!status.ok())
+        return status;
+    struct stat info;
+    if (::stat(host.c_str(), &info) != 0)
+        return ErrorFor("Cannot look for", path, errno);
+    return Status::Ok();
 }
 
 std::optional<std::uint64_t> HostFileSystem::Length(const Text& path) {

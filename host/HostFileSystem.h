@@ -42,6 +42,7 @@ public:
     Status RenameFile(const Text& from, const Text& to) override;
     Status DeleteFile(const Text& path) override;
     bool Exists(const Text& path) override;
+    Status LookFor(const Text& path) override;
     std::optional<std::uint64_t> Length(const Text& path) override;
     Status ResetAttributes(const Text& path) override;
 
@@ -54,7 +55,8 @@ public:
 
 private:
     // The host path of path into *host. IoError, its message starting with what, when path is
-    // a device path that leads outside the root.
+    // a device path that DeviceRoot::Locate refuses, saying why (out of the device folder, out
+    // of the program folder, a loop of links).
     Status Locate(const char* what, const Text& path, std::filesystem::path* host) const;
 
     const DeviceRoot& root_;

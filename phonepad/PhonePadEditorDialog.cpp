@@ -12,6 +12,7 @@ public:
     explicit PhonePadHooks(Platform& platform) : files_(platform.files) {}
 
     bool IsInstalled() override { return IsPhonePadInstalled(files_); }
+    Status WhyNotInstalled() override { return files_.LookFor(kPhonePadInstallMarker); }
     LoadResult LoadDeviceFile(RowStore& rows) override {
         return LoadPhonePadDictionary(files_, dictionary_, rows);
     }

@@ -33,6 +33,12 @@ public:
     virtual Status DeleteFile(const Text& path) = 0;
     // True iff anything (a folder included) exists under the path.
     virtual bool Exists(const Text& path) = 0;
+    // As Exists, with the reason when nothing is found: NotFound when nothing is there,
+    // IoError when the path cannot be looked at (a link leads it out of the device folder).
+    virtual Status LookFor(const Text& path) {
+        return Exists(path) ? Status::Ok()
+                            : Status::NotFound("\"" + ToUtf8(path) + "\" does not exist.");
+    }
     // The file's size in bytes, or nothing when no regular file is there (nothing, a folder, a
     // pipe or device) or it cannot be reached.
     virtual std::optional<std::uint64_t> Length(const Text& path) = 0;

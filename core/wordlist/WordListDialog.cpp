@@ -80,7 +80,13 @@ void WordListDialog::OnInitDialog() {
     Relayout();
 
     if (!hooks_->IsInstalled()) {
-        MessageBox(profile_.notInstalledMessage, MessageStyle::ok);
+        const Status why = hooks_->WhyNotInstalled();
+        MessageBox(why.kind() == Status::Kind::notFound
+                       ? profile_.notInstalledMessage
+                       : WithReason(profile_.caption +
+                                        u" cannot tell whether its input method is installed.",
+                                    why),
+                   MessageStyle::ok);
         SetModified(false);
         EndDialog(kIdCancel);
         return;

@@ -17,6 +17,10 @@ public:
     // Run once at start, before the load; false closes the dialog with the not-installed
     // message. Tools without an install check keep the default.
     virtual bool IsInstalled() { return true; }
+    // After IsInstalled said false: NotFound when the input method is simply not there; any
+    // other failure (its files cannot be looked at) is said, with its reason, in place of the
+    // not-installed message.
+    virtual Status WhyNotInstalled() { return Status::NotFound("not installed"); }
     // Fills the empty rows (column 0, in file order) from the device dictionary. notFound: the
     // list starts empty, silently; unreadable: the dialog says so and refuses every save of
     // this run.

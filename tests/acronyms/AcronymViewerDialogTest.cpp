@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "acronyms/AcronymViewerDialog.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/ShellOperations.h"
@@ -100,6 +102,19 @@ TEST_F(AcronymViewer, AFileThatCannotBeReadIsSaidSoAndTheListIsEmpty) {
     EXPECT_EQ(Shown()[0].text, u"acronym.xml could not be read, so the list starts empty.\r\n" +
                                    FromUtf8(folder.status.message()));
     EXPECT_EQ(Shown()[0].style, MessageStyle::ok);
+}
+
+TEST_F(AcronymViewer, AFileLinkedOutOfTheProgramFolderIsSaidToLieOutsideIt) {
+    const std::filesystem::path elsewhere = device_.root() / "acronym.xml";
+    std::ofstream(elsewhere) << Entry("BTW", "By the way");
+    std::filesystem::create_symlink(elsewhere, device_.HostPath(kFile));
+    Start();
+    EXPECT_EQ(List().ItemCount(), 0);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text,
+              u"acronym.xml could not be read, so the list starts empty.\r\n"
+              u"Cannot read \"\\Program Files\\Pocket Word Tools\\acronym.xml\": "
+              u"it lies outside the program folder.");
 }
 
 TEST_F(AcronymViewer, DoubleTapAndEnterShowTheMeaningCaptionedWithTheAcronym) {

@@ -378,6 +378,45 @@ TEST_F(HostFileSystemTest, DevicePathsThatLinksLeadOutOfTheRootAreRefused) {
     EXPECT_EQ(bytes, "outside");
 }
 
+// A loop of links is said to be one, not taken for a way out of the device folder.
+TEST_F(HostFileSystemTest, DevicePathsThroughALoopOfLinksAreRefusedAsALoop) {
+    fs::create_symlink("loop.dat", device.root() / "Windows" / "loop.dat");
+    fs::create_directory_symlink("Round", device.root() / "Loop");
+    fs::create_directory_symlink("Loop", device.root() / "Round");
+    device.WriteBytes("\\Windows\\inside.dat", "inside");
+    for (const char16_t* path : {u"\\Windows\\loop.dat", u"\\Loop\\x.dat", u"\\round"}) {
+        SCOPED_TRACE(ToUtf8(path));
+        const std::string why =
+            " \"" + ToUtf8(path) + "\": its symbolic links lead round in a loop.";
+        std::string bytes = "kept";
+        EXPECT_EQ(files().ReadFile(path, &bytes).message(), "Cannot read" + why);
+        EXPECT_EQ(bytes, "kept");
+        EXPECT_EQ(files().WriteFile(path, "new").message(), "Cannot write" + why);
+        EXPECT_EQ(files().CopyFile(u"\\Windows\\inside.dat", path, false).message(),
+                  "Cannot write" + why);
+        EXPECT_EQ(files().DeleteFile(path).message(), "Cannot delete" + why);
+        EXPECT_EQ(files().LookFor(path).message(), "Cannot look for" + why);
+        EXPECT_EQ(files().LookFor(path).kind(), Status::Kind::ioError);
+        EXPECT_FALSE(files().Exists(path));
+    }
+    EXPECT_TRUE(fs::is_symlink(device.root() / "Windows" / "loop.dat"));
+    EXPECT_EQ(Listing(device.root() / "Windows"),
+              (std::set<std::string>{"inside.dat", "loop.dat"}));
+}
+
+TEST_F(HostFileSystemTest, LookForTellsWhatIsThereFromNothingFromWhatCannotBeLookedAt) {
+    fs::create_directory_symlink(device.outside(), device.root() / "Out");
+    device.WriteBytes("\\Windows\\a.dat", "a");
+    EXPECT_TRUE(files().LookFor(u"\\WINDOWS\\A.DAT").ok());
+    EXPECT_TRUE(files().LookFor(u"\\Windows").ok());  // a folder counts
+    const Status missing = files().LookFor(u"\\Windows\\b.dat");
+    EXPECT_EQ(missing.kind(), Status::Kind::notFound);
+    const Status out = files().LookFor(u"\\Out\\a.dat");
+    EXPECT_EQ(out.kind(), Status::Kind::ioError);
+    EXPECT_EQ(out.message(),
+              "Cannot look for \"\\Out\\a.dat\": it lies outside the device folder.");
+}
+
 TEST_F(HostFileSystemTest, LinksThatStayInsideTheRootAreFollowed) {
     fs::create_directory_symlink(device.root() / "Windows", device.root() / "Alias");
     device.WriteBytes("\\Windows\\a.dat", "old");

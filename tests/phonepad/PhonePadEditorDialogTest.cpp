@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/shell/ShellOperations.h"
 #include "phonepad/PhonePadProfile.h"
 #include "tests/support/TestDevice.h"
@@ -63,6 +65,28 @@ TEST_F(PadloreEditor, WithoutTheMarkerRefusesToStartAndTouchesNothing) {
     dialog_->Destroy();
     EXPECT_EQ(Shown().size(), 1u);
     EXPECT_EQ(device_.ReadBytes(kDictionary), kMark + Utf16Le(u"hello\r\n"));
+}
+
+// \Windows linked out of the device folder: whether Phone Pad is there cannot be told, and the
+// message says why rather than that it is not installed.
+TEST_F(PadloreEditor, AWindowsFolderLinkedOutOfTheDeviceIsSaidSoAndTouchesNothing) {
+    const std::filesystem::path elsewhere = device_.outside() / "Windows";
+    std::filesystem::create_directories(elsewhere);
+    std::ofstream(elsewhere / "IntelliPad.dll") << "";
+    std::ofstream(elsewhere / "IntelliPad.udb", std::ios::binary) << Utf16Le(u"hello\r\n");
+    std::filesystem::remove_all(device_.root() / "Windows");
+    std::filesystem::create_directory_symlink(elsewhere, device_.root() / "Windows");
+    Start();
+    EXPECT_EQ(Shown(),
+              (std::vector<Text>{u"Padlore cannot tell whether its input method is installed.\r\n"
+                                 u"Cannot look for \"\\Windows\\IntelliPad.dll\": it lies outside "
+                                 u"the device folder."}));
+    EXPECT_TRUE(dialog_->ended());
+    EXPECT_EQ(dialog_->list().Count(), 0);
+    dialog_->Destroy();
+    EXPECT_EQ(Shown().size(), 1u);
+    std::ifstream in(elsewhere / "IntelliPad.udb", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), Utf16Le(u"hello\r\n"));
 }
 
 TEST_F(PadloreEditor, LoadsTheRuleWordsOnceAndSavesThemInRowOrderWithTheMarkAsRead) {

@@ -28,6 +28,7 @@ public:
     Status RenameFile(const Text& from, const Text& to) override;
     Status DeleteFile(const Text& path) override { return inner_.DeleteFile(path); }
     bool Exists(const Text& path) override { return inner_.Exists(path); }
+    Status LookFor(const Text& path) override { return inner_.LookFor(path); }
     std::optional<std::uint64_t> Length(const Text& path) override { return inner_.Length(path); }
     Status ResetAttributes(const Text& path) override { return inner_.ResetAttributes(path); }
 
