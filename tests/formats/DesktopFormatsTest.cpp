@@ -108,7 +108,7 @@ TEST(HunspellFormat, BytesThatAreNotUtf8AreRefusedWithTheirLine) {
 
 TEST(HunspellFormat, RuleRefusesWhatTheReaderWouldTakeOtherwise) {
     const FileFormat& format = HunspellFormat();
-    for (const char16_t* word : {u"", u"*nope", u"a/b", u"tab\there"})
+    for (const char16_t* word : {u"", u"*nope", u"a/b", u"tab\there", u"\uFEFFmark"})
         EXPECT_TRUE(format.Refuse(word, u"", CodePage::Windows1252())) << ToUtf8(word);
     EXPECT_FALSE(format.Refuse(u"na\u00EFve", u"", CodePage::Windows1252()));
 }
@@ -139,7 +139,7 @@ TEST(AspellFormat, ListWithoutEncodingIsLatin1AndAWrongCountIsANote) {
 
 TEST(AspellFormat, OtherFirstLinesAndEncodingsAreRefused) {
     for (const char* bytes : {"", "hello\n", "personal_ws-1.1\n", "personal_ws-1.1 en 1 koi8-r\n",
-                              "personal_repl-1.1 en 0\n"}) {
+                              "personal_repl-1.1 en 0\n", "personal_ws-1.1 \xF8\x01 1\n"}) {
         FileRows out;
         EXPECT_EQ(AspellFormat().Read(bytes, Context(), ReadDetail::rows, out).kind(),
                   Status::Kind::corrupt)

@@ -30,7 +30,7 @@ bool ReadHeader(std::string_view bytes, Header* header) {
     fields >> magic >> header->language >> header->count >> header->encoding >> extra;
     std::transform(header->encoding.begin(), header->encoding.end(), header->encoding.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return magic == kMagic && !header->language.empty() && extra.empty();
+    return magic == kMagic && IsLanguageTag(header->language) && extra.empty();
 }
 
 // True iff c is a letter of Latin-1 (ASCII letters, U+00C0..U+00FF but the two signs).
@@ -92,6 +92,8 @@ public:
 
     Status Write(const RowStore& rows, const FormatContext& context,
                  std::string* bytes) const override {
+        if (Status status = CheckLanguageTag(context.locale); !status.ok())
+            return status;
         Header old;
         const std::string language = !context.locale.empty() ? std::string(context.locale)
                                      : ReadHeader(context.previous, &old)
@@ -109,7 +111,7 @@ public:
     // Aspell refuses a whole list for one word it does not take: below U+0100 only letters,
     // and an apostrophe between two of them. Letters beyond Latin-1 are the language's to take.
     std::optional<Refusal> Refuse(TextView word, TextView, const CodePage&) const override {
-        bool fine = !word.empty();
+        bool fine = !word.empty() && word.front() != u'\uFEFF';
         for (std::size_t i = 0; fine && i < word.size(); ++i) {
             const char16_t c = word[i];
             fine = c >= 0x100 || IsLatin1Letter(c) ||

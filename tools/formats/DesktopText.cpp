@@ -40,4 +40,28 @@ bool HasControl(TextView text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
 }
 
+std::optional<Refusal> RefuseLineWord(TextView word, std::string_view kind) {
+    if (word.empty() || HasControl(word) || word.front() == u'\uFEFF') {
+        return Refusal{Refusal::Effect::dropped,
+                       std::string(kind) +
+                           " is not empty, holds no control character and does not begin with "
+                           "U+FEFF"};
+    }
+    return std::nullopt;
+}
+
+bool IsLanguageTag(std::string_view text) {
+    return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '@';
+    });
+}
+
+Status CheckLanguageTag(std::string_view text) {
+    if (text.empty() || IsLanguageTag(text))
+        return Status::Ok();
+    return Status::InvalidArgument("the locale \"" + std::string(text) +
+                                   "\" is not a language tag (letters, digits, - and _)");
+}
+
 }  // namespace wordtools

@@ -4,6 +4,7 @@
 // in every text the suite reads), and their reads report by line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,17 @@ void KeepDetail(ReadDetail detail, FileRows& out);
 
 // True iff text holds a unit below U+0020 or U+007F (a control character).
 bool HasControl(TextView text);
+
+// Why a word cannot be a line of a desktop word file as it is, or nothing: it is not empty, holds
+// no control character and does not begin with U+FEFF (read as a byte-order mark). kind names
+// the word in the rule ("a Hunspell word").
+std::optional<Refusal> RefuseLineWord(TextView word, std::string_view kind);
+
+// True iff text is a language tag as the files name them ("en", "en_US", "de-DE", "sr@latin"):
+// 1 to 64 ASCII letters, digits, '-', '_' and '@'.
+bool IsLanguageTag(std::string_view text);
+
+// Ok, or InvalidArgument naming the tag, for a locale to be written.
+Status CheckLanguageTag(std::string_view text);
 
 }  // namespace wordtools

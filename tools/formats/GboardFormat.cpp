@@ -61,8 +61,12 @@ public:
 
     Status Write(const RowStore& rows, const FormatContext& context,
                  std::string* bytes) const override {
-        const std::string locale =
+        if (Status status = CheckLanguageTag(context.locale); !status.ok())
+            return status;
+        std::string locale =
             context.locale.empty() ? FirstLocaleOf(context.previous) : std::string(context.locale);
+        if (!IsLanguageTag(locale))
+            locale.clear();
         std::string text;
         text.reserve(rows.liveUnits() + rows.size() * (3 + locale.size()) + 64);
         text += kHeader;
@@ -85,8 +89,9 @@ public:
     }
 
     std::optional<Refusal> Refuse(TextView first, TextView second, const CodePage&) const override {
-        if (first.empty())
-            return Refusal{Refusal::Effect::dropped, "a Gboard word is not empty"};
+        if (first.empty() || first.front() == u'\uFEFF')
+            return Refusal{Refusal::Effect::dropped,
+                           "a Gboard word is not empty and does not begin with U+FEFF"};
         if (HasControl(first) || HasControl(second))
             return Refusal{Refusal::Effect::dropped,
                            "a Gboard word or shortcut holds no TAB, line end or other control "

@@ -57,9 +57,8 @@ public:
     }
 
     std::optional<Refusal> Refuse(TextView word, TextView, const CodePage&) const override {
-        if (word.empty() || HasControl(word))
-            return Refusal{Refusal::Effect::dropped,
-                           "a Hunspell word is not empty and holds no control character"};
+        if (auto refusal = RefuseLineWord(word, "a Hunspell word"))
+            return refusal;
         if (word.front() == u'*')
             return Refusal{Refusal::Effect::dropped,
                            "a Hunspell word cannot start with * (the line would forbid it)"};

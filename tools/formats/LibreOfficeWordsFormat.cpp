@@ -99,9 +99,13 @@ public:
 
     Status Write(const RowStore& rows, const FormatContext& context,
                  std::string* bytes) const override {
+        if (Status status = CheckLanguageTag(context.locale); !status.ok())
+            return status;
         std::string language(context.locale);
         if (language.empty())
             language = LanguageOf(context.previous);
+        if (!IsLanguageTag(language))
+            language.clear();
         bytes->clear();
         bytes->reserve(rows.liveUnits() + rows.size() + 64);
         *bytes += std::string(kMagic) + "\nlang: " + (language.empty() ? kAllLanguages : language) +
@@ -112,9 +116,8 @@ public:
     }
 
     std::optional<Refusal> Refuse(TextView word, TextView, const CodePage&) const override {
-        if (word.empty() || HasControl(word))
-            return Refusal{Refusal::Effect::dropped,
-                           "a LibreOffice word is not empty and holds no control character"};
+        if (auto refusal = RefuseLineWord(word, "a LibreOffice word"))
+            return refusal;
         return std::nullopt;
     }
 };
