@@ -76,7 +76,8 @@ void AutoCorrectEditorDialog::OnInitDialog() {
                               ScreenRectOf(kCorrectField), ScreenRectOf(kOriginalField)};
         Relayout();
     }
-    ReportDeviceFileLoad(load);
+    if (!ReportDeviceFileLoad(load))
+        return;
     if (load.source == DictionarySource::backup) {
         // The rows are not on the device under the dictionary's name: closing offers to save.
         SetModified(true);
@@ -86,6 +87,13 @@ void AutoCorrectEditorDialog::OnInitDialog() {
                 paths_.backupPath + u". Save writes it back as the dictionary.",
             MessageStyle::ok);
     }
+}
+
+std::optional<LoadResult> AutoCorrectEditorDialog::ReloadDeviceFile() {
+    RowStore rows;
+    DictionaryLoad load = LoadDictionary(platform_.files, paths_, rows);
+    FillRows(std::move(rows));
+    return static_cast<LoadResult>(std::move(load));
 }
 
 void AutoCorrectEditorDialog::Relayout() {

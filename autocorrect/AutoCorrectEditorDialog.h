@@ -49,6 +49,7 @@ protected:
     // Save writes the rows themselves: nothing to collect first.
     void CollectForSave() override {}
     SaveResult SaveDeviceFile() override;
+    std::optional<LoadResult> ReloadDeviceFile() override;
     void ReleaseData() override;
 
 private:

@@ -59,7 +59,10 @@ template <class Pairs>
 DictionaryLoad LoadInto(FileSystem& files, const DictionaryPaths& paths, Pairs& pairs) {
     bool parsed = false;
     DictionaryLoad load;
-    LoadResult read{LoadOutcome::notFound, Status::Ok()};
+    LoadResult read;
+    // The stamp a save compares with: the dictionary's before its copy is taken (a change in
+    // between is seen as a change, never missed).
+    const std::optional<FileStamp> stamp = files.Stamp(paths.dictionaryPath);
     const bool copied = files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok();
     if (copied)
         read = ReadCorrectionPath(files, paths.workingCopyPath, pairs, &parsed);
@@ -75,6 +78,8 @@ DictionaryLoad LoadInto(FileSystem& files, const DictionaryPaths& paths, Pairs& 
             load.source = DictionarySource::backup;
     }
     static_cast<LoadResult&>(load) = std::move(read);
+    load.path = paths.dictionaryPath;
+    load.stamp = load.source == DictionarySource::dictionary ? stamp : std::nullopt;
     DeleteWorkingCopy(files, paths);
     // A staged dictionary is whole, but its save was never confirmed by the rename.
     DeleteFileQuietly(files, paths.stagingPath);

@@ -102,6 +102,13 @@ void CompletionEditorDialog::OnInitDialog() {
     ReportDeviceFileLoad(load);
 }
 
+std::optional<LoadResult> CompletionEditorDialog::ReloadDeviceFile() {
+    RowStore rows;
+    const LoadResult load = LoadCompletionList(platform_.files, platform_.codePage, rows);
+    FillRows(std::move(rows));
+    return load;
+}
+
 bool CompletionEditorDialog::OnCommand(int commandId) {
     if (commandId == kClear) {
         Clear();

@@ -57,6 +57,7 @@ protected:
     // Save writes the rows themselves: nothing to collect first.
     void CollectForSave() override {}
     SaveResult SaveDeviceFile() override;
+    std::optional<LoadResult> ReloadDeviceFile() override;
 
 private:
     struct DesignRects {

@@ -370,7 +370,7 @@ DurableWriteCalls& DurableWriteCallsInUse() {
 }
 
 HostFileSystem::HostFileSystem(const DeviceRoot& root, std::string programName)
-    : root_(root), programName_(std::move(programName)) {
+    : root_(root), programName_(std::move(programName)), claims_(root.folder()) {
     // A file-size limit would otherwise end the process in the middle of a write, with the
     // run's edits and its temporary file left as they were; ignored, the write fails with
     // "File too large" and is reported as any failed save.
@@ -537,6 +537,32 @@ Status HostFileSystem::ResetAttributes(const Text& path) {
         return ErrorFor("Cannot change the attributes of", path, errno);
     }
     return Status::Ok();
+}
+
+std::optional<FileStamp> HostFileSystem::Stamp(const Text& path) {
+    std::filesystem::path host;
+    struct stat info;
+    if (!Locate("", path, &host).ok() || ::stat(host.c_str(), &info) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modified =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+HoldOutcome HostFileSystem::HoldFile(const Text& path, std::string* holder) {
+    std::filesystem::path host;
+    if (!Locate("", path, &host).ok())
+        return HoldOutcome::held;  // nothing outside the device folder is written anyway
+    return claims_.Claim(host, FileClaims::Wait::forWordtools, holder) ==
+                   FileClaims::Outcome::heldBy
+               ? HoldOutcome::heldElsewhere
+               : HoldOutcome::held;
 }
 
 bool HostFileSystem::IsTemporaryOf(const std::string& programName, const std::string& fileName) {

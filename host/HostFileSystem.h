@@ -13,6 +13,7 @@
 
 #include "core/shell/FileSystem.h"
 #include "host/DeviceRoot.h"
+#include "host/FileClaims.h"
 
 namespace wordtools {
 
@@ -45,6 +46,12 @@ public:
     Status LookFor(const Text& path) override;
     std::optional<std::uint64_t> Length(const Text& path) override;
     Status ResetAttributes(const Text& path) override;
+    std::optional<FileStamp> Stamp(const Text& path) override;
+    // Claims the file (FileClaims) for this process; a claim that a wordtools run holds is
+    // waited for, one that a program holds is heldElsewhere.
+    HoldOutcome HoldFile(const Text& path, std::string* holder) override;
+    // Opens the device folder's claim file before the run's instance lock is taken.
+    void OpenClaims() { claims_.Open(); }
 
     // True iff fileName is the name of a temporary file of programName.
     static bool IsTemporaryOf(const std::string& programName, const std::string& fileName);
@@ -61,6 +68,7 @@ private:
 
     const DeviceRoot& root_;
     std::string programName_;
+    FileClaims claims_;
 };
 
 }  // namespace wordtools

@@ -26,6 +26,7 @@ HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& prof
       programName_(ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))) {}
 
 InstanceLock::Outcome HostPlatform::BeginRun(std::string* error) {
+    files_.OpenClaims();
     const InstanceLock::Outcome outcome = lock_.Acquire(root_.folder(), programName_, error);
     if (outcome == InstanceLock::Outcome::locked)
         files_.RemoveStaleTemporaries();

@@ -38,6 +38,29 @@ SaveVerdict EditorDialog::SaveCommand() {
             *unreadable_);
         return SaveVerdict::failed;
     }
+    if (!DeviceFileUnchanged()) {
+        // Someone else's words are in the file now: replacing it unasked would lose them.
+        if (MessageBox(texts_.deviceFileName + kChangedQuestion, MessageStyle::yesNoQuestion) !=
+            Answer::yes) {
+            if (MessageBox(kReloadQuestion, MessageStyle::yesNoQuestion) != Answer::yes)
+                return SaveVerdict::failed;
+            std::optional<LoadResult> load;
+            {
+                WaitCursor wait(platform_.prompter);
+                load = ReloadDeviceFile();
+            }
+            if (!load)
+                return SaveVerdict::failed;
+            unreadable_.reset();
+            if (load->outcome == LoadOutcome::unreadable) {
+                unreadable_ = load->status;
+                ReportFailure(texts_.deviceFileName + u" could not be read.", load->status);
+            }
+            deviceStamp_ = load->stamp;
+            SetModified(false);
+            return SaveVerdict::reloaded;
+        }
+    }
     CollectForSave();
     SaveResult result;
     {
@@ -49,6 +72,7 @@ SaveVerdict EditorDialog::SaveCommand() {
         ReportFailure(texts_.deviceFileName + u" could not be saved.", result.status);
         return SaveVerdict::failed;
     }
+    NoteDeviceFile();
     SetModified(false);
     AfterSave();
     return SaveVerdict::saved;
@@ -63,14 +87,43 @@ void EditorDialog::ShowAbout() {
     ShowAboutBox(platform_, caption(), texts_.version);
 }
 
-void EditorDialog::ReportDeviceFileLoad(const LoadResult& load) {
+bool EditorDialog::DeviceFileUnchanged() {
+    if (devicePath_.empty())
+        return true;
+    // Only a file with other words can be lost: one that is gone, or became something else
+    // than a file (which the save then reports), is not asked about.
+    const std::optional<FileStamp> now = platform_.files.Stamp(devicePath_);
+    return !now || now == deviceStamp_;
+}
+
+void EditorDialog::NoteDeviceFile() {
+    if (!devicePath_.empty())
+        deviceStamp_ = platform_.files.Stamp(devicePath_);
+}
+
+bool EditorDialog::ReportDeviceFileLoad(const LoadResult& load) {
+    if (!load.path.empty()) {
+        std::string holder;
+        if (platform_.files.HoldFile(load.path, &holder) == HoldOutcome::heldElsewhere) {
+            // Two programs saving one file would erase each other's saves.
+            MessageBox(load.path + u" is open in " + FromUtf8(holder) +
+                           u" on this device; close it first.",
+                       MessageStyle::ok);
+            SetModified(false);
+            EndDialog(kIdCancel);
+            return false;
+        }
+        devicePath_ = load.path;
+        deviceStamp_ = load.stamp;
+    }
     if (load.outcome != LoadOutcome::unreadable)
-        return;
+        return true;
     unreadable_ = load.status;
     ReportFailure(texts_.deviceFileName +
                       u" could not be read, so the list starts empty. Save will not replace the "
                       u"file while this program runs.",
                   load.status);
+    return true;
 }
 
 void EditorDialog::OfferSoftReset() {
@@ -136,7 +189,9 @@ void EditorDialog::Close(int result) {
     if (ended())
         return;
     if (modified_) {
-        if (SaveCommand() == SaveVerdict::failed)
+        // A failed save, or a list just read again, stays open for the user to see.
+        const SaveVerdict verdict = SaveCommand();
+        if (verdict == SaveVerdict::failed || verdict == SaveVerdict::reloaded)
             return;
         closeSaveDone_ = true;
     }

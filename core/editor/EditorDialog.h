@@ -58,6 +58,7 @@ enum class SaveVerdict {
     declined,  // the question was answered No: nothing written, the flag as it was
     saved,     // written or deleted; the flag cleared, the after-save step run
     failed,    // the user was told why; the device file and the flag as they were
+    reloaded,  // the file had changed since it was read and the user took it up instead
 };
 
 class EditorDialog : public Dialog {
@@ -70,6 +71,12 @@ public:
         u"Are you sure you want to clear all the words in the list?";
     static constexpr char16_t kImportFailed[] = u"The file could not be imported.";
     static constexpr char16_t kExportFailed[] = u"The list could not be exported.";
+    // After the device file's name: it changed on the device since this run read it.
+    static constexpr char16_t kChangedQuestion[] =
+        u" was changed on the device after this program read it. Do you want to replace it "
+        u"with this list?";
+    static constexpr char16_t kReloadQuestion[] =
+        u"Do you want to read the file again instead? The changes made here are lost.";
 
     bool modified() const { return modified_; }
     // True iff the device file was there at start but could not be read; saves are refused.
@@ -77,7 +84,9 @@ public:
 
     // The Save command: the question, then (on Yes) CollectForSave, SaveDeviceFile under the
     // wait cursor, the flag cleared and AfterSave. A failed write, or a device file that could
-    // not be read at start, is reported with its reason and leaves the flag set.
+    // not be read at start, is reported with its reason and leaves the flag set. A device file
+    // that changed since it was read (another stamp) is replaced only when the user says so;
+    // otherwise the user may have it read again (reloaded), or nothing happens (failed).
     SaveVerdict SaveCommand();
 
 protected:
@@ -94,12 +103,17 @@ protected:
     virtual void Import() {}
     virtual void Export() {}
     virtual void ShowAbout();
+    // Reads the device file again into the list, as at start, and returns its load; nothing
+    // when the tool cannot. The flag is cleared afterwards.
+    virtual std::optional<LoadResult> ReloadDeviceFile() { return std::nullopt; }
 
     // --- shared steps ---
     void SetModified(bool modified) { modified_ = modified; }
     // At start: an unreadable device file is reported with its reason and blocks every save
-    // of this run; found and notFound say nothing.
-    void ReportDeviceFileLoad(const LoadResult& load);
+    // of this run; found and notFound say nothing. The file is held for this run's saves and
+    // its stamp noted; a file another program holds is reported ("... is open in Keyweave on
+    // this device; close it first.") and ends the dialog: then false, else true.
+    bool ReportDeviceFileLoad(const LoadResult& load);
     // Asks the soft-reset question; on Yes: ReleaseData, the dialog ends with OK and the device
     // restarts. On No the dialog stays.
     void OfferSoftReset();
@@ -135,6 +149,15 @@ private:
     bool closeSaveDone_ = false;
     // The read error of a device file that exists but could not be read at start.
     std::optional<Status> unreadable_;
+    // The device file's path and its stamp when it was read or last saved.
+    Text devicePath_;
+    std::optional<FileStamp> deviceStamp_;
+
+    // True iff no other file than the one read or saved last is under the device file's name
+    // (or the tool names none).
+    bool DeviceFileUnchanged();
+    // The current stamp of the device file noted as the one this run knows.
+    void NoteDeviceFile();
 };
 
 // The soft-key bar of an editor: the tool's "Tools" pop-up on the left, and on the right "Menu"

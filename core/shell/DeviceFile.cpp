@@ -3,14 +3,23 @@
 namespace wordtools {
 
 LoadResult ReadDeviceFile(FileSystem& files, const Text& path, std::string* bytes) {
-    bytes->clear();
-    Status status = files.ReadFile(path, bytes);
+    // The stamp is the one of the bytes read: a file replaced while it was read is read again.
+    constexpr int kAttempts = 3;
+    std::optional<FileStamp> stamp;
+    Status status;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        stamp = files.Stamp(path);
+        bytes->clear();
+        status = files.ReadFile(path, bytes);
+        if (files.Stamp(path) == stamp)
+            break;
+    }
     if (status.ok())
-        return {LoadOutcome::found, Status::Ok()};
+        return {LoadOutcome::found, Status::Ok(), path, stamp};
     bytes->clear();
     if (status.kind() == Status::Kind::notFound)
-        return {LoadOutcome::notFound, Status::Ok()};
-    return {LoadOutcome::unreadable, std::move(status)};
+        return {LoadOutcome::notFound, Status::Ok(), path, std::nullopt};
+    return {LoadOutcome::unreadable, std::move(status), path, stamp};
 }
 
 SaveResult WriteOrDeleteDeviceFile(FileSystem& files, const Text& path, const std::string& bytes,

@@ -23,6 +23,11 @@ struct LoadResult {
     LoadOutcome outcome = LoadOutcome::notFound;
     // The file error when unreadable; Ok otherwise.
     Status status;
+    // The device file the list stands for (empty when the load names none), and its stamp
+    // when the bytes were read (nothing when it was not there): a save that finds another
+    // stamp there replaces what someone else wrote since.
+    Text path;
+    std::optional<FileStamp> stamp;
 };
 
 // What became of a device file in a save.
@@ -40,7 +45,8 @@ struct SaveResult {
 
 enum class ListContent { empty, entries };
 
-// Reads the file at path whole into bytes (left empty unless found).
+// Reads the file at path whole into bytes (left empty unless found), noting its path and the
+// stamp of the bytes read.
 LoadResult ReadDeviceFile(FileSystem& files, const Text& path, std::string* bytes);
 
 // Replaces the file at path with bytes as a whole when content is entries; deletes it when

@@ -12,6 +12,23 @@
 
 namespace wordtools {
 
+// One version of a file: which file it is (on the host, its device and inode numbers), its
+// size and its last modification. A file replaced or changed since gets another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Whether a run may write a file (FileSystem::HoldFile).
+enum class HoldOutcome {
+    held,           // no other program writes it until this run ends
+    heldElsewhere,  // another program holds it: this run must not write it
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -42,6 +59,17 @@ public:
     // The file's size in bytes, or nothing when no regular file is there (nothing, a folder, a
     // pipe or device) or it cannot be reached.
     virtual std::optional<std::uint64_t> Length(const Text& path) = 0;
+    // The stamp of the regular file at path (links followed, as ReadFile follows them), or
+    // nothing when no regular file is there.
+    virtual std::optional<FileStamp> Stamp(const Text& /*path*/) { return std::nullopt; }
+    // Holds the file at path for this run's writes, for as long as the run lasts: while held,
+    // no other program holds it, whichever path (link, letter case) it takes to the file.
+    // heldElsewhere, with the holder's name in *holder ("Keyweave"), when another program
+    // holds it. A file that cannot be held (its folder takes no mark) counts as held: nothing
+    // there can be replaced anyway.
+    virtual HoldOutcome HoldFile(const Text& /*path*/, std::string* /*holder*/) {
+        return HoldOutcome::held;
+    }
     // Sets the file's attributes to normal (no read-only, hidden or system bit). A symbolic
     // link is refused: the file it names keeps its attributes.
     virtual Status ResetAttributes(const Text& path) = 0;

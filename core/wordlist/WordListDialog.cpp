@@ -219,6 +219,13 @@ void WordListDialog::FillListControl(RowStore rows) {
     WordField().SetText(u"");
 }
 
+std::optional<LoadResult> WordListDialog::ReloadDeviceFile() {
+    RowStore rows;
+    const LoadResult load = hooks_->LoadDeviceFile(rows);
+    FillListControl(std::move(rows));
+    return load;
+}
+
 SaveResult WordListDialog::SaveDeviceFile() {
     return hooks_->SaveDeviceFile(list().rows());
 }

@@ -77,6 +77,7 @@ protected:
     // Saves write the list's own rows.
     void CollectForSave() override {}
     SaveResult SaveDeviceFile() override;
+    std::optional<LoadResult> ReloadDeviceFile() override;
     void AfterSave() override { hooks_->AfterSave(*this); }
     void Import() override;
     void Export() override;

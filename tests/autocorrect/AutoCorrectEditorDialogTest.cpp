@@ -70,6 +70,31 @@ protected:
     std::unique_ptr<Dlg> dialog_;
 };
 
+// Rectina reads its dictionary through a working copy; a save still compares with the
+// dictionary as it was read, and reading it again takes up the words written since.
+TEST_F(AutoCorrectEditor, ADictionaryChangedSinceTheStartIsReplacedOnlyWhenTheUserSaysSo) {
+    device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}}));
+    Start();
+    Type(u"adn", u"and");
+    dialog_->Command(Dlg::kAdd);
+    const std::string theirs = CorrectionFile({{u"teh", u"the"}, {u"wierd", u"weird"}});
+    device_.WriteBytes(kDictionary, theirs);
+    device_.prompter().ClearRecord();
+    device_.prompter().QueueAnswer(Answer::yes);  // save
+    device_.prompter().QueueAnswer(Answer::no);   // do not replace
+    device_.prompter().QueueAnswer(Answer::yes);  // read again
+    dialog_->Command(Dlg::kSave);
+    EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion,
+                                          u"The auto-correction dictionary was changed on the "
+                                          u"device after this program read it. Do you want to "
+                                          u"replace it with this list?",
+                                          u"Do you want to read the file again instead? The "
+                                          u"changes made here are lost."}));
+    EXPECT_EQ(device_.ReadBytes(kDictionary), theirs);
+    EXPECT_EQ(ListRows(), (Rows{{u"teh", u"the"}, {u"wierd", u"weird"}}));
+    EXPECT_FALSE(dialog_->modified());
+}
+
 TEST_F(AutoCorrectEditor, StartsWithTheDictionarySortedAndLeavesNoWorkingCopy) {
     device_.WriteBytes(kDictionary, CorrectionFile({{u"teh", u"the"}, {u"adn", u"and"}}));
     Start();

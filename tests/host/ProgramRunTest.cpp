@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/FileClaims.h"
 #include "host/HostPlatform.h"
 #include "host/InstanceLock.h"
 #include "host/ScriptedPrompter.h"
@@ -85,6 +86,69 @@ std::vector<std::string> FilesStartingWith(const fs::path& root, const std::stri
             names.push_back(fs::relative(entry.path(), root).string());
     }
     return names;
+}
+
+// True iff some process other than this one holds the claim on the host file (FileClaims).
+bool IsClaimed(const fs::path& root, const fs::path& file) {
+    const int fd = ::open((root / FileClaims::kFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = FileClaims::ByteOf(file);
+    probe.l_len = 1;
+    const bool claimed = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return claimed;
+}
+
+bool WaitUntilClaimed(const fs::path& root, const fs::path& file) {
+    for (int i = 0; i < 500; ++i) {
+        if (IsClaimed(root, file))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The words of a word file of the device as wordtools shows them, one a line.
+std::vector<std::string> ShownWords(const TestDevice& device, const std::string& devicePath) {
+    const fs::path output = device.outside() / "shown.txt";
+    ChildProcess show(Executables() / "wordtools", {"show", devicePath}, device.root(), output);
+    EXPECT_EQ(show.Wait(), 0) << ReadHostFile(output);
+    std::vector<std::string> words;
+    std::istringstream lines(ReadHostFile(output));
+    for (std::string line; std::getline(lines, line);)
+        words.push_back(line);
+    return words;
+}
+
+// Two merges into one target at once: the second waits for the first and merges into what it
+// wrote, so the target holds the words of both.
+TEST(ProgramRun, TwoMergesIntoOneTargetAtOnceKeepTheWordsOfBoth) {
+    TestDevice device;
+    device.WriteBytes("\\Windows\\IntelliPad.udb", testing::Utf16Le(u"first\r\n"));
+    constexpr int kWords = 200000;
+    std::string a;
+    std::string b;
+    for (int i = 0; i < kWords; ++i) {
+        a += "alpha" + std::to_string(i) + "\n";
+        b += "beta" + std::to_string(i) + "\n";
+    }
+    std::ofstream(device.outside() / "a.txt") << a;
+    std::ofstream(device.outside() / "b.txt") << b;
+    ChildProcess one(Executables() / "wordtools",
+                     {"merge", "\\Windows\\IntelliPad.udb", (device.outside() / "a.txt").string()},
+                     device.root(), device.outside() / "one.txt");
+    ChildProcess two(Executables() / "wordtools",
+                     {"merge", "\\Windows\\IntelliPad.udb", (device.outside() / "b.txt").string()},
+                     device.root(), device.outside() / "two.txt");
+    EXPECT_EQ(one.Wait(), 0) << ReadHostFile(device.outside() / "one.txt");
+    EXPECT_EQ(two.Wait(), 0) << ReadHostFile(device.outside() / "two.txt");
+    EXPECT_EQ(ShownWords(device, "\\Windows\\IntelliPad.udb").size(), 2u * kWords + 1);
+    // Nothing of the claims stays on the device once the runs are over.
+    EXPECT_FALSE(fs::exists(device.root() / FileClaims::kFileName));
 }
 
 TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTheDevice) {
@@ -225,6 +289,36 @@ TEST(ProgramRun, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewListAndTheNextStartSw
 }
 
 #ifdef WORDTOOLS_WITH_PROGRAMS
+// wordtools does not write a device file that its program has open: the merge is refused,
+// naming the program, and the file stays as the program read it. Once the program is gone, the
+// merge goes through.
+TEST(ProgramRun, AMergeIntoTheFileOfAnOpenProgramIsRefusedNamingIt) {
+    TestDevice device;
+    const std::string list = std::string(1, '\x32') + "hello" + std::string(1, '\0');
+    device.WriteBytes("\\Windows\\dyncompdict.dat", list);
+    std::ofstream(device.outside() / "more.txt") << "zebra\n";
+    ChildProcess program(Executables() / "Complora", {}, device.root(),
+                         device.outside() / "program.txt");
+    ASSERT_TRUE(WaitUntilClaimed(device.root(), device.HostPath("\\Windows\\dyncompdict.dat")));
+
+    const fs::path output = device.outside() / "merge.txt";
+    const std::vector<std::string> merge = {"merge", "\\Windows\\dyncompdict.dat",
+                                            (device.outside() / "more.txt").string()};
+    {
+        ChildProcess refused(Executables() / "wordtools", merge, device.root(), output);
+        EXPECT_EQ(refused.Wait(), 1);
+    }
+    EXPECT_EQ(ReadHostFile(output),
+              "wordtools: \\Windows\\dyncompdict.dat: Complora is open on this device; close it "
+              "first. Nothing was written.\n");
+    EXPECT_EQ(device.ReadBytes("\\Windows\\dyncompdict.dat"), list);
+
+    program.Kill();
+    ChildProcess merged(Executables() / "wordtools", merge, device.root(), output);
+    EXPECT_EQ(merged.Wait(), 0) << ReadHostFile(output);
+    EXPECT_NE(device.ReadBytes("\\Windows\\dyncompdict.dat"), list);
+}
+
 // No display at all: Qt's platform plugin for a desktop with no server to reach.
 const std::vector<std::string> kNoDisplay = {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="};
 

@@ -1,6 +1,8 @@
 // A stand-in program for the tests of program runs, on the device WORDTOOLS_DEVICE_ROOT names.
 //   run_helper begin NAME       begin NAME's run; exit 3 when it is held, 1 when it is refused
 //   run_helper hold NAME        begin NAME's run and keep it until killed
+//   run_helper hold-file NAME PATH  begin NAME's run, hold the device file PATH, say "held"
+//                               and keep it until killed; exit 1 when another holds it
 //   run_helper save NAME BYTES  begin NAME's run, then save BYTES bytes of 'n' as
 //                               \Windows\dyncompdict.dat; exit 0 when saved
 #include <unistd.h>
@@ -41,6 +43,17 @@ int main(int argc, char** argv) {
     if (mode == "begin")
         return 3;
     if (mode == "hold") {
+        for (;;)
+            ::pause();
+    }
+    if (mode == "hold-file" && argc == 4) {
+        std::string holder;
+        if (host->platform().files.HoldFile(FromUtf8(argv[3]), &holder) != HoldOutcome::held) {
+            std::printf("held by %s\n", holder.c_str());
+            return 1;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
         for (;;)
             ::pause();
     }

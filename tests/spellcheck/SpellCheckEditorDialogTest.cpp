@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/shell/ShellOperations.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -69,6 +72,79 @@ TEST_F(OrthexEditor, LoadsEveryTokenUnfilteredAndWritesThemBackAsLines) {
     dialog_->Command(D::kSave);
     EXPECT_EQ(device_.ReadBytes(kDefaultFile),
               "abcd\r\napple\r\nbanana\r\ncaf\xE9\r\nok\r\nok\r\npear\r\nzz\r\n");
+}
+
+// Another writer (wordtools, another program, a text editor) changed the dictionary after the
+// start: Save does not replace those words unasked. No, then Yes reads the file again; Yes
+// replaces it; No and No again leave both the file and the unsaved rows as they are.
+TEST_F(OrthexEditor, ASaveOverAFileChangedSinceItWasReadAsksAndCanReadItAgain) {
+    constexpr char16_t kChanged[] =
+        u"The custom dictionary was changed on the device after this program read it. Do you "
+        u"want to replace it with this list?";
+    constexpr char16_t kReload[] =
+        u"Do you want to read the file again instead? The changes made here are lost.";
+    device_.WriteBytes(kDefaultFile, "apple\r\n");
+    Start();
+    Add(u"mine");
+    device_.WriteBytes(kDefaultFile, "apple\r\ntheirs\r\n");
+
+    Answer(Answer::yes);  // save
+    Answer(Answer::no);   // do not replace
+    Answer(Answer::no);   // do not read again
+    dialog_->Command(D::kSave);
+    EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion, kChanged, kReload}));
+    EXPECT_EQ(device_.ReadBytes(kDefaultFile), "apple\r\ntheirs\r\n");
+    EXPECT_TRUE(dialog_->modified());
+    EXPECT_EQ(RowTexts(), (Rows{u"apple", u"mine"}));
+
+    device_.prompter().ClearRecord();
+    Answer(Answer::yes);  // save
+    Answer(Answer::no);   // do not replace
+    Answer(Answer::yes);  // read again
+    dialog_->Command(D::kSave);
+    EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion, kChanged, kReload}));
+    EXPECT_EQ(RowTexts(), (Rows{u"apple", u"theirs"}));
+    EXPECT_FALSE(dialog_->modified());
+    EXPECT_EQ(device_.ReadBytes(kDefaultFile), "apple\r\ntheirs\r\n");
+
+    // The file read again is the one a save now compares with; a later change asks again.
+    Add(u"mine");
+    device_.prompter().ClearRecord();
+    Answer(Answer::yes);  // save
+    Answer(Answer::no);   // no soft reset
+    dialog_->Command(D::kSave);
+    EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion, kResetQuestion}));
+    EXPECT_EQ(device_.ReadBytes(kDefaultFile), "apple\r\nmine\r\ntheirs\r\n");
+
+    Add(u"more");
+    device_.WriteBytes(kDefaultFile, "other\r\n");
+    device_.prompter().ClearRecord();
+    Answer(Answer::yes);  // save
+    Answer(Answer::yes);  // replace
+    Answer(Answer::no);   // no soft reset
+    dialog_->Command(D::kSave);
+    EXPECT_EQ(Shown(), (std::vector<Text>{kSaveQuestion, kChanged, kResetQuestion}));
+    EXPECT_EQ(device_.ReadBytes(kDefaultFile), "apple\r\nmine\r\nmore\r\ntheirs\r\n");
+}
+
+// A file that another program holds open (here a helper process) is never opened a second time:
+// the start says which program has it and ends, and nothing is written.
+TEST_F(OrthexEditor, AFileAnotherProgramHoldsIsReportedAndTheDialogEnds) {
+    device_.WriteBytes(kDefaultFile, "apple\r\n");
+    const std::filesystem::path output = device_.outside() / "holder.txt";
+    testing::ChildProcess holder(testing::Executables() / "run_helper",
+                                 {"hold-file", "Keyweave", kDefaultFile}, device_.root(), output);
+    ASSERT_TRUE(holder.started());
+    // The helper says when it holds the file; a bounded wait, not a timing assertion.
+    for (int i = 0; i < 500 && std::filesystem::file_size(output) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(std::filesystem::file_size(output), 0u);
+
+    Start();
+    EXPECT_EQ(Shown(), (std::vector<Text>{u"\\Windows\\custom.dic is open in run_helper on this "
+                                          u"device; close it first."}));
+    EXPECT_TRUE(dialog_->ended());
+    EXPECT_EQ(device_.ReadBytes(kDefaultFile), "apple\r\n");
 }
 
 TEST_F(OrthexEditor, TypedWordsFollowOrthexsRulesButImportedOnesNeedOnlyTheRange) {

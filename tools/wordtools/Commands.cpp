@@ -71,6 +71,20 @@ public:
         return files_.WriteScratchFile(FromUtf8(path), bytes);
     }
 
+    // Holds a file this run is about to write, as the programs hold their device files: a
+    // wordtools run that writes it is waited for, so that the runs write one after another,
+    // each from what the other wrote. False, after a message, when a program holds it.
+    bool Hold(const std::string& path) {
+        if (path == "-")
+            return true;
+        std::string holder;
+        if (files_.HoldFile(FromUtf8(path), &holder) == HoldOutcome::held)
+            return true;
+        Error(path + ": " + holder + " is open on this device; close it first. Nothing was " +
+              "written.");
+        return false;
+    }
+
     bool Exists(const std::string& path) { return path != "-" && files_.Exists(FromUtf8(path)); }
 
     Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
@@ -308,6 +322,8 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     Files files;
     if (WritesOverAnInput(files, out, {in}))
         return kExitUsage;
+    if (!options.dryRun && !files.Hold(out))
+        return kExitData;
     WordTable table;
     std::string bytes;
     ProgressBar progress(4, true);
@@ -410,6 +426,10 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         if (WritesOverAnInput(files, options.output, read))
             return kExitUsage;
     }
+    // Held before it is read: a merge that another writer's save overtook would lose that
+    // save's words.
+    if (!options.dryRun && !files.Hold(options.output.empty() ? targetPath : options.output))
+        return kExitData;
     ProgressBar progress(static_cast<int>(inputs.size()) + 4, true);
     progress.Step("reading " + targetPath);
     WordTable target;
