@@ -94,6 +94,24 @@ DeviceFrame::DeviceFrame(Dialog& dialog, HostSystem& system, double zoom, QWidge
     connect(zoomOutAction_, &QAction::triggered, this, [this] { SetZoom(std::ceil(zoom_) - 1.0); });
     addActions({turnAction_, zoomInAction_, zoomOutAction_});
 
+    // The common keys of a desktop reach the program's own commands: Save (with its
+    // question), ok (the close flow) and, in a list, Delete (with its question).
+    saveAction_ = new QAction(tr("&Save"), this);
+    saveAction_->setShortcut(SaveSequence());
+    connect(saveAction_, &QAction::triggered, this, [this] {
+        if (const int save = dialog_.commonCommands().save; save != 0)
+            DeliverCommand(save);
+    });
+    closeAction_ = new QAction(tr("&Close (ok)"), this);
+    closeAction_->setShortcuts(CloseSequences());
+    connect(closeAction_, &QAction::triggered, this, &DeviceFrame::PressOk);
+    deleteAction_ = new QAction(tr("&Delete the selected entry"), this);
+    // Shown in the host menu; the key itself works in the lists only (ListKeys).
+    deleteAction_->setShortcut(QKeySequence(Qt::Key_Delete));
+    deleteAction_->setShortcutContext(Qt::WidgetShortcut);
+    connect(deleteAction_, &QAction::triggered, this, &DeviceFrame::DeleteEntry);
+    addActions({saveAction_, closeAction_});
+
     // The soft keys' and the caption ok's keys work wherever the focus is in the window.
     for (int i = 0; i < 2; ++i) {
         auto* key = new QAction(this);
@@ -131,7 +149,9 @@ void DeviceFrame::BuildScreen() {
     okButton_ = new QPushButton(QStringLiteral("ok"), captionBar_);
     okButton_->setObjectName(QStringLiteral("captionOkButton"));
     okButton_->setAccessibleName(QStringLiteral("ok"));
-    okButton_->setToolTip(QStringLiteral("ok (%1)").arg(KeyText(OkSequence())));
+    okButton_->setToolTip(QStringLiteral("ok (%1)").arg(
+        KeyText(OkSequence()) + QStringLiteral(", ") + KeyText(CloseSequences().first()) +
+        QStringLiteral(", ") + KeyText(CloseSequences().last())));
     okButton_->setAutoDefault(false);
     okButton_->setFocusPolicy(Qt::NoFocus);
     okButton_->setVisible(dialog_.dialogTemplate().captionOkButton);
@@ -181,6 +201,7 @@ void DeviceFrame::BuildControls() {
         bindings_.push_back(ControlBinding::Create(*this, *control, dialogArea_));
     }
     TieLabelsToFields();
+    AddCommonKeys();
     stackedOrder_.clear();
     ApplyDrawingOrder();
     ApplyGeometry();
@@ -257,6 +278,46 @@ QKeySequence DeviceFrame::SoftKeySequence(int index) {
 
 QKeySequence DeviceFrame::OkSequence() {
     return QKeySequence(Qt::CTRL | Qt::Key_Return);
+}
+
+QKeySequence DeviceFrame::SaveSequence() {
+    return QKeySequence::Save;
+}
+
+QList<QKeySequence> DeviceFrame::CloseSequences() {
+    return {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)};
+}
+
+void DeviceFrame::AddCommonKeys() {
+    const CommonCommands commands = dialog_.commonCommands();
+    saveAction_->setVisible(commands.save != 0);
+    saveAction_->setEnabled(commands.save != 0);
+    deleteAction_->setVisible(commands.deleteEntry != 0);
+    deleteAction_->setEnabled(commands.deleteEntry != 0);
+    if (commands.deleteEntry == 0)
+        return;
+    if (auto* button = qobject_cast<QPushButton*>(WidgetFor(commands.deleteEntry))) {
+        button->setToolTip(QStringLiteral("%1 (%2 in the list)")
+                               .arg(button->text().remove(QLatin1Char('&')),
+                                    KeyText(QKeySequence(Qt::Key_Delete))));
+    }
+    for (const auto& control : dialog_.controls()) {
+        if (control->kind() != ControlKind::listView && control->kind() != ControlKind::listBox)
+            continue;
+        QWidget* list = WidgetFor(*control);
+        if (list == nullptr)
+            continue;
+        auto* key = new QAction(list);
+        key->setShortcut(QKeySequence(Qt::Key_Delete));
+        key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QAction::triggered, this, &DeviceFrame::DeleteEntry);
+        list->addAction(key);
+    }
+}
+
+void DeviceFrame::DeleteEntry() {
+    if (const int del = dialog_.commonCommands().deleteEntry; del != 0)
+        DeliverCommand(del);
 }
 
 void DeviceFrame::PressOk() {
@@ -404,9 +465,15 @@ void DeviceFrame::RefreshMenuBar() {
             key.actions.clear();
             continue;
         }
-        key.button->setToolTip(keyText.isEmpty()
-                                   ? QStringLiteral("%1 menu").arg(label)
-                                   : QStringLiteral("%1 menu (%2)").arg(label, keyText));
+        QString tip = keyText.isEmpty() ? QStringLiteral("%1 menu").arg(label)
+                                        : QStringLiteral("%1 menu (%2)").arg(label, keyText);
+        const int save = dialog_.commonCommands().save;
+        for (const MenuItem& item : popup.items) {
+            if (save != 0 && item.commandId == save && item.kind == MenuItem::Kind::command)
+                tip +=
+                    QStringLiteral("; %1: %2").arg(ToQString(item.text), KeyText(SaveSequence()));
+        }
+        key.button->setToolTip(tip);
         bool sameShape = key.menu && key.actions.size() == popup.items.size();
         for (size_t j = 0; sameShape && j < popup.items.size(); ++j) {
             const MenuItem& item = popup.items[j];

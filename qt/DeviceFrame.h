@@ -4,9 +4,10 @@
 // soft-key menu bar whose two buttons open the dialog's two pop-ups (a soft key without items is
 // a plain button that sends its own command). The keyboard reaches what the pen does: F1 is the
 // left soft key and F2 the right one, as on the devices, and Ctrl+Return presses the caption's
-// ok; each button's tooltip names its key. Input becomes the calls the device would make on the
-// dialog model; after each input the frame reads the model back (focus, menu bar, end of the
-// dialog). It holds no state of the dialog's own.
+// ok; each button's tooltip names its key. The common keys of a desktop reach the program's own
+// commands: Ctrl+S its Save, Ctrl+Q and Ctrl+W its ok, the Delete key in a list its Delete. Input
+// becomes the calls the device would make on the dialog model; after each input the frame reads the
+// model back (focus, menu bar, end of the dialog). It holds no state of the dialog's own.
 //
 // Geometry is that of the device in device pixels; a zoom factor enlarges the whole frame for
 // a desktop monitor (every rectangle and the font are multiplied by it) without changing the
@@ -93,7 +94,16 @@ public:
     static QKeySequence SoftKeySequence(int index);
     static QKeySequence OkSequence();
 
-    // The host's actions: turn (Ctrl+R), zoom in (Ctrl++), zoom out (Ctrl+-).
+    // The keys of the program's Save (Ctrl+S) and of ok from a desktop (Ctrl+Q, Ctrl+W).
+    static QKeySequence SaveSequence();
+    static QList<QKeySequence> CloseSequences();
+
+    // The host's actions: turn (Ctrl+R), zoom in (Ctrl++), zoom out (Ctrl+-), the program's
+    // Save (Ctrl+S; hidden where it has none), ok (Ctrl+Q, Ctrl+W), and its Delete (the
+    // Delete key in a list; hidden where it has none).
+    QAction* saveAction() const { return saveAction_; }
+    QAction* closeAction() const { return closeAction_; }
+    QAction* deleteAction() const { return deleteAction_; }
     QAction* turnAction() const { return turnAction_; }
     QAction* zoomInAction() const { return zoomInAction_; }
     QAction* zoomOutAction() const { return zoomOutAction_; }
@@ -132,6 +142,9 @@ private:
     void PressSoftKey(int index, Press press);
     void ShowPopup(int index, Press press);
     void PressOk();
+    // The Delete key in a list, and the host menu's Delete: the program's Delete command.
+    void AddCommonKeys();
+    void DeleteEntry();
     // Makes each label that stands just before a field, on the field's line, its label.
     void TieLabelsToFields();
     void AfterInput();
@@ -161,6 +174,9 @@ private:
     QAction* turnAction_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    QAction* deleteAction_ = nullptr;
 };
 
 }  // namespace wordtools

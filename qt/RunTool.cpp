@@ -36,6 +36,10 @@ public:
         setCentralWidget(frame);
         setWindowTitle(frame->windowTitle());
         QMenu* device = menuBar()->addMenu(tr("&Device"));
+        device->addAction(frame->saveAction());
+        device->addAction(frame->deleteAction());
+        device->addAction(frame->closeAction());
+        device->addSeparator();
         device->addAction(frame->turnAction());
         device->addSeparator();
         device->addAction(frame->zoomInAction());

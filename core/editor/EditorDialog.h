@@ -64,6 +64,8 @@ enum class SaveVerdict {
 class EditorDialog : public Dialog {
 public:
     static constexpr char16_t kNoWordSelected[] = u"No Word Selected!";
+
+    CommonCommands commonCommands() const override { return {commands_.save, 0}; }
     static constexpr char16_t kDeleteQuestion[] = u"Are you sure you want to delete the word";
     static constexpr char16_t kSoftResetQuestion[] =
         u"Do you want to soft reset now to apply the changes?";

@@ -32,6 +32,9 @@ public:
     enum class EntryMode { add, edit };
     enum class Verdict { accepted, refused };
 
+    CommonCommands commonCommands() const override {
+        return {EditorDialog::commonCommands().save, ids_.del};
+    }
     const PairBuffer& buffer() const { return buffer_; }
     ListView& list() const { return ControlAs<ListView>(ids_.list); }
 

@@ -39,6 +39,13 @@ struct DialogMetrics {
     Rect ToPixels(const DluRect& rect) const;
 };
 
+// The commands of a dialog that a keyboard's common keys reach on a desktop (Ctrl+S, the
+// Delete key in a list); 0 where the dialog has no such command.
+struct CommonCommands {
+    int save = 0;
+    int deleteEntry = 0;
+};
+
 class Dialog {
 public:
     Dialog(Platform& platform, DialogTemplate dialogTemplate, std::optional<MenuBar> menuBar);
@@ -75,6 +82,7 @@ public:
         return static_cast<T&>(*FindControl(id));
     }
     int focusedControlId() const { return focusedControlId_; }
+    virtual CommonCommands commonCommands() const { return {}; }
     // How many times the dialog has moved the focus itself (SetFocus); a front end gives the
     // keyboard focus to the focused control after such a move, and only then.
     int focusMoves() const { return focusMoves_; }

@@ -42,6 +42,10 @@ public:
         u"Spaces, unicode characters and invalid symbols are not allowed in the word.";
     static constexpr char16_t kDuplicateWord[] = u"Duplicate Word is not allowed in the list.";
 
+    CommonCommands commonCommands() const override {
+        return {EditorDialog::commonCommands().save, kDelete};
+    }
+
     enum class Verdict { accepted, refused };
 
     WordListDialog(Platform& platform, WordListProfile profile,

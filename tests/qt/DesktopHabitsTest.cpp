@@ -8,10 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "acronyms/AcronymViewerDialog.h"
 #include "autocorrect/AutoCorrectEditorDialog.h"
 #include "completion/CompletionEditorDialog.h"
 #include "phonepad/PhonePadEditorDialog.h"
@@ -45,6 +47,8 @@ std::unique_ptr<Dialog> MakeEditor(const QString& program, Platform& platform) {
         return std::make_unique<TouchPalEditorDialog>(platform);
     if (program == "Padlore")
         return std::make_unique<PhonePadEditorDialog>(platform);
+    if (program == "Glossly")
+        return std::make_unique<AcronymViewerDialog>(platform);
     return std::make_unique<SpellCheckEditorDialog>(platform);
 }
 
@@ -104,6 +108,39 @@ struct RealRun {
     std::unique_ptr<Dialog> dialog;
     std::unique_ptr<DeviceFrame> frame;
 };
+
+// Answers every message box shown while it lives: the given answers in turn, then No; and
+// records the boxes' texts.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(QList<QMessageBox::StandardButton> answers) : answers_(answers) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            texts.append(box->text());
+            const QMessageBox::StandardButton answer =
+                answers_.isEmpty() ? QMessageBox::No : answers_.takeFirst();
+            box->button(answer)->click();
+        });
+        timer_.start();
+    }
+
+    QStringList texts;
+
+private:
+    QList<QMessageBox::StandardButton> answers_;
+    QTimer timer_;
+};
+
+void PressAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // A window that a closing box hands back becomes active a moment later.
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr &&
+                QApplication::focusWidget() != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
 
 // Every file of the folder with its bytes.
 std::map<std::string, std::string> FilesOf(const std::filesystem::path& root) {
@@ -209,6 +246,90 @@ private slots:
         QCOMPARE(seen, QStringList({"shown", "open", "1", "unchanged"}));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(FilesOf(run.device.root()), filesBefore);
+    }
+
+    // Ctrl+S runs the program's Save, its question included; Ctrl+Q (and Ctrl+W) its ok, which
+    // closes at once with nothing unsaved and asks with changes; the Delete key in the list
+    // runs Delete, with its question.
+    void theCommonKeysRunTheProgramsOwnCommands_data() { AddEditorRows(); }
+    void theCommonKeysRunTheProgramsOwnCommands() {
+        QFETCH(QString, program);
+        RealRun run(program);
+        QVERIFY(run.frame != nullptr);
+        QVERIFY(testing::ShowActive(*run.frame));
+        const EditorIds ids = IdsOf(program);
+        const int rowsAtStart = run.Rows(ids.list);
+        run.AddEntry(ids);
+        const auto filesBefore = FilesOf(run.device.root());
+
+        // Ctrl+S: No to the Save question writes nothing; Yes saves (No to a soft reset).
+        QString saveQuestion;
+        {
+            BoxAnswers answers({QMessageBox::No});
+            PressAtFocus(Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(answers.texts.size(), 1);
+            saveQuestion = answers.texts.first();
+        }
+        QCOMPARE(FilesOf(run.device.root()), filesBefore);
+        {
+            BoxAnswers answers({QMessageBox::Yes});
+            PressAtFocus(Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!answers.texts.isEmpty());
+            QCOMPARE(answers.texts.first(), saveQuestion);
+        }
+        QVERIFY(FilesOf(run.device.root()) != filesBefore);
+        QVERIFY(!run.frame->runFinished());
+
+        // The Delete key in the list: the row's Delete, with its question.
+        auto* list = qobject_cast<QAbstractItemView*>(run.frame->WidgetFor(ids.list));
+        const QModelIndex first = list->model()->index(0, 0);
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        list->scrollTo(first);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        QCOMPARE(QApplication::focusWidget(), list);
+        {
+            BoxAnswers answers({QMessageBox::Yes});
+            PressAtFocus(Qt::Key_Delete);
+            QCOMPARE(answers.texts.size(), 1);
+            QVERIFY2(answers.texts.first().startsWith("Are you sure you want to delete"),
+                     qPrintable(answers.texts.first()));
+        }
+        QCOMPARE(run.Rows(ids.list), rowsAtStart);
+        // In a field the key edits the text.
+        auto* field = qobject_cast<QLineEdit*>(run.frame->WidgetFor(ids.firstField));
+        field->setText("ab");
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->setCursorPosition(0);
+        PressAtFocus(Qt::Key_Delete);
+        QCOMPARE(field->text(), QStringLiteral("b"));
+        QCOMPARE(run.Rows(ids.list), rowsAtStart);
+
+        // Ctrl+W with the deletion unsaved: the close question; No closes without saving.
+        QSignalSpy finished(run.frame.get(), &DeviceFrame::finished);
+        BoxAnswers answers({QMessageBox::No});
+        PressAtFocus(Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(answers.texts, QStringList{saveQuestion});
+        QCOMPARE(finished.count(), 1);
+    }
+
+    // Ctrl+Q with nothing unsaved ends the run at once, as ok does; Glossly and Lexidock, which
+    // have no Save, show no Save in the host's actions.
+    void ctrlQClosesAndOnlyEditorsOfferSave() {
+        RealRun run(QStringLiteral("Padlore"));
+        QVERIFY(testing::ShowActive(*run.frame));
+        QVERIFY(run.frame->saveAction()->isVisible());
+        QVERIFY(run.frame->deleteAction()->isVisible());
+        QCOMPARE(
+            qobject_cast<QPushButton*>(run.frame->WidgetFor(WordListDialog::kDelete))->toolTip(),
+            QStringLiteral("Delete (Del in the list)"));
+        QSignalSpy finished(run.frame.get(), &DeviceFrame::finished);
+        PressAtFocus(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(finished.count(), 1);
+
+        RealRun viewer(QStringLiteral("Glossly"));
+        QVERIFY(testing::ShowActive(*viewer.frame));
+        QVERIFY(!viewer.frame->saveAction()->isVisible());
+        QVERIFY(!viewer.frame->deleteAction()->isVisible());
     }
 };
 

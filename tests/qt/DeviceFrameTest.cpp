@@ -322,7 +322,8 @@ private slots:
         QVERIFY(rig.active);
         QCOMPARE(rig.frame.softKeyButton(0)->toolTip(), QStringLiteral("Tools menu (F1)"));
         QCOMPARE(rig.frame.softKeyButton(1)->toolTip(), QStringLiteral("Done (F2)"));
-        QCOMPARE(rig.frame.captionOkButton()->toolTip(), QStringLiteral("ok (Ctrl+Return)"));
+        QCOMPARE(rig.frame.captionOkButton()->toolTip(),
+                 QStringLiteral("ok (Ctrl+Return, Ctrl+Q, Ctrl+W)"));
         QCOMPARE(rig.frame.popupMenu(1), nullptr);
         QWidget* field = rig.widget(kWordField);
         field->setFocus();
