@@ -8,7 +8,7 @@
 namespace wordtools {
 
 // The icon of the program ("Complora"), with every size there is; a null icon for a name
-// that has none.
+// that has none. Each size's image is decoded when the icon is first drawn near that size.
 QIcon ProgramIcon(const QString& programName);
 
 }  // namespace wordtools

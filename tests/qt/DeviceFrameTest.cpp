@@ -26,6 +26,7 @@
 #include "qt/DrawnTextDelegate.h"
 #include "qt/ListBoxModel.h"
 #include "qt/ListViewModel.h"
+#include "qt/ProgramIcons.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestDevice.h"
 
@@ -473,6 +474,24 @@ private slots:
         rig.dialog.FindControl(kWeightLabel)->SetText(word.toStdU16String());
         QCOMPARE(qobject_cast<QLabel*>(rig.widget(kWeightLabel))->text(), head);
         QCOMPARE(rig.dialog.FindControl(kWeightLabel)->text().size(), std::size_t(word.size()));
+    }
+
+    // A program's icon offers every size it has and draws each from its own image (or the
+    // nearest larger one, scaled down), however late it is drawn.
+    void programIconsOfferEverySizeAndDrawTheNearestImage() {
+        const QIcon icon = ProgramIcon(QStringLiteral("Complora"));
+        QCOMPARE(icon.availableSizes().size(), 8);
+        for (const int side : {16, 32, 256}) {
+            const QImage file(QStringLiteral(":/icons/hicolor/%1x%1/apps/complora.png").arg(side));
+            QCOMPARE(icon.pixmap(QSize(side, side), 1.0)
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     file.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        QCOMPARE(icon.pixmap(QSize(20, 20), 1.0).size(), QSize(20, 20));
+        QCOMPARE(icon.actualSize(QSize(20, 20)), QSize(20, 20));
+        QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+        QVERIFY(ProgramIcon(QStringLiteral("Nothing")).isNull());
     }
 
     void tabsListBoxAndIconFollowTheirModels() {
