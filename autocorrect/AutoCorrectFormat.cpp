@@ -373,9 +373,9 @@ public:
                                     "everything after U+0000",
                                     "the text ends at its first zero unit"});
         } else if ((byteCount - first) % 2 == 1) {
-            out.findings.push_back({Finding::Effect::dropped, Finding::Place::byte, byteCount,
-                                    "the odd last byte",
-                                    "a UTF-16 file is read two bytes at a time"});
+            out.findings.push_back(
+                {Finding::Effect::note, Finding::Place::byte, byteCount, "the odd last byte",
+                 "a UTF-16 file is read two bytes at a time; the byte is no letter"});
         }
         return Status::Ok();
     }

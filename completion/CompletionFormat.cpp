@@ -339,8 +339,13 @@ public:
 
     std::optional<Refusal> Refuse(TextView first, TextView second,
                                   const CodePage& codePage) const override {
-        if (!kCompletionWordRange.Accepts(first))
-            return Refusal{Refusal::Effect::dropped, kCompletionWordRule};
+        // The list's own reader applies no word rule: any word of bytes 0x01..0xFF comes back
+        // as it was saved. Only a record without a word cannot be read back.
+        if (first.empty()) {
+            return Refusal{Refusal::Effect::dropped,
+                           "a completion word is not empty (a record without one merges with "
+                           "the next)"};
+        }
         if (auto refusal = CodePageRefusal(first, codePage))
             return refusal;
         if (const std::optional<Text> stored = StoredWeight(second)) {

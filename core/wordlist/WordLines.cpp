@@ -243,9 +243,9 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
             add(Finding::Effect::dropped, line, "everything after U+0000",
                 "the text ends at its first zero unit");
         } else if (oddByte) {
-            out.findings.push_back({Finding::Effect::dropped, Finding::Place::byte, byteCount,
-                                    "the odd last byte",
-                                    "a UTF-16 file is read two bytes at a time"});
+            out.findings.push_back(
+                {Finding::Effect::note, Finding::Place::byte, byteCount, "the odd last byte",
+                 "a UTF-16 file is read two bytes at a time; the byte is no letter"});
         }
     }
     out.rows = std::move(read);

@@ -248,9 +248,9 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
         const char* error;  // a line of standard error
     };
     const Case cases[] = {
-        {"w.txt", "good\nhi there\n", "dyncompdict.dat", 1,
-         "wordtools: w.txt:2: dropped: \"hi there\" \"3\": a completion word is not empty and "
-         "every letter is U+0021..U+007F."},
+        {"w.tsv", "good\t5\n\t7\n", "dyncompdict.dat", 1,
+         "wordtools: w.tsv:2: dropped: \"\" \"7\": a completion word is not empty (a record "
+         "without one merges with the next)."},
         {"w.tsv", "apple\t300\n", "dyncompdict.dat", 1,
          "wordtools: w.tsv:1: changed: \"apple\" \"300\": the weight \"300\" is stored as 127 "
          "(3..127)."},
@@ -286,8 +286,8 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
          "wordtools: w.tsv:3: dropped: \"kiwi\" \"9\": a repeat of line 1 (the reader takes a "
          "word once)."},
         // The word files name the line in the file, not the place among the words kept.
-        {"IntelliPad.udb", U16(u"x\r\n\r\nab\r\nab\r\ncaf\u00e9\r\n"), "dyncompdict.dat", 1,
-         "wordtools: IntelliPad.udb:5: dropped: \"caf\xC3\xA9\" \"3\""},
+        {"IntelliPad.udb", U16(u"x\r\n\r\nab\r\nab\r\ncaf\u00e9\r\n"), "user_dic.txt", 1,
+         "wordtools: IntelliPad.udb:5: dropped: \"caf\xC3\xA9\""},
         {"user_dic.txt", U16(u"hello 4\n\nhello 4\nna\u00efve 4\nx 4\n"), "IntelliPad.udb", 1,
          "wordtools: user_dic.txt:5: dropped: \"x\""},
         {"custom.dic", std::string("apple banana\r\n\r\npear\0x\r\n", 24), "IntelliPad.udb", 1,
@@ -315,14 +315,14 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
 }
 
 TEST_F(WordToolsTest, ForceWritesWhatTheTargetHoldsAndDryRunWritesNothing) {
-    Write("w.txt", "good\nhi there\n");
-    EXPECT_EQ(Run("convert --dry-run w.txt dyncompdict.dat --force").err,
-              "wordtools: w.txt:2: dropped: \"hi there\" \"3\": a completion word is not empty "
-              "and every letter is U+0021..U+007F.\nwordtools: would write 1 entry (6 bytes) to "
-              "dyncompdict.dat as completion; nothing was written.\n");
-    EXPECT_FALSE(Bytes("dyncompdict.dat"));
-    EXPECT_EQ(Run("convert --force w.txt dyncompdict.dat").code, 0);
-    EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x03good\0", 6));
+    Write("w.txt", "good\nx\n");
+    EXPECT_EQ(Run("convert --dry-run w.txt IntelliPad.udb --force").err,
+              "wordtools: w.txt:2: dropped: \"x\": a Phone Pad word has 2 letters or more, each "
+              "U+0021..U+00FF.\nwordtools: would write 1 entry (12 bytes) to IntelliPad.udb as "
+              "phonepad; nothing was written.\n");
+    EXPECT_FALSE(Bytes("IntelliPad.udb"));
+    EXPECT_EQ(Run("convert --force w.txt IntelliPad.udb").code, 0);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"good\r\n"));
 }
 
 // Large files are read, checked and written in parts side by side: the entries, their order,
@@ -360,11 +360,11 @@ TEST_F(WordToolsTest, LargeFilesKeepEveryEntryItsLineAndTheFirstFault) {
     EXPECT_EQ(Bytes("dyncompdict.dat"), expected);
 
     // A refused entry late in the file is named by its own line.
-    Write("late.tsv", tsv + "hi there\t5\n");
-    EXPECT_NE(Run("convert late.tsv out.dat --kind tsv --to completion")
-                  .err.find("wordtools: late.tsv:" + std::to_string(line + 1) +
-                            ": dropped: \"hi there\" \"5\""),
-              std::string::npos);
+    Write("late.tsv", tsv + "\t5\n");
+    EXPECT_NE(
+        Run("convert late.tsv out.dat --kind tsv --to completion")
+            .err.find("wordtools: late.tsv:" + std::to_string(line + 1) + ": dropped: \"\" \"5\""),
+        std::string::npos);
     // Of two faults in different parts, the earlier one in the file is reported.
     const std::size_t middle = tsv.find('\n', tsv.size() / 2) + 1;
     const int middleLine = static_cast<int>(std::count(tsv.begin(), tsv.begin() + middle, '\n'));
@@ -663,10 +663,11 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "IntelliPad.udb:line 2: dropped: everything after U+0000: the text ends at its first "
          "zero unit\n"
          "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
-        {"IntelliPad.udb", U16(u"ok\r\n") + "x", 1,
-         "IntelliPad.udb:byte 9: dropped: the odd last byte: a UTF-16 file is read two bytes at "
-         "a time\n"
-         "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
+        // An odd last byte is no letter: nothing is lost.
+        {"IntelliPad.udb", U16(u"ok\r\n") + "x", 0,
+         "IntelliPad.udb:byte 9: note: the odd last byte: a UTF-16 file is read two bytes at a "
+         "time; the byte is no letter\n"
+         "IntelliPad.udb: phonepad, 1 entry kept, 0 dropped, 0 changed on the next save\n"},
         {"custom.dic", std::string("apple banana\r\npear\0plum\r\n", 24), 0,
          "custom.dic:line 1: note: 2 words: each word is saved on a line of its own\n"
          "custom.dic:line 2: note: a 0x00 byte: it parts two words\n"
@@ -731,6 +732,76 @@ TEST_F(WordToolsTest, ManPageHoldsEverySubcommandsHelp) {
     EXPECT_LT(prefer, man.find(".SH \"WORDTOOLS CHECK\""));
     // No form feed or other control character from an echo that read "\f" as an escape.
     EXPECT_EQ(man.find('\f'), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What the programs keep, wordtools keeps; what their readers drop, every subcommand reports.
+TEST_F(WordToolsTest, ConvertAndCheckAgreeWithTheProgramsReaders) {
+    // Complora keeps words of any bytes 0x01..0xFF and saves them back unchanged.
+    const std::string completion(
+        "\x05"
+        "abcd\0\x04"
+        "x y\0",
+        11);
+    fs::create_directories(Path("out"));
+    Write("dyncompdict.dat", completion);
+    const Outcome kept = Run("convert dyncompdict.dat out/dyncompdict.dat");
+    EXPECT_EQ(kept.code, 0) << kept.err;
+    EXPECT_EQ(Bytes("out/dyncompdict.dat"), completion);
+    EXPECT_EQ(Run("check dyncompdict.dat").code, 0);
+
+    // Nothing is lost: zero units that only end the text, an odd last byte, a big-endian list.
+    struct Clean {
+        const char* file;
+        std::string bytes;
+    };
+    const Clean clean[] = {
+        {"autocorrect.txt", std::string("\xFF\xFE"
+                                        "a\0\t\0b\0\r\0\n\0\0\0",
+                                        14)},
+        {"autocorrect.txt", "\xFF\xFE\x41"},
+        {"IntelliPad.udb", "\xFF\xFE\x41"},
+        {"IntelliPad.udb", "\xFF\xFE" + U16(u"ab\r\n") + std::string(4, '\0')},
+        {"list.pdl", std::string("\xFE\xFF\0a\0b\0c\0d", 10)},
+    };
+    for (const Clean& c : clean) {
+        SCOPED_TRACE(c.file);
+        Write(c.file, c.bytes);
+        const Outcome outcome = Run(std::string("check ") + c.file);
+        EXPECT_EQ(outcome.code, 0) << outcome.out;
+        EXPECT_EQ(outcome.out.find("dropped: "), std::string::npos) << outcome.out;
+    }
+    // A zero byte that starts line 2 loses line 2 and what follows, and says so.
+    Write("list.pdl", std::string("abcd\n\0efgh\n", 11));
+    const Outcome cut = Run("check list.pdl");
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_NE(cut.out.find("list.pdl:line 2: dropped: "), std::string::npos) << cut.out;
+
+    // convert and merge report what the input's own reader drops, and write nothing.
+    Write("IntelliPad.udb", U16(u"x\r\nab\r\nab\r\n"));
+    const Outcome convert = Run("convert IntelliPad.udb out.txt");
+    EXPECT_EQ(convert.code, 1);
+    EXPECT_EQ(convert.err,
+              "wordtools: IntelliPad.udb:line 1: dropped: \"x\": a Phone Pad word has 2 letters or "
+              "more, each U+0021..U+00FF.\n"
+              "wordtools: IntelliPad.udb:line 3: dropped: \"ab\": a repeat of line 2 (the reader "
+              "takes a word once).\n"
+              "wordtools: IntelliPad.udb: its reader drops 2 entries (listed above); nothing was "
+              "written (--force writes what it reads).\n");
+    EXPECT_FALSE(Bytes("out.txt"));
+    EXPECT_EQ(Run("convert --force IntelliPad.udb out.txt").code, 0);
+    EXPECT_EQ(Bytes("out.txt"), "ab\n");
+
+    Write("custom.dic", "old\r\n");
+    const Outcome merge = Run("merge custom.dic IntelliPad.udb");
+    EXPECT_EQ(merge.code, 1);
+    EXPECT_NE(merge.err.find("IntelliPad.udb:line 1: dropped: \"x\""), std::string::npos);
+    EXPECT_EQ(Bytes("custom.dic"), "old\r\n");
+    EXPECT_EQ(Run("merge --force custom.dic IntelliPad.udb").code, 0);
+    EXPECT_EQ(Bytes("custom.dic"), "ab\r\nold\r\n");
 }
 
 }  // namespace

@@ -209,6 +209,31 @@ std::string CountText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " entry" : " entries");
 }
 
+// A finding of a read as a message: the file, where, what and why.
+std::string FindingText(const std::string& name, const Finding& finding) {
+    return name + ":" + PlaceName(finding.place) + " " + std::to_string(finding.number) + ": " +
+           EffectName(finding.effect) + ": " + finding.what + ": " + finding.rule + ".";
+}
+
+// Reports each entry of an input that its own reader dropped, as check does; returns how many.
+// Without force nothing may then be written: the entries would be lost without a word.
+std::size_t ReportReadLosses(const std::string& name, const std::vector<Finding>& findings) {
+    std::size_t lost = 0;
+    for (const Finding& finding : findings) {
+        if (finding.effect != Finding::Effect::dropped)
+            continue;
+        ++lost;
+        Error(FindingText(name, finding));
+    }
+    return lost;
+}
+
+// The closing message of an input whose reader dropped entries, without force.
+void RefuseReadLosses(const std::string& name, std::size_t lost) {
+    Error(NameOf(name) + ": its reader drops " + CountText(lost) +
+          " (listed above); nothing was written (--force writes what it reads).");
+}
+
 // Checks every entry against what target holds. Prints each refusal; with force, entries that
 // would be dropped are removed and true is returned; without, false (nothing may be written).
 bool ApplyTargetRules(WordTable& table, const FileKind& target, const CodePage& codePage,
@@ -328,8 +353,10 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     std::string bytes;
     ProgressBar progress(4, true);
     progress.Step("reading " + NameOf(in));
-    if (!ReadInputTable(files, options, in, *source, *codePage, &table, nullptr, &bytes))
+    std::vector<Finding> findings;
+    if (!ReadInputTable(files, options, in, *source, *codePage, &table, &findings, &bytes))
         return kExitData;
+    const std::size_t readLosses = ReportReadLosses(NameOf(in), findings);
     ProgressBar* bar = bytes.size() >= kProgressBytes ? &progress : nullptr;
     bytes = std::string();
     if (!FitForTarget(table, *target, in, options.force))
@@ -353,6 +380,10 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     }
     if (!ApplyTargetRules(table, *target, *codePage, in, options.force))
         return kExitData;
+    if (readLosses > 0 && !options.force) {
+        RefuseReadLosses(in, readLosses);
+        return kExitData;
+    }
     if (target->format->IsDeviceKind() && table.size() == 0) {
         Error(NameOf(in) +
               ": no entries: a device file is never written empty (the programs "
@@ -446,9 +477,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
             if (finding.effect == Finding::Effect::note)
                 continue;
             ++lost;
-            Error(targetPath + ":" + PlaceName(finding.place) + " " +
-                  std::to_string(finding.number) + ": " + EffectName(finding.effect) + ": " +
-                  finding.what + ": " + finding.rule + ".");
+            Error(FindingText(targetPath, finding));
         }
         if (lost > 0 && !options.force) {
             Error(targetPath +
@@ -463,12 +492,19 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         progress.Step("merging " + NameOf(inputs[k]));
         WordTable input;
-        if (!ReadInputTable(files, options, inputs[k], *inputKinds[k], *codePage, &input, nullptr))
+        std::vector<Finding> findings;
+        if (!ReadInputTable(files, options, inputs[k], *inputKinds[k], *codePage, &input,
+                            &findings))
             return kExitData;
+        const std::size_t readLosses = ReportReadLosses(NameOf(inputs[k]), findings);
         if (!FitForTarget(input, *kind, inputs[k], options.force))
             return kExitData;
         if (!ApplyTargetRules(input, *kind, *codePage, inputs[k], options.force))
             return kExitData;
+        if (readLosses > 0 && !options.force) {
+            RefuseReadLosses(inputs[k], readLosses);
+            return kExitData;
+        }
         if (target.shape != input.shape)
             target.shape = input.shape;
         const MergeCounts counts = MergeInto(target, input, prefer);
