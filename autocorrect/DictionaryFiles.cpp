@@ -45,6 +45,20 @@ DictionaryPaths VariantDictionaryPaths() {
             u"\\Windows\\autocorrect2.0409.txt", u"\\Windows\\autocorrect.0409.txt.new"};
 }
 
+std::optional<Text> BackupPathOf(TextView dictionaryPath) {
+    const auto nameOf = [](TextView path) {
+        const std::size_t slash = path.find_last_of(u"\\/");
+        return slash == TextView::npos ? path : path.substr(slash + 1);
+    };
+    const TextView name = nameOf(dictionaryPath);
+    const TextView folder = dictionaryPath.substr(0, dictionaryPath.size() - name.size());
+    for (const DictionaryPaths& paths : {DictionaryPaths(), VariantDictionaryPaths()}) {
+        if (EqualsIgnoreCase(name, nameOf(paths.dictionaryPath)))
+            return Text(folder) + Text(nameOf(paths.backupPath));
+    }
+    return std::nullopt;
+}
+
 DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files) {
     if (IsNewerThanWindowsMobile5(system) && FileExists(files, kVariantDictionaryProbe)) {
         return VariantDictionaryPaths();

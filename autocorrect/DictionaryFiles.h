@@ -7,6 +7,7 @@
 // formatter here. This file does not hold the list the user edits (the dialog's list control
 // does), asks no question and shows nothing: outcomes carry the file error for the dialog.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,13 @@ struct DictionaryPaths {
 
 // The ".0409" names in force on newer devices.
 DictionaryPaths VariantDictionaryPaths();
+
+// The backup name beside a dictionary: for a path (device or host) whose file name is one of
+// the dictionary names (autocorrect.txt, autocorrect.0409.txt, letter case ignored), the same
+// folder with the backup name that goes with it (autocorrect2.txt, autocorrect2.0409.txt);
+// nothing for any other name. A save that died between its two renames left the dictionary
+// there; LoadDictionary reads it when the dictionary is missing.
+std::optional<Text> BackupPathOf(TextView dictionaryPath);
 
 // The file whose presence, on a newer device, selects the ".0409" names.
 inline constexpr char16_t kVariantDictionaryProbe[] = u"\\Windows\\autocorrect.0409.txt";

@@ -520,6 +520,44 @@ TEST_F(WordToolsTest, AFileSizeLimitFailsTheMergeWithItsReason) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"IntelliPad.udb", "more.txt"}));
 }
 
+// Rectina killed between its two renames leaves only the backup (autocorrect2.txt). wordtools
+// reads it in the dictionary's place as Rectina does, so a merge writes the backup's entries
+// with the new ones, and the next Rectina start, which deletes the backup beside a dictionary,
+// deletes no only copy; a convert, which would write the new entries alone, is refused.
+TEST_F(WordToolsTest, AMissingAutoCorrectionDictionaryIsReadFromItsBackupAsRectinaReadsIt) {
+    fs::create_directories(Path("Windows"));
+    std::u16string old;
+    for (int i = 0; i < 57; ++i)
+        old += u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+               static_cast<char16_t>(u'a' + i / 26) + u"\tright\r\n";
+    const std::string backup = "\xFF\xFE" + U16(old);
+    Write("Windows/autocorrect2.txt", backup);
+    Write("more.tsv", "teh\tthe\n");
+
+    Outcome outcome = Run("show '\\Windows\\autocorrect.txt'");
+    EXPECT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 57);
+    EXPECT_EQ(outcome.err,
+              "wordtools: \\Windows\\autocorrect.txt is missing, so its backup "
+              "\\Windows\\autocorrect2.txt is read, as Rectina reads it.\n");
+
+    outcome = Run("convert more.tsv '\\Windows\\autocorrect.txt'");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err,
+              "wordtools: \\Windows\\autocorrect.txt is missing and its backup "
+              "\\Windows\\autocorrect2.txt holds the dictionary; nothing was written (merge "
+              "into \\Windows\\autocorrect.txt instead).\n");
+    EXPECT_FALSE(Bytes("Windows/autocorrect.txt"));
+
+    outcome = Run("merge '\\Windows\\autocorrect.txt' more.tsv");
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Bytes("Windows/autocorrect2.txt"), backup);
+    outcome = Run("show '\\Windows\\autocorrect.txt'");
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 58);
+    EXPECT_NE(outcome.out.find("teh\tthe\n"), std::string::npos);
+    EXPECT_NE(outcome.out.find("waa\tright\n"), std::string::npos);
+}
+
 TEST_F(WordToolsTest, AFailedMergeLeavesTheOldBackupAsItWas) {
     const std::string old = U16(u"hello\r\n");
     Write("more.txt", "zebra\n");

@@ -14,6 +14,8 @@
 #include "ProgressBar.h"
 #include "TableFiles.h"
 #include "TextTables.h"
+#include "autocorrect/AutoCorrectFormat.h"
+#include "autocorrect/DictionaryFiles.h"
 #include "core/controls/SideBySide.h"
 #include "host/DeviceProfile.h"
 #include "host/HostFileSystem.h"
@@ -87,6 +89,19 @@ public:
 
     bool Exists(const std::string& path) { return path != "-" && files_.Exists(FromUtf8(path)); }
 
+    // The backup that holds an auto-correction dictionary in its place, as Rectina reads it:
+    // when nothing is at path and a file is under the backup name beside it (a save died
+    // between moving the old dictionary aside and putting the new one in place). Nothing
+    // otherwise, or for another kind.
+    std::optional<std::string> StandInBackup(const std::string& path, const FileKind& kind) {
+        if (kind.format != &AutoCorrectFormat() || path == "-" || Exists(path))
+            return std::nullopt;
+        const std::optional<Text> backup = BackupPathOf(FromUtf8(path));
+        if (!backup || !files_.Length(*backup))
+            return std::nullopt;
+        return ToUtf8(*backup);
+    }
+
     Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
 
     // True iff both paths name one existing file, as the reads and writes find them (device
@@ -159,7 +174,10 @@ bool ReadFileTable(Files& files, const std::string& path, const FileKind& kind,
                    const CodePage& codePage, WordTable* table, std::vector<Finding>* findings,
                    std::string* bytesOut = nullptr) {
     std::string bytes;
-    const Status read = files.Read(path, &bytes);
+    const std::optional<std::string> backup = files.StandInBackup(path, kind);
+    if (backup)
+        Error(path + " is missing, so its backup " + *backup + " is read, as Rectina reads it.");
+    const Status read = files.Read(backup.value_or(path), &bytes);
     if (!read.ok()) {
         Error(read.message());
         return false;
@@ -349,6 +367,13 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         return kExitUsage;
     if (!options.dryRun && !files.Hold(out))
         return kExitData;
+    if (const std::optional<std::string> backup = files.StandInBackup(out, *target)) {
+        // Rectina deletes the backup once a dictionary is beside it: the entries only the
+        // backup holds would be gone.
+        Error(out + " is missing and its backup " + *backup +
+              " holds the dictionary; nothing was written (merge into " + out + " instead).");
+        return kExitData;
+    }
     WordTable table;
     std::string bytes;
     ProgressBar progress(4, true);
@@ -466,7 +491,8 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     WordTable target;
     target.shape = kind->format->RowShape();
     std::string oldBytes;
-    const bool exists = files.Exists(targetPath);
+    const bool exists =
+        files.Exists(targetPath) || files.StandInBackup(targetPath, *kind).has_value();
     if (exists) {
         std::vector<Finding> findings;
         if (!ReadFileTable(files, targetPath, *kind, *codePage, &target, &findings, &oldBytes))
@@ -581,7 +607,12 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
     bool lossy = false;
     for (std::size_t k = 0; k < paths.size(); ++k) {
         std::string bytes;
-        const Status read = files.Read(paths[k], &bytes);
+        const std::optional<std::string> backup = files.StandInBackup(paths[k], *kinds[k]);
+        if (backup) {
+            Error(paths[k] + " is missing, so its backup " + *backup +
+                  " is read, as Rectina reads it.");
+        }
+        const Status read = files.Read(backup.value_or(paths[k]), &bytes);
         if (!read.ok()) {
             Error(read.message());
             lossy = true;
