@@ -1,10 +1,6 @@
 #include "qt/RunTool.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QLayout>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +11,7 @@
 #include "host/UserDevice.h"
 #include "qt/DeviceFrame.h"
 #include "qt/HostCommandLine.h"
+#include "qt/HostWindow.h"
 #include "qt/ProgramIcons.h"
 #include "qt/QtPrompter.h"
 
@@ -27,40 +24,6 @@ constexpr int kProgramIconId = 128;
 
 constexpr const char* kSoftResetNotice =
     "The device restarts now to apply the changes. (Soft reset recorded in softreset.log.)";
-
-// The host's window around the device screen, with the host's own menu. Its close box is
-// the device's cancel command; the window closes once the dialog has ended.
-class HostWindow : public QMainWindow {
-public:
-    explicit HostWindow(DeviceFrame* frame) : frame_(frame) {
-        setCentralWidget(frame);
-        setWindowTitle(frame->windowTitle());
-        QMenu* device = menuBar()->addMenu(tr("&Device"));
-        device->addAction(frame->saveAction());
-        device->addAction(frame->deleteAction());
-        device->addAction(frame->closeAction());
-        device->addSeparator();
-        device->addAction(frame->turnAction());
-        device->addSeparator();
-        device->addAction(frame->zoomInAction());
-        device->addAction(frame->zoomOutAction());
-        // The window follows the device screen's size (turns and zoom).
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        if (frame_->runFinished()) {
-            event->accept();
-            return;
-        }
-        event->ignore();
-        frame_->RequestClose();
-    }
-
-private:
-    DeviceFrame* frame_;
-};
 
 void SetEnvironment(const char* name, const std::filesystem::path& value) {
     if (!value.empty())
@@ -144,9 +107,12 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     const double zoom = line.zoom.value_or(1.0);
 
     HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
+    DeviceFolderSource folderSource = DeviceFolderSource::environment;
     if (line.deviceRoot) {
         options.deviceRoot = AbsolutePath(*line.deviceRoot);
+        folderSource = DeviceFolderSource::commandLine;
     } else if (qEnvironmentVariableIsEmpty(HostPlatform::kRootVariable)) {
+        folderSource = DeviceFolderSource::userDevice;
         // No device named: the user's own, never the folder the program happens to start in.
         const std::filesystem::path folder = UserDeviceFolder();
         if (folder.empty()) {
@@ -193,7 +159,9 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     for (const IconResourceOf& resource : iconResources)
         frame->SetIconResource(resource.iconId,
                                ProgramIcon(QString::fromStdString(resource.programName)));
-    HostWindow window(frame);
+    HostWindow window(
+        frame, HostRunInfo{caption, QStringLiteral(WORDTOOLS_VERSION),
+                           QString::fromStdString(host->root().folder().string()), folderSource});
     prompter.SetFrame(frame);
 
     host->system().SetSoftResetHandler([&] {

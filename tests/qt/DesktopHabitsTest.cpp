@@ -18,6 +18,7 @@
 #include "completion/CompletionEditorDialog.h"
 #include "phonepad/PhonePadEditorDialog.h"
 #include "qt/DeviceFrame.h"
+#include "qt/HostWindow.h"
 #include "qt/QtPrompter.h"
 #include "spellcheck/SpellCheckEditorDialog.h"
 #include "tests/qt/QtTestSupport.h"
@@ -330,6 +331,33 @@ private slots:
         QVERIFY(testing::ShowActive(*viewer.frame));
         QVERIFY(!viewer.frame->saveAction()->isVisible());
         QVERIFY(!viewer.frame->deleteAction()->isVisible());
+    }
+
+    // The host menu's About says which device folder the program is on, and where that came
+    // from.
+    void aboutInTheHostMenuNamesTheDeviceFolder() {
+        TestDevice device;
+        PhonePadEditorDialog dialog(device.platform());
+        auto* frame = new DeviceFrame(dialog, device.host().system());
+        const QString folder = QString::fromStdString(device.root().string());
+        HostWindow window(frame,
+                          HostRunInfo{"Padlore", "1.0.0", folder, DeviceFolderSource::userDevice});
+        frame->Initialize();
+        window.show();
+        QString shown;
+        testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        });
+        window.aboutAction()->trigger();
+        QCOMPARE(shown, "Padlore 1.0.0, the device's program on a desktop.\n\nDevice folder:\n" +
+                            folder +
+                            "\n(your own device folder; --device-root or WORDTOOLS_DEVICE_ROOT "
+                            "names another)");
+        QVERIFY(HostWindow::AboutText({"Padlore", "1.0.0", folder, DeviceFolderSource::commandLine})
+                    .endsWith(folder + "\n(named by --device-root)"));
+        QVERIFY(HostWindow::AboutText({"Padlore", "1.0.0", folder, DeviceFolderSource::environment})
+                    .endsWith(folder + "\n(named by WORDTOOLS_DEVICE_ROOT)"));
     }
 };
 
