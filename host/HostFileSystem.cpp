@@ -274,8 +274,9 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
     if (failure == 0 && targetExists) {
         // The replacement keeps the old file's owner and group where this user may set them
         // (the group, for one, whose members could read the file); else it stays this user's.
-        if (::fchown(fd.get(), targetInfo.st_uid, targetInfo.st_gid) != 0)
-            (void)::fchown(fd.get(), static_cast<uid_t>(-1), targetInfo.st_gid);
+        if (::fchown(fd.get(), targetInfo.st_uid, targetInfo.st_gid) != 0 &&
+            ::fchown(fd.get(), static_cast<uid_t>(-1), targetInfo.st_gid) != 0) {
+        }
     }
     if (failure == 0 && (::fchmod(fd.get(), finalMode) != 0 ||
                          (flush == Flush::toDisk && FlushToDisk(fd.get()) != 0)))
