@@ -29,8 +29,11 @@ struct PartWords {
     std::vector<std::uint64_t> hashes;
     // The words of each share of the hashes (ShareOf), by their index here, in order.
     std::vector<std::vector<std::uint32_t>> byShare;
-    // True iff a U+0000 unit ended the text in this part.
+    // True iff a U+0000 unit ended the text in this part; the line it ends, [fragmentStart,
+    // zeroAt), is not taken yet: it is a fragment when more than zeros follow the zero.
     bool ended = false;
+    std::uint32_t fragmentStart = 0;
+    std::uint32_t zeroAt = 0;
     // Reported reads only: the line of each word, counted from 0 within the part; the lines
     // that gave no word (where they start, their length and line); the lines the next save
     // changes; and the line ends the part holds.
@@ -46,11 +49,40 @@ unsigned ShareOf(std::uint64_t hash, unsigned shares) {
     return static_cast<unsigned>(((hash >> 32) * shares) >> 32);
 }
 
-// Reads the lines of units [start, end) of text into words; with report, also where each
-// line is and what the rule does to it.
+// Takes the line of units [start, lineEnd) of text, which ends at an LF or at the end of the
+// text, into words; with report, also where it is and what the rule does to it.
+void TakeLine(const char16_t* text, std::size_t start, std::size_t lineEnd,
+              const WordLineRule& rule, bool report, unsigned shares, PartWords& words) {
+    std::size_t last = lineEnd;
+    if (last > start && text[last - 1] == u'\r')
+        --last;
+    if (last == start)
+        return;
+    const TextView line(text + start, last - start);
+    const std::size_t length = std::min(rule.wordLength(line), line.size());
+    const PartLine at{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(line.size()),
+                      words.lineEnds};
+    if (report && length == 0)
+        words.refused.push_back(at);
+    if (report && length > 0) {
+        words.lines.push_back(words.lineEnds);
+        if (rule.changedOnSave != nullptr && rule.changedOnSave(line, length))
+            words.changed.push_back(at);
+    }
+    if (length > 0) {
+        words.offsets.push_back(static_cast<std::uint32_t>(start));
+        words.lengths.push_back(static_cast<std::uint32_t>(length));
+        const std::uint64_t hash = Taken::Hash(line.substr(0, length));
+        words.byShare[ShareOf(hash, shares)].push_back(
+            static_cast<std::uint32_t>(words.hashes.size()));
+        words.hashes.push_back(hash);
+    }
+}
+
+// Reads the lines of units [start, end) of text into words, up to a U+0000 unit; the line
+// that unit ends is kept aside (fragmentStart, zeroAt) for the caller to judge.
 void ReadPart(const char16_t* text, std::size_t start, std::size_t end, const WordLineRule& rule,
               bool report, unsigned shares, PartWords& words) {
-    const LineWordLength wordLength = rule.wordLength;
     words.byShare.resize(shares);
     // A line of a word takes a few units at least.
     const std::size_t expected = (end - start) / 6 + 1;
@@ -61,33 +93,13 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, const Wo
         std::size_t lineEnd = start;
         while (lineEnd < end && text[lineEnd] != u'\n' && text[lineEnd] != u'\0')
             ++lineEnd;
-        words.ended = lineEnd < end && text[lineEnd] == u'\0';
-        std::size_t last = lineEnd;
-        if (last > start && text[last - 1] == u'\r')
-            --last;
-        if (last > start) {
-            const TextView line(text + start, last - start);
-            const std::size_t length = std::min(wordLength(line), line.size());
-            const PartLine at{static_cast<std::uint32_t>(start),
-                              static_cast<std::uint32_t>(line.size()), words.lineEnds};
-            if (report && length == 0)
-                words.refused.push_back(at);
-            if (report && length > 0) {
-                words.lines.push_back(words.lineEnds);
-                if (rule.changedOnSave != nullptr && rule.changedOnSave(line, length))
-                    words.changed.push_back(at);
-            }
-            if (length > 0) {
-                words.offsets.push_back(static_cast<std::uint32_t>(start));
-                words.lengths.push_back(static_cast<std::uint32_t>(length));
-                const std::uint64_t hash = Taken::Hash(line.substr(0, length));
-                words.byShare[ShareOf(hash, shares)].push_back(
-                    static_cast<std::uint32_t>(words.hashes.size()));
-                words.hashes.push_back(hash);
-            }
-        }
-        if (words.ended)
+        if (lineEnd < end && text[lineEnd] == u'\0') {
+            words.ended = true;
+            words.fragmentStart = static_cast<std::uint32_t>(start);
+            words.zeroAt = static_cast<std::uint32_t>(lineEnd);
             return;
+        }
+        TakeLine(text, start, lineEnd, rule, report, shares, words);
         words.lineEnds += lineEnd < end ? 1 : 0;
         start = lineEnd + 1;
     }
@@ -176,6 +188,17 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
     while (last + 1 < pieces && !words[last].ended)
         ++last;
     words.resize(last + 1);
+    // The line that the zero unit ending the text cuts short is a fragment when more than
+    // zeros follow it, as Import has it; when only zeros follow, it is a last line without
+    // its line end.
+    PartWords& ending = words[last];
+    bool cut = false;
+    if (ending.ended) {
+        cut =
+            std::any_of(text + ending.zeroAt + 1, text + units, [](char16_t c) { return c != 0; });
+        if (!cut)
+            TakeLine(text, ending.fragmentStart, ending.zeroAt, rule, report, pieces, ending);
+    }
     std::vector<std::uint32_t> earlier;
     const std::vector<char> kept =
         FirstOccurrences(text, words, pieces, report ? &earlier : nullptr);
@@ -209,6 +232,17 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
         std::uint32_t partLine = 1;
         candidate = 0;
         for (const PartWords& part : words) {
+            if (cut && &part == &ending) {
+                std::size_t end = part.zeroAt;
+                if (end > part.fragmentStart && text[end - 1] == u'\r')
+                    --end;
+                if (end > part.fragmentStart) {
+                    add(Finding::Effect::dropped, partLine + part.lineEnds,
+                        QuoteForMessage(
+                            TextView(text + part.fragmentStart, end - part.fragmentStart)),
+                        "a line that a zero unit cuts short is a fragment, not a word");
+                }
+            }
             for (const PartLine& at : part.refused) {
                 add(Finding::Effect::dropped, partLine + at.line,
                     QuoteForMessage(TextView(text + at.offset, at.length)), rule.dropped);

@@ -37,16 +37,17 @@ struct WordLineRule {
 // Replaces out by the words of a UTF-16LE file's bytes, read as below under rule, with
 // out.mark. With ReadDetail::findings, out.lines and out.findings hold the line of each word,
 // and each line the rule refuses, each repeat (naming the line it repeats), each line the next
-// save changes and the text after a zero unit that cuts it short, in file order; an odd last
-// byte is reported too. The bytes become the rows' text.
+// save changes, the line a zero unit cuts short and the text after that unit, in file order; an
+// odd last byte is reported too. The bytes become the rows' text.
 void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detail, FileRows& out);
 
 // Appends to rows (column 0) the words of a UTF-16LE file's bytes, in file order, and returns
 // whether the bytes began with FF FE (the mark is not part of the text). The text ends at its
-// first U+0000 unit; an odd last byte is ignored. A line ends at LF or at the end of the text;
-// one CR right before that end is not part of the line; empty lines are skipped. Per line the
-// word is its first wordLength(line) units; a word that was taken before from these bytes
-// (exact comparison) is skipped.
+// first U+0000 unit, and when more than zeros follow that unit, the line it cuts short is a
+// fragment and gives no word (as Import reads a file); an odd last byte is ignored. A line ends
+// at LF or at the end of the text; one CR right before that end is not part of the line; empty
+// lines are skipped. Per line the word is its first wordLength(line) units; a word that was
+// taken before from these bytes (exact comparison) is skipped.
 ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows);
 // The same, appending the words to a word list, for callers that keep one.
 ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words);

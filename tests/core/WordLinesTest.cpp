@@ -108,7 +108,12 @@ TEST(WordLines, SmallAndOddInputsReadWithinTheirBytes) {
         {"\xFF", {}},
         {"\xFF\xFE", {}},
         {std::string("a\0b\0\n\0a\0b\0c", 11), {u"ab"}},  // the odd last byte is no unit
-        {std::string("a\0\0\0b\0", 6), {u"a"}},           // U+0000 ends the text
+        {std::string("a\0\0\0b\0", 6), {}},               // U+0000 cuts "a" short: a fragment
+        {std::string("a\0\0\0\0\0", 6), {u"a"}},          // only zeros after it: a last line
+        // A line that a zero unit cuts short, with more than zeros after it, is dropped.
+        {std::string("h\0i\0\r\0\n\0w\0o\0\0\0l\0d\0\r\0\n\0", 22), {u"hi"}},
+        {std::string("h\0i\0\r\0\0\0x\0", 10), {}},       // its CR does not make it whole
+        {std::string("h\0i\0\n\0\0\0x\0", 10), {u"hi"}},  // a zero after the LF cuts nothing
         {std::string("\n\0\r\0\n\0x\0\r\0", 10), {u"x"}},
     };
     for (const Case& c : cases) {

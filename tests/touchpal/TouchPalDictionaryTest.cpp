@@ -168,6 +168,9 @@ TEST_F(TouchPalDictionaryTest, LinesReadByTheirRulesWithinTheFileBytes) {
         {"zero unit ends the text",
          Utf16Le(u"ab 1\n") + Bytes({0, 0}) + Utf16Le(u"cd 1\n"),
          {"ab"}},
+        {"a line a zero unit cuts short is a fragment",
+         Utf16Le(u"ab 1\ncd") + Bytes({0, 0}) + Utf16Le(u" 1\n"),
+         {"ab"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

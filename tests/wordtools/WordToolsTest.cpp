@@ -701,6 +701,12 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "IntelliPad.udb:line 2: dropped: everything after U+0000: the text ends at its first "
          "zero unit\n"
          "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
+        {"IntelliPad.udb", U16(u"hello\r\nwor") + std::string("\0\0", 2) + U16(u"ld\r\n"), 1,
+         "IntelliPad.udb:line 2: dropped: \"wor\": a line that a zero unit cuts short is a "
+         "fragment, not a word\n"
+         "IntelliPad.udb:line 2: dropped: everything after U+0000: the text ends at its first "
+         "zero unit\n"
+         "IntelliPad.udb: phonepad, 1 entry kept, 2 dropped, 0 changed on the next save\n"},
         // An odd last byte is no letter: nothing is lost.
         {"IntelliPad.udb", U16(u"ok\r\n") + "x", 0,
          "IntelliPad.udb:byte 9: note: the odd last byte: a UTF-16 file is read two bytes at a "
