@@ -41,8 +41,8 @@ LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, RowStore& row
 }  // namespace
 
 DictionaryPaths VariantDictionaryPaths() {
-    return {u"\\Windows\\autocorrect.0409.txt", u"\\Temp\\autocorrect.0409.txt",
-            u"\\Windows\\autocorrect2.0409.txt", u"\\Windows\\autocorrect.0409.txt.new"};
+    return {kAutoCorrectVariantFile, kAutoCorrectVariantWorkingCopy, kAutoCorrectVariantBackup,
+            kAutoCorrectVariantStaged};
 }
 
 std::optional<Text> BackupPathOf(TextView dictionaryPath) {

@@ -16,6 +16,7 @@
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
+#include "core/shell/SuiteFiles.h"
 #include "core/shell/SystemInfo.h"
 #include "core/text/Text.h"
 
@@ -25,13 +26,13 @@ namespace wordtools {
 // ".0409" variants.
 struct DictionaryPaths {
     // The device dictionary.
-    Text dictionaryPath = u"\\Windows\\autocorrect.txt";
+    Text dictionaryPath = kAutoCorrectFile;
     // The copy of the dictionary (or of an imported file) that is actually read.
-    Text workingCopyPath = u"\\Temp\\autocorrect.txt";
+    Text workingCopyPath = kAutoCorrectWorkingCopy;
     // Where the old dictionary is moved aside when it cannot be replaced.
-    Text backupPath = u"\\Windows\\autocorrect2.txt";
+    Text backupPath = kAutoCorrectBackup;
     // Where the new dictionary is written whole before the old one is moved aside.
-    Text stagingPath = u"\\Windows\\autocorrect.txt.new";
+    Text stagingPath = kAutoCorrectStaged;
 
     bool operator==(const DictionaryPaths&) const = default;
 };
@@ -47,7 +48,7 @@ DictionaryPaths VariantDictionaryPaths();
 std::optional<Text> BackupPathOf(TextView dictionaryPath);
 
 // The file whose presence, on a newer device, selects the ".0409" names.
-inline constexpr char16_t kVariantDictionaryProbe[] = u"\\Windows\\autocorrect.0409.txt";
+inline constexpr auto& kVariantDictionaryProbe = kAutoCorrectVariantFile;
 
 // The ".0409" names when IsNewerThanWindowsMobile5 holds and kVariantDictionaryProbe exists
 // (anything under that name, a folder included); the defaults otherwise.

@@ -15,12 +15,13 @@
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
+#include "core/shell/SuiteFiles.h"
 #include "core/text/CodePage.h"
 #include "core/text/Text.h"
 
 namespace wordtools {
 
-inline constexpr char16_t CompletionListPath[] = u"\\Windows\\dyncompdict.dat";
+inline constexpr auto& CompletionListPath = kCompletionListFile;
 
 // The reading and writing rules are CompletionListFormat's (completion/CompletionFormat.h); the
 // PairBuffer forms below are the same rules for callers that keep pairs.

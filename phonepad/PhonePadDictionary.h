@@ -13,6 +13,7 @@
 #include "core/controls/RowStore.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
+#include "core/shell/SuiteFiles.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
 #include "core/wordlist/WordList.h"
@@ -20,9 +21,9 @@
 
 namespace wordtools {
 
-inline constexpr char16_t kPhonePadDictionaryPath[] = u"\\Windows\\IntelliPad.udb";
+inline constexpr auto& kPhonePadDictionaryPath = kPhonePadDictionaryFile;
 // Only its presence matters: the input method is installed iff something stands under it.
-inline constexpr char16_t kPhonePadInstallMarker[] = u"\\Windows\\IntelliPad.dll";
+inline constexpr auto& kPhonePadInstallMarker = kPhonePadMarkerFile;
 
 // What a run keeps of the dictionary file from the load at start to every save.
 struct PhonePadDictionary {

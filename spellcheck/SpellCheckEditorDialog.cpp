@@ -1,5 +1,6 @@
 #include "spellcheck/SpellCheckEditorDialog.h"
 
+#include "core/shell/SuiteFiles.h"
 #include "spellcheck/CustomDictionary.h"
 #include "spellcheck/SpellCheckProfile.h"
 
@@ -15,6 +16,9 @@ public:
     LoadResult LoadDeviceFile(RowStore& rows) override {
         // The path is fixed here, once, for every save of the run.
         LocateCustomDictionary(platform_.registry, platform_.codePage, dictionary_);
+        if (std::optional<LoadResult> refused =
+                RefuseFixedFileOfAnother(platform_.files, dictionary_.path, u"a custom dictionary"))
+            return *refused;
         return LoadCustomDictionary(platform_.files, platform_.codePage, dictionary_, rows);
     }
     SaveResult SaveDeviceFile(const RowStore& rows) override {

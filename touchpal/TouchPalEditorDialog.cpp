@@ -1,5 +1,6 @@
 #include "touchpal/TouchPalEditorDialog.h"
 
+#include "core/shell/SuiteFiles.h"
 #include "touchpal/TouchPalDictionary.h"
 #include "touchpal/TouchPalProfile.h"
 
@@ -16,6 +17,9 @@ public:
         return IsTouchPalInstalled(platform_.registry, platform_.codePage, dictionary_);
     }
     LoadResult LoadDeviceFile(RowStore& rows) override {
+        if (std::optional<LoadResult> refused = RefuseFixedFileOfAnother(
+                platform_.files, dictionary_.location.path, u"a TouchPal dictionary"))
+            return *refused;
         return LoadTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, rows);
     }
     SaveResult SaveDeviceFile(const RowStore& rows) override {

@@ -271,6 +271,56 @@ TEST_F(OrthexEditor, CarriesOrthexsNumbersAndTexts) {
     EXPECT_EQ(Shown(), (std::vector<Text>{EditorAboutText(u"0.4.2.2")}));
 }
 
+// A registry value that names another program's fixed file (by its name in any spelling, or
+// through a link) is refused: the list starts empty with the reason, Save refuses, and the
+// other program's file keeps its bytes.
+TEST(OrthexRegistryPath, AnotherProgramsFileIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* registryPath;
+        const char* message;
+    } cases[] = {
+        {"\"\\\\Windows\\\\dyncompdict.dat\"",
+         "The registry names \\Windows\\dyncompdict.dat, which is Complora's word completion "
+         "list, not a custom dictionary; it is left as it is."},
+        {"\"\\\\WINDOWS\\\\\\\\DynCompDict.dat\"",
+         "The registry names \\WINDOWS\\\\DynCompDict.dat, which is Complora's word completion "
+         "list, not a custom dictionary; it is left as it is."},
+        {"\"\\\\My Documents\\\\words.dic\"",
+         "The registry names \\My Documents\\words.dic, which is Padlore's Phone Pad "
+         "dictionary, not a custom dictionary; it is left as it is."},
+        {"\"\\\\registry.reg\"",
+         "The registry names \\registry.reg, which is the device's registry, not a custom "
+         "dictionary; it is left as it is."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.registryPath);
+        TestDevice device({}, Registry(c.registryPath));
+        const std::string list = "\x32hello";
+        device.WriteBytes("\\Windows\\dyncompdict.dat", list);
+        device.WriteBytes("\\Windows\\IntelliPad.udb", "udb");
+        std::filesystem::create_symlink("../Windows/IntelliPad.udb",
+                                        device.root() / "My Documents" / "words.dic");
+        const std::string registry = *device.ReadBytes("\\registry.reg");
+        SpellCheckEditorDialog dialog(device.platform());
+        dialog.Initialize();
+        EXPECT_EQ(dialog.list().Count(), 0);
+        dialog.FindControl(D::kWordField)->SetText(u"word");
+        dialog.Command(D::kAdd);
+        device.prompter().QueueAnswer(Answer::yes);
+        dialog.Command(D::kSave);
+        const std::vector<Text> shown = device.prompter().MessageTexts();
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[0],
+                  u"The custom dictionary could not be read, so the list starts empty. Save will "
+                  u"not replace the file while this program runs.\r\n" +
+                      FromUtf8(c.message));
+        EXPECT_EQ(device.ReadBytes("\\Windows\\dyncompdict.dat"), list);
+        EXPECT_EQ(device.ReadBytes("\\Windows\\IntelliPad.udb"), "udb");
+        EXPECT_EQ(device.ReadBytes("\\registry.reg"), registry);
+        device.prompter().QueueAnswer(Answer::no);
+    }
+}
+
 class OrthexOnStorageCard : public OrthexEditor {
 protected:
     OrthexOnStorageCard() : OrthexEditor(Registry("\"\\\\Storage Card\\\\mine.dic\"")) {}

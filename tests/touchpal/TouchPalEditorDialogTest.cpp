@@ -53,6 +53,29 @@ struct KeyweaveRun {
     TouchPalEditorDialog dialog;
 };
 
+// A TouchPal file that is another program's fixed file (here through a link) is not read as
+// Keyweave's, nor replaced by its save.
+TEST(KeyweaveEditor, AFileThatIsAnotherProgramsIsRefusedAndLeftAsItIs) {
+    TestDevice device({}, Registry(kPlainEntry));
+    const std::string list = "\x32hello";
+    device.WriteBytes("\\Windows\\dyncompdict.dat", list);
+    std::filesystem::create_directories(device.HostPath("\\Program Files\\TouchPal"));
+    std::filesystem::create_symlink("../../Windows/dyncompdict.dat", device.HostPath(kPlainFile));
+    KeyweaveRun run(device);
+    EXPECT_EQ(run.RowTexts(), Rows{});
+    run.Add(u"word");
+    run.Save();
+    const std::vector<Text> shown = device.prompter().MessageTexts();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find(u"The registry names \\Program Files\\TouchPal\\engdict_usr.txt, "
+                            u"which is Complora's word completion list, not a TouchPal "
+                            u"dictionary; it is left as it is."),
+              Text::npos)
+        << ToUtf8(shown[0]);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\dyncompdict.dat"), list);
+    device.prompter().QueueAnswer(Answer::no);
+}
+
 TEST(KeyweaveEditor, WithoutTheTouchPalEntriesRefusesToStartAndTouchesNothing) {
     // The plain entry's key without its InstallDir value does not count.
     TestDevice device({}, Registry("[HKEY_LOCAL_MACHINE\\Software\\Apps\\CooTek TouchPal]\r\n"));
