@@ -1,21 +1,31 @@
 #include "core/exchange/ExchangeFile.h"
 
+#include "core/controls/SideBySide.h"
 #include "core/text/FirstOccurrenceSet.h"
 #include "core/text/Utf16Le.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace wordtools {
 
 namespace {
 
-// Appends the code-page bytes of text. U+0000 becomes '?' like any other unit without a
-// byte: written as 0x00 it would end the text for every reader of the file.
-void AppendAnsi(std::string& out, const CodePage& codePage, TextView text) {
-    const std::size_t start = out.size();
-    out += codePage.ToAnsi(text);
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', '?');
+// Puts the code-page bytes of text at out (one a unit) and returns their end. U+0000 becomes
+// '?' like any other unit without a byte: written as 0x00 it would end the text for every
+// reader of the file.
+// How far ahead of the row it writes a writer asks for a row's text.
+constexpr std::size_t kRowsAhead = 16;
+
+// *lacking is set when a unit had no byte.
+char* PutAnsi(char* out, const CodePage& codePage, TextView text, bool* lacking) {
+    for (const char16_t unit : text) {
+        const unsigned char byte = codePage.ByteOf(unit);
+        *out++ = byte != 0 ? static_cast<char>(byte) : '?';
+        *lacking |= byte == 0;
+    }
+    return out;
 }
 
 // True iff the units of bytes (unitSize bytes each, an odd last byte ignored) hold a zero unit
@@ -117,33 +127,49 @@ std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, con
     return entries;
 }
 
-std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage) {
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        total += wordOf(i).size() + 2;
-    std::string bytes;
-    bytes.reserve(total);
-    for (std::size_t i = 0; i < count; ++i) {
-        AppendAnsi(bytes, codePage, wordOf(i));
-        bytes += "\r\n";
-    }
+std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage,
+                             std::size_t* changedWords) {
+    std::atomic<std::size_t> changed{0};
+    // Each entry's bytes are as many as its units, so the parts know their places at once.
+    std::string bytes = WriteSideBySide(
+        count, 0, [&](std::size_t i) { return wordOf(i).size() + 2; },
+        [&](std::size_t i, char* out) {
+            // The rows of a sorted list lie all over their blocks: the text of a row a little
+            // ahead is asked for now, so its cache miss overlaps this row's work.
+            if (i + kRowsAhead < count)
+                __builtin_prefetch(wordOf(i + kRowsAhead).data());
+            bool lacking = false;
+            out = PutAnsi(out, codePage, wordOf(i), &lacking);
+            if (lacking)
+                changed.fetch_add(1, std::memory_order_relaxed);
+            *out++ = '\r';
+            *out++ = '\n';
+            return out;
+        });
+    if (changedWords != nullptr)
+        *changedWords = changed.load();
     return bytes;
 }
 
 std::string FormatWeightedLines(std::size_t count, const EntryText& wordOf,
                                 const EntryText& weightOf, const CodePage& codePage) {
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        total += wordOf(i).size() + weightOf(i).size() + 5;
-    std::string bytes;
-    bytes.reserve(total);
-    for (std::size_t i = 0; i < count; ++i) {
-        AppendAnsi(bytes, codePage, wordOf(i));
-        bytes += " (";
-        AppendAnsi(bytes, codePage, weightOf(i));
-        bytes += ")\r\n";
-    }
-    return bytes;
+    return WriteSideBySide(
+        count, 0, [&](std::size_t i) { return wordOf(i).size() + weightOf(i).size() + 5; },
+        [&](std::size_t i, char* out) {
+            if (i + kRowsAhead < count) {
+                __builtin_prefetch(wordOf(i + kRowsAhead).data());
+                __builtin_prefetch(weightOf(i + kRowsAhead).data());
+            }
+            bool lacking = false;
+            out = PutAnsi(out, codePage, wordOf(i), &lacking);
+            *out++ = ' ';
+            *out++ = '(';
+            out = PutAnsi(out, codePage, weightOf(i), &lacking);
+            *out++ = ')';
+            *out++ = '\r';
+            *out++ = '\n';
+            return out;
+        });
 }
 
 std::string FormatPlainLines(const std::vector<Text>& words, const CodePage& codePage) {

@@ -97,8 +97,11 @@ std::string FormatWeightedLines(const std::vector<Text>& words, const std::vecto
 using EntryText = std::function<TextView(std::size_t i)>;
 
 // FormatPlainLines and FormatWeightedLines for count entries whose texts wordOf(i) and
-// weightOf(i) give, in the order of i; the bytes are the same.
-std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage);
+// weightOf(i) give, in the order of i; the bytes are the same. The entries are written side
+// by side, so wordOf and weightOf must be safe to call from several threads at once. With
+// changedWords, FormatPlainLines counts there the words that held a unit written as '?'.
+std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage,
+                             std::size_t* changedWords = nullptr);
 std::string FormatWeightedLines(std::size_t count, const EntryText& wordOf,
                                 const EntryText& weightOf, const CodePage& codePage);
 

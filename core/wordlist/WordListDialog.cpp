@@ -9,16 +9,6 @@ namespace wordtools {
 
 namespace {
 
-// How many words hold a unit the code page lacks, which the plain writer puts down as '?'.
-std::size_t CountChangedWords(const WordList& words, const CodePage& codePage) {
-    std::size_t count = 0;
-    for (const Text& word : words) {
-        if (!codePage.CanRepresent(word) || word.find(u'\0') != Text::npos)
-            ++count;
-    }
-    return count;
-}
-
 // What the user is told when Export had to write '?' for letters the code page lacks.
 Text ChangedWordsNotice(std::size_t count) {
     if (count == 1) {
@@ -254,16 +244,15 @@ void WordListDialog::Import() {
 }
 
 void WordListDialog::Export() {
-    WordList words;
-    words.reserve(static_cast<std::size_t>(list().Count()));
-    for (int row = 0; row < list().Count(); ++row)
-        words.emplace_back(list().GetView(row));
+    const RowStore& rows = list().rows();
     std::size_t changed = 0;
-    // Plain lines whatever the path: these editors keep no weights.
+    // Plain lines whatever the path: these editors keep no weights. The rows are written
+    // where they lie, with no copy of the list.
     const ExportResult result =
         ExportToChosenFile(platform_, ExportDialogRequest(DialogsOf(profile_)), [&](const Text&) {
-            changed = CountChangedWords(words, platform_.codePage);
-            return FormatPlainLines(words, platform_.codePage);
+            return FormatPlainLines(
+                rows.size(), [&](std::size_t i) { return rows.View(static_cast<int>(i), 0); },
+                platform_.codePage, &changed);
         });
     if (result.outcome == ExportOutcome::failed) {
         ReportFailure(kExportFailed, result.status);

@@ -75,5 +75,28 @@ TEST(ExchangeWriters, PlainAndWeightedLinesEndInCrLf) {
     EXPECT_EQ(FormatPlainLines({}, CodePage::Windows1252()), "");
 }
 
+// A list long enough to be written in parts side by side gives the bytes of one pass, and the
+// count of words that lost a letter to '?' counts each such word once, wherever it lies.
+TEST(ExchangeWriters, ALongListWrittenInPartsIsTheListWrittenInOnePass) {
+    std::vector<Text> words;
+    std::string expected;
+    std::size_t lacking = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        Text word = u"w" + DecimalText(i);
+        if (i % 7919 == 0) {
+            word += u"\u0416\u0416";  // no byte in Windows-1252: two '?', one word
+            ++lacking;
+        }
+        expected += "w" + std::to_string(i) + (i % 7919 == 0 ? "??" : "") + "\r\n";
+        words.push_back(std::move(word));
+    }
+    std::size_t changed = 0;
+    EXPECT_EQ(FormatPlainLines(
+                  words.size(), [&](std::size_t i) -> TextView { return words[i]; },
+                  CodePage::Windows1252(), &changed),
+              expected);
+    EXPECT_EQ(changed, lacking);
+}
+
 }  // namespace
 }  // namespace wordtools
