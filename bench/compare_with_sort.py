@@ -1,5 +1,6 @@
 """The timing half of bench/compare-with-sort.sh: makes the inputs, runs each program and its
-yardstick in turn and prints the figures. Reads the program table (name, input kind) from
+yardstick in turn (both on the same processors with --cores) and prints the figures. Reads
+the program table (name, and the input kind of a program or the job of wordtools) from
 standard input.
 
 Each input kind has a maker that writes the program's device file into a device folder and
@@ -121,40 +122,106 @@ def make_merge_inputs(device, work, count):
     return lines
 
 
+def make_acronyms(device, work, count):
+    """Glossly reads acronym.xml beside its executable: the maker writes it into a program
+    folder of its own in work (command_for puts a copy of Glossly there); sort gets the
+    acronym TAB meaning lines."""
+    acronyms = make_words(count, 10)
+    meanings = make_words(count, 11)
+    folder = os.path.join(work, "glossly-program")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "acronym.xml"), "w", encoding="ascii") as out:
+        out.write('<?xml version="1.0"?>\n<acronyms>\n')
+        out.write("".join("<entry><acronym>%s</acronym><definition>%s</definition></entry>\n"
+                          % pair for pair in zip(acronyms, meanings)))
+        out.write("</acronyms>\n")
+    return write_lines(work, "acronyms", [a + "\t" + m for a, m in zip(acronyms, meanings)])
+
+
+def make_launcher(device, work, count):
+    """Lexidock holds no list: it starts on the demo device, beside sort of the words."""
+    return write_lines(work, "launcher", make_words(count, 12))
+
+
+def make_completion_file(device, work, count):
+    """wordtools' input for show and check: a completion list; sort gets its words."""
+    return make_completion(device, work, count)
+
+
+def make_custom_file(device, work, count):
+    """wordtools check of a custom dictionary; sort gets its words."""
+    return make_spellcheck(device, work, count)
+
+
 MAKERS = {"completion": make_completion, "autocorrect": make_autocorrect,
           "phonepad": make_phonepad, "touchpal": make_touchpal, "spellcheck": make_spellcheck,
+          "acronyms": make_acronyms, "launcher": make_launcher,
           "text-words": make_text_words, "tsv-pairs": make_tsv_pairs,
           "merge": make_merge_inputs}
 
+# wordtools' jobs: the maker of their input, and the command line after `wordtools`, with
+# {work}, {device} and {out} for the folders.
+JOBS = {
+    "convert-completion": ("text-words", ["convert", "{work}/words.txt",
+                                          "{out}/dyncompdict.dat"]),
+    "convert-autocorrect": ("tsv-pairs", ["convert", "{work}/pairs.tsv",
+                                          "{out}/autocorrect.txt"]),
+    "convert-phonepad": ("text-words", ["convert", "{work}/words.txt", "{out}/IntelliPad.udb"]),
+    "convert-touchpal": ("text-words", ["convert", "{work}/words.txt", "{out}/user_dic.txt"]),
+    "convert-touchpal-plain": ("text-words", ["convert", "{work}/words.txt",
+                                              "{out}/engdict_usr.txt"]),
+    "convert-custom": ("text-words", ["convert", "{work}/words.txt", "{out}/custom.dic"]),
+    "convert-pdl": ("text-words", ["convert", "{work}/words.txt", "{out}/words.pdl"]),
+    "convert-cpx": ("text-words", ["convert", "{work}/words.txt", "{out}/words.cpx"]),
+    "show": ("completion", ["show", "-o", "{out}/shown.tsv",
+                            "{device}/Windows/dyncompdict.dat"]),
+    "show-as-stored": ("completion", ["show", "--as-stored", "-o", "{out}/shown.tsv",
+                                      "{device}/Windows/dyncompdict.dat"]),
+    "show-autocorrect": ("autocorrect", ["show", "-o", "{out}/shown.tsv",
+                                         "{device}/Windows/autocorrect.txt"]),
+    "merge": ("merge", ["merge", "-o", "{out}/merged.dat", "{device}/Windows/dyncompdict.dat",
+                        "{work}/more.tsv"]),
+    "check": ("spellcheck", ["check", "{device}/Windows/custom.dic"]),
+    # The old names of the table's first jobs.
+    "text-words": ("text-words", ["convert", "{work}/words.txt", "{out}/dyncompdict.dat"]),
+    "tsv-pairs": ("tsv-pairs", ["convert", "{work}/pairs.tsv", "{out}/autocorrect.txt"]),
+}
+
 
 def command_for(name, executable, kind, device, work):
-    """The programs start on their device folder and draw; wordtools converts or merges the
+    """The programs start on their device folder and draw; wordtools runs its job on the
     files its maker wrote."""
+    if name == "Glossly":
+        # The acronym file is read beside the executable: a copy of it in a folder of its own.
+        folder = os.path.join(work, "glossly-program")
+        shutil.copy2(executable, os.path.join(folder, "Glossly"))
+        executable = os.path.join(folder, "Glossly")
     if name != "wordtools":
         return [executable, "--device-root", device, "--screenshot",
                 os.path.join(work, name + ".png")]
     out = os.path.join(work, "wordtools-out")
     os.makedirs(out, exist_ok=True)
-    if kind == "text-words":
-        return [executable, "convert", os.path.join(work, "words.txt"),
-                os.path.join(out, "dyncompdict.dat")]
-    if kind == "tsv-pairs":
-        return [executable, "convert", os.path.join(work, "pairs.tsv"),
-                os.path.join(out, "autocorrect.txt")]
-    return [executable, "merge", "-o", os.path.join(out, "merged.dat"),
-            os.path.join(device, "Windows", "dyncompdict.dat"), os.path.join(work, "more.tsv")]
+    words = [part.format(work=work, device=device, out=out) for part in JOBS[kind][1]]
+    return [executable] + words
 
 
-def run_once(command, env):
-    """Wall seconds and peak resident memory (MiB) of one run of command. The kernel counts a
-    child's memory before its exec too, so this process stays small: the inputs are made in
-    a process of their own."""
+def input_kind(name, kind):
+    """The maker a line of the table needs."""
+    return JOBS[kind][0] if name == "wordtools" else kind
+
+
+def run_once(command, env, pinned=None, ok_codes=(0,)):
+    """Wall seconds and peak resident memory (MiB) of one run of command, on the processors
+    pinned names (a taskset list) when given. The kernel counts a child's memory before its
+    exec too, so this process stays small: the inputs are made in a process of their own."""
+    if pinned:
+        command = ["taskset", "-c", pinned] + command
     start = time.perf_counter()
     child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
+    if os.waitstatus_to_exitcode(status) not in ok_codes:
         sys.exit("compare-with-sort: %s failed" % " ".join(command))
     return wall, usage.ru_maxrss / 1024.0
 
@@ -169,12 +236,16 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--demo", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--cores", type=int, default=0)
     args = parser.parse_args()
+    pinned = "0-%d" % (args.cores - 1) if args.cores > 0 else None
 
     table = [line.split() for line in sys.stdin if line.strip()]
     env = dict(os.environ, LC_ALL="C")
-    print("%d entries, %d runs each, program and sort in turn; medians" % (args.count, args.runs))
-    print("%-22s %10s %10s %8s %12s %12s" %
+    print("%d entries, %d runs each, program and sort in turn%s; medians" %
+          (args.count, args.runs,
+           ", both on cores %s" % pinned if pinned else ""))
+    print("%-34s %10s %10s %8s %12s %12s" %
           ("program", "wall s", "sort s", "ratio", "peak MiB", "sort MiB"))
     for name, kind in table:
         executable = os.path.join(args.build, "bin", name)
@@ -182,24 +253,26 @@ def main():
             sys.exit("compare-with-sort: %s is not built" % executable)
         device = os.path.join(args.work, name + "-" + kind)
         shutil.copytree(args.demo, device)
-        lines = subprocess.run([sys.executable, __file__, "--make", kind, device, args.work,
-                                str(args.count)], check=True, capture_output=True,
-                               text=True).stdout.strip()
+        lines = subprocess.run([sys.executable, __file__, "--make", input_kind(name, kind),
+                                device, args.work, str(args.count)], check=True,
+                               capture_output=True, text=True).stdout.strip()
         program = command_for(name, executable, kind, device, args.work)
+        # check reports (exit 1) when a save would change something: not a failure here.
+        ok_codes = (0, 1) if name == "wordtools" and kind == "check" else (0,)
         sort = ["sort", "-f", lines, "-o", os.devnull]
-        run_once(program, env)  # warm-up: file cache, fonts
-        run_once(sort, env)
+        run_once(program, env, pinned, ok_codes)  # warm-up: file cache, fonts
+        run_once(sort, env, pinned)
         walls, sorts, ratios, peaks, sort_peaks = [], [], [], [], []
         for _ in range(args.runs):
-            sort_wall, sort_peak = run_once(sort, env)
-            wall, peak = run_once(program, env)
+            sort_wall, sort_peak = run_once(sort, env, pinned)
+            wall, peak = run_once(program, env, pinned, ok_codes)
             walls.append(wall)
             sorts.append(sort_wall)
             ratios.append(wall / sort_wall)
             peaks.append(peak)
             sort_peaks.append(sort_peak)
         label = name if name != "wordtools" else name + " " + kind
-        print("%-22s %10.3f %10.3f %7.2fx %12.0f %12.0f" %
+        print("%-34s %10.3f %10.3f %7.2fx %12.0f %12.0f" %
               (label, statistics.median(walls), statistics.median(sorts),
                statistics.median(ratios), statistics.median(peaks),
                statistics.median(sort_peaks)))
