@@ -35,6 +35,17 @@ InstanceLock::Outcome HostPlatform::BeginRun(std::string* error) {
 
 Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
                           std::unique_ptr<HostPlatform>* out) {
+    HostOptions resolved;
+    DeviceProfile profile;
+    const Status status = Resolve(options, &resolved, &profile);
+    if (!status.ok())
+        return status;
+    out->reset(new HostPlatform(resolved, profile, prompter));
+    return Status::Ok();
+}
+
+Status HostPlatform::Resolve(const HostOptions& options, HostOptions* out,
+                             DeviceProfile* profileOut) {
     std::error_code error;
     HostOptions resolved = options;
     // Absolute, so that a later change of the working folder does not move the device.
@@ -71,8 +82,8 @@ Status HostPlatform::Open(const HostOptions& options, Prompter& prompter,
                                        std::to_string(profile.codePage) +
                                        ", which this host does not have.");
     }
-
-    out->reset(new HostPlatform(resolved, profile, prompter));
+    *out = std::move(resolved);
+    *profileOut = profile;
     return Status::Ok();
 }
 

@@ -39,6 +39,14 @@ public:
     // read when first queried (LazyRegistryFile).
     static Status Open(const HostOptions& options, Prompter& prompter,
                        std::unique_ptr<HostPlatform>* out);
+    // What Open finds for options, without opening anything: the device folder made absolute
+    // (NotFound when it is not a folder), the program folder (the executable's when not
+    // given) and the profile read from the file options name or from the device folder
+    // (defaults when that is missing; NotFound when a named one is missing; the file's error
+    // when it is malformed or names a code page the host lacks). Front ends that do not run a
+    // program (wordtools) find the device through this, as the programs do.
+    [[nodiscard]] static Status Resolve(const HostOptions& options, HostOptions* resolved,
+                                        DeviceProfile* profile);
     // The options from the environment variables, for programName ("Complora").
     static HostOptions OptionsFromEnvironment(const std::string& programName);
     // The host folder of the running executable; empty when the host does not tell.

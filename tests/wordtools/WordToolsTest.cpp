@@ -400,7 +400,7 @@ TEST_F(WordToolsTest, CodePageComesFromTheOptionOrTheProfile) {
               "\xCE\xB9\xCF\x80\n");  // ι π
     const Outcome missing = Run("show list.pdl", "", "WORDTOOLS_DEVICE_PROFILE=none");
     EXPECT_EQ(missing.code, 2);
-    EXPECT_EQ(missing.err, "wordtools: The file none does not exist.\n");
+    EXPECT_EQ(missing.err, "wordtools: The device profile none does not exist.\n");
     // The working folder is the device folder here, and its profile is the device's.
     Write("device.profile", "codePage=1251\n");
     EXPECT_EQ(Run("show list.pdl").out, "\xD0\xB9\xD1\x80\n");

@@ -32,20 +32,22 @@ void Error(const std::string& message) {
     std::cerr << "wordtools: " << message << '\n';
 }
 
-// The folder device paths ("\Windows\dyncompdict.dat") lead into: the device folder of
-// WORDTOOLS_DEVICE_ROOT, as for the programs, else the working folder.
-std::filesystem::path DeviceFolder() {
-    if (const char* root = std::getenv("WORDTOOLS_DEVICE_ROOT"); root != nullptr && *root != 0)
-        return root;
-    return std::filesystem::current_path();
-}
+// The device a run works on, as the host layer finds it for the programs: the device folder
+// (WORDTOOLS_DEVICE_ROOT, else the working folder), the program folder (the one wordtools is
+// installed in, beside the programs) and the profile (--device-profile, else
+// WORDTOOLS_DEVICE_PROFILE, else the device folder's).
+struct Device {
+    HostOptions folders;
+    DeviceProfile profile;
+};
 
 // One run's files: host paths as they stand, device paths in the device folder, with their
 // names matched without regard to letter case; writes are atomic.
 class Files {
 public:
-    // The programs' folder is the one wordtools is installed in, beside the programs.
-    Files() : root_(DeviceFolder(), HostPlatform::ExecutableFolder()), files_(root_, "wordtools") {}
+    explicit Files(const Device& device)
+        : root_(device.folders.deviceRoot, device.folders.programFolder),
+          files_(root_, "wordtools") {}
 
     // Reads a file, or standard input for "-".
     Status Read(const std::string& path, std::string* bytes) {
@@ -124,34 +126,23 @@ std::string NameOf(const std::string& path) {
     return path == "-" ? "standard input" : path;
 }
 
-// The code page of ANSI files: --code-page, else the profile's (--device-profile, else
-// WORDTOOLS_DEVICE_PROFILE, else the device folder's, as the programs choose it), else
-// Windows-1252. A profile named by the option or the variable must exist.
-bool ChooseCodePage(const CommonOptions& options, const CodePage** out) {
-    if (options.codePage) {
-        *out = CodePage::ByNumber(*options.codePage);
-        if (*out == nullptr) {
-            Error("--code-page " + std::to_string(*options.codePage) +
-                  ": not a code page of the devices (1250, 1251, 1252, 1253, 1254, 1257).");
-        }
-        return *out != nullptr;
-    }
-    std::filesystem::path profile = options.deviceProfile;
-    if (profile.empty()) {
-        if (const char* named = std::getenv("WORDTOOLS_DEVICE_PROFILE"); named && *named)
-            profile = named;
-    }
-    const bool named = !profile.empty();
-    if (!named)
-        profile = DeviceFolder() / DeviceProfile::kFileName;
-    DeviceProfile values;
-    const Status status = DeviceProfile::Load(profile, &values);
-    if (!status.ok() || (named && !std::filesystem::exists(profile))) {
-        Error(status.ok() ? "The file " + profile.string() + " does not exist." : status.message());
+// Finds the device through the host layer (HostPlatform::Resolve) and the code page of ANSI
+// files: --code-page, else the profile's. False after a message.
+bool FindDevice(const CommonOptions& options, Device* device, const CodePage** codePage) {
+    HostOptions wanted = HostPlatform::OptionsFromEnvironment("wordtools");
+    if (!options.deviceProfile.empty())
+        wanted.profileFile = options.deviceProfile;
+    const Status found = HostPlatform::Resolve(wanted, &device->folders, &device->profile);
+    if (!found.ok()) {
+        Error(found.message());
         return false;
     }
-    *out = CodePage::ByNumber(values.codePage);
-    return *out != nullptr;
+    *codePage = CodePage::ByNumber(options.codePage ? *options.codePage : device->profile.codePage);
+    if (*codePage == nullptr) {
+        Error("--code-page " + std::to_string(*options.codePage) +
+              ": not a code page of the devices (1250, 1251, 1252, 1253, 1254, 1257).");
+    }
+    return *codePage != nullptr;
 }
 
 // The kind given by name, or told by the file's name; null (after a message) otherwise.
@@ -323,12 +314,13 @@ bool FitForTarget(WordTable& table, const FileKind& target, const std::string& s
 
 int RunShow(const CommonOptions& options, const std::string& file, OutputFormat format) {
     const CodePage* codePage = nullptr;
-    if (!ChooseCodePage(options, &codePage))
+    Device device;
+    if (!FindDevice(options, &device, &codePage))
         return kExitUsage;
     const FileKind* kind = KindFor(options.kind, file, "--kind");
     if (kind == nullptr)
         return kExitUsage;
-    Files files;
+    Files files(device);
     if (!options.output.empty() && WritesOverAnInput(files, options.output, {file}))
         return kExitUsage;
     WordTable table;
@@ -352,7 +344,8 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
 int RunConvert(const CommonOptions& options, const std::string& in, const std::string& out,
                const std::string& to, MarkChoice markChoice) {
     const CodePage* codePage = nullptr;
-    if (!ChooseCodePage(options, &codePage))
+    Device device;
+    if (!FindDevice(options, &device, &codePage))
         return kExitUsage;
     const FileKind* source = KindFor(options.kind, in, "--kind");
     const FileKind* target = source != nullptr ? KindFor(to, out, "--to") : nullptr;
@@ -362,7 +355,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         Error("acronym files are read only.");
         return kExitUsage;
     }
-    Files files;
+    Files files(device);
     if (WritesOverAnInput(files, out, {in}))
         return kExitUsage;
     if (!options.dryRun && !files.Hold(out))
@@ -453,7 +446,8 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
              const std::vector<std::string>& inputs, const std::string& from, Prefer prefer,
              bool backup) {
     const CodePage* codePage = nullptr;
-    if (!ChooseCodePage(options, &codePage))
+    Device device;
+    if (!FindDevice(options, &device, &codePage))
         return kExitUsage;
     if (targetPath == "-") {
         Error("the target must be a file (write the result elsewhere with -o).");
@@ -474,7 +468,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         inputKinds.push_back(inputKind);
     }
 
-    Files files;
+    Files files(device);
     if (!options.output.empty()) {
         // -o leaves TARGET as it is: it may not name TARGET or an input either.
         std::vector<std::string> read = inputs;
@@ -589,7 +583,8 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
 
 int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths) {
     const CodePage* codePage = nullptr;
-    if (!ChooseCodePage(options, &codePage))
+    Device device;
+    if (!FindDevice(options, &device, &codePage))
         return kExitUsage;
     std::vector<const FileKind*> kinds;
     for (const std::string& path : paths) {
@@ -603,7 +598,7 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
         }
         kinds.push_back(kind);
     }
-    Files files;
+    Files files(device);
     bool lossy = false;
     for (std::size_t k = 0; k < paths.size(); ++k) {
         std::string bytes;
