@@ -691,6 +691,10 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "list.cpx:line 7: changed: \"(x) (9)\": the weight \"9\" is saved as 3: a ')' in the "
          "word ends the weight\n"
          "list.cpx: cpx, 5 entries kept, 2 dropped, 3 changed on the next save\n"},
+        // Changes alone are a loss of what the file holds: exit 1 as for a drop.
+        {"user_dic.txt", U16(u"hello 12\nok 4\n"), 1,
+         "user_dic.txt:line 1: changed: \"hello 12\": every word is saved with the weight 4\n"
+         "user_dic.txt: touchpal, 2 entries kept, 0 dropped, 1 changed on the next save\n"},
         {"user_dic.txt", U16(u"hello 12\nna\u00efve 2\nok 4\n"), 1,
          "user_dic.txt:line 1: changed: \"hello 12\": every word is saved with the weight 4\n"
          "user_dic.txt:line 2: dropped: \"na\xC3\xAFve 2\": a TouchPal word is not empty and "
