@@ -14,6 +14,7 @@
 #include "qt/HostWindow.h"
 #include "qt/ProgramIcons.h"
 #include "qt/QtPrompter.h"
+#include "qt/RunningProgram.h"
 
 namespace wordtools {
 
@@ -140,10 +141,22 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     }
     // Before the dialog: a second run on the device must not read or write its lists.
     std::string lockError;
+    const QString socketName = RunningProgramSocketName(programName, host->root().folder());
+    HostWindow* shownWindow = nullptr;
+    RunningProgram running([&shownWindow] {
+        if (shownWindow != nullptr)
+            shownWindow->BringForward();
+    });
     switch (host->BeginRun(&lockError)) {
         case InstanceLock::Outcome::locked:
+            // A later start on this device asks this run to come forward.
+            if (!unattended)
+                running.Listen(socketName);
             break;
         case InstanceLock::Outcome::alreadyOpen:
+            // The run that has the device comes forward; the box is for when it cannot.
+            if (AskRunningProgramToComeForward(socketName))
+                return 0;
             return Fail(unattended, caption,
                         caption + QStringLiteral(" is already open on this device."), Icon::none);
         case InstanceLock::Outcome::failed:
@@ -162,6 +175,7 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     HostWindow window(
         frame, HostRunInfo{caption, QStringLiteral(WORDTOOLS_VERSION),
                            QString::fromStdString(host->root().folder().string()), folderSource});
+    shownWindow = &window;
     prompter.SetFrame(frame);
 
     host->system().SetSoftResetHandler([&] {

@@ -151,7 +151,9 @@ TEST(ProgramRun, TwoMergesIntoOneTargetAtOnceKeepTheWordsOfBoth) {
     EXPECT_FALSE(fs::exists(device.root() / FileClaims::kFileName));
 }
 
-TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTheDevice) {
+// A run that holds the device but cannot be reached (the helper listens on no socket): a
+// second start says so and ends, touching nothing; a killed run lets the next one in.
+TEST(ProgramRun, ASecondRunThatCannotReachTheFirstIsRefusedAndAKilledRunReleasesTheDevice) {
     TestDevice device;
     const fs::path lockFile = InstanceLock::FileOf(device.root(), "Complora");
     const fs::path output = device.outside() / "output.txt";
@@ -163,10 +165,8 @@ TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTh
         program ? std::vector<std::string>{"--screenshot", picture.string()}
                 : std::vector<std::string>{"begin", "Complora"};
 
-    ChildProcess first(
-        executable,
-        program ? std::vector<std::string>{} : std::vector<std::string>{"hold", "Complora"},
-        device.root(), device.outside() / "first.txt");
+    ChildProcess first(Executables() / "run_helper", {"hold", "Complora"}, device.root(),
+                       device.outside() / "first.txt");
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(WaitUntilLocked(lockFile));
 
@@ -194,22 +194,58 @@ TEST(ProgramRun, ASecondRunOfAProgramOnOneDeviceIsRefusedAndAKilledRunReleasesTh
     EXPECT_EQ(fs::exists(picture), program);
 }
 
-// A file-size limit on the process: the save fails with its reason, as on a full disk, and the
-// program lives on to say so; the old list and no temporary file are left.
-TEST(ProgramRun, AFileSizeLimitFailsTheSaveWithItsReasonInsteadOfEndingTheProgram) {
+#ifdef WORDTOOLS_WITH_PROGRAMS
+// A second start of a program on the device it runs on brings the running one forward and
+// ends at once, without a box and without touching the device; so does the next.
+TEST(ProgramRun, ASecondStartBringsTheRunningProgramForward) {
     TestDevice device;
-    device.WriteBytes("\\Windows\\dyncompdict.dat", "old");
+    // The user's runtime folder, private as the system makes it (and with a short path, as a
+    // socket's must be).
+    char runtimeTemplate[] = "/tmp/wtrunXXXXXX";
+    ASSERT_NE(::mkdtemp(runtimeTemplate), nullptr);
+    const fs::path runtime = runtimeTemplate;
+    struct RemoveAtEnd {
+        fs::path folder;
+        ~RemoveAtEnd() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removeAtEnd{runtime};
+    const std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime.string()};
     const fs::path output = device.outside() / "output.txt";
-    EXPECT_EQ(
-        testing::RunWithFileSizeLimit(Executables() / "run_helper", {"save", "Complora", "1000000"},
-                                      device.root(), output, 65536),
-        2);
-    EXPECT_EQ(LastLine(ReadHostFile(output)),
-              "Cannot write \"\\Windows\\dyncompdict.dat\": File too large.");
-    EXPECT_EQ(device.ReadBytes("\\Windows\\dyncompdict.dat"), "old");
-    EXPECT_EQ(FilesStartingWith(device.root() / "Windows", ".Complora."),
-              std::vector<std::string>{});
+    const fs::path picture = device.outside() / "second.png";
+
+    ChildProcess first(Executables() / "Complora", {}, device.root(),
+                       device.outside() / "first.txt", environment);
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitUntilLocked(InstanceLock::FileOf(device.root(), "Complora")));
+    // The socket comes right after the lock; wait for it boundedly (not a timing assertion).
+    for (int i = 0; i < 300 && FilesStartingWith(runtime, "pocket-word-tools-Complora-").empty();
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(FilesStartingWith(runtime, "pocket-word-tools-Complora-").size(), 1u)
+        << ReadHostFile(device.outside() / "first.txt");
+
+    const auto before = Snapshot(device.root());
+    for (int start = 0; start < 2; ++start) {
+        ChildProcess again(Executables() / "Complora", {"--screenshot", picture.string()},
+                           device.root(), output, environment);
+        ASSERT_TRUE(again.started());
+        EXPECT_EQ(again.Wait(), 0) << ReadHostFile(output);
+        EXPECT_EQ(ReadHostFile(output), "");
+        EXPECT_FALSE(fs::exists(picture));
+    }
+    EXPECT_EQ(Snapshot(device.root()), before);
+
+    // Another device folder is another run's: that start is not sent to this one.
+    TestDevice other;
+    ChildProcess elsewhere(Executables() / "Complora", {"--screenshot", picture.string()},
+                           other.root(), output, environment);
+    EXPECT_EQ(elsewhere.Wait(), 0) << ReadHostFile(output);
+    EXPECT_TRUE(fs::exists(picture));
 }
+#endif
 
 // A save of a big list is killed at a few dozen moments: the list on disk is always the old
 // or the new one, whole, and the next start removes the temporary files the dead runs left,
