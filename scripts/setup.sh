@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-dejavu-core
     libcli11-dev
-    desktop-file-utils dpkg-dev file help2man man-db lintian appstream
+    desktop-file-utils dpkg-dev file help2man man-db lintian appstream bash-completion
     xvfb xauth x11vnc
     python3
     libzip-dev libpugixml-dev libplist-dev libplist-utils zip unzip

@@ -80,6 +80,18 @@ int main(int argc, char** argv) {
                  "wordtools"};
     app.require_subcommand(1);
     app.set_version_flag("--version", "wordtools " WORDTOOLS_VERSION, "print the version and exit");
+    // For completion and scripts: the names --kind, --to and --from take, one a line.
+    app.add_flag_callback(
+        "--list-kinds",
+        [] {
+            for (const FileKind& kind : FileKinds()) {
+                std::cout << kind.name << '\n';
+                if (!kind.alias.empty())
+                    std::cout << kind.alias << '\n';
+            }
+            throw CLI::Success();
+        },
+        "print the names of the kinds, one a line, and exit");
     app.footer(KindList() +
                "\n\nExit status:\n"
                "  0  done\n"

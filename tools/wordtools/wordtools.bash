@@ -1,21 +1,37 @@
-# Bash completion for wordtools.
+# Bash completion for wordtools, on the helpers of the bash-completion package
+# (_init_completion, _filedir, compopt): a file name with spaces or other special characters
+# stays one word, --opt=value is completed as --opt value is, and --kind, --to and --from
+# offer the kinds that this wordtools itself lists (--list-kinds), so a new kind needs no
+# change here. Installed as share/bash-completion/completions/wordtools.
+
+# The kinds the wordtools being completed knows ($1: the command word as typed).
+_wordtools_kinds() {
+    local program=$1
+    [[ $program == "~/"* ]] && program=$HOME/${program#"~/"}
+    "$program" --list-kinds 2>/dev/null
+}
+
 _wordtools() {
-    local cur prev command
-    cur=${COMP_WORDS[COMP_CWORD]}
-    prev=${COMP_WORDS[COMP_CWORD-1]}
-    command=${COMP_WORDS[1]}
-    local kinds="completion autocorrect rtn cpx pdl dic touchpal touchpal-plain phonepad custom acronyms text tsv csv"
-    if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "show convert merge check --help" -- "$cur"))
-        return
-    fi
+    local cur prev words cword split
+    _init_completion -s || return
+
+    local i command=
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+        show | convert | merge | check)
+            command=${words[i]}
+            break
+            ;;
+        esac
+    done
+
     case $prev in
     --kind | --to | --from)
-        COMPREPLY=($(compgen -W "$kinds" -- "$cur"))
+        COMPREPLY=($(compgen -W "$(_wordtools_kinds "$1")" -- "$cur"))
         return
         ;;
     --prefer)
-        COMPREPLY=($(compgen -W "old new" -- "$cur"))
+        COMPREPLY=($(compgen -W "old new rule" -- "$cur"))
         return
         ;;
     --byte-order-mark)
@@ -27,12 +43,24 @@ _wordtools() {
         return
         ;;
     --device-profile | -o | --output)
-        COMPREPLY=($(compgen -f -- "$cur"))
+        _filedir
         return
         ;;
     esac
+    # A value of an option not named above: nothing to offer.
+    $split && return
+
+    if [[ -z $command ]]; then
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "-h --help --version --list-kinds" -- "$cur"))
+        else
+            COMPREPLY=($(compgen -W "show convert merge check" -- "$cur"))
+        fi
+        return
+    fi
+
     if [[ $cur == -* ]]; then
-        local options="--help --kind --device-profile --code-page"
+        local options="-h --help --kind --device-profile --code-page"
         case $command in
         show) options+=" --csv --json --as-stored -o --output" ;;
         convert) options+=" --to --header --as-stored --force --dry-run --byte-order-mark" ;;
@@ -41,6 +69,6 @@ _wordtools() {
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
-    COMPREPLY=($(compgen -f -- "$cur"))
+    _filedir
 }
-complete -o filenames -F _wordtools wordtools
+complete -F _wordtools wordtools
