@@ -4,6 +4,7 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,10 +220,64 @@ constexpr std::size_t kTemporaryRandom = 6;
 // fills (returning 0 or an errno), flushed to the disk, then renamed over the target. On
 // failure the temporary file is removed and the target is as it was. mode: the permission bits
 // of a file that does not exist yet.
+// The temporary files of programName directly in folder that no run holds any more (see
+// WriteAtomically): a run that died left them. Links are not followed.
+int SweepFolder(const std::filesystem::path& folder, const std::string& programName) {
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::path& file = it->path();
+        if (!HostFileSystem::IsTemporaryOf(programName, file.filename().string()))
+            continue;
+        FileDescriptor fd(
+            ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        struct stat open;
+        struct stat named;
+        // A live one is locked by the run writing it; the name must still be the file locked.
+        if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ||
+            ::fstat(fd.get(), &open) != 0 || !S_ISREG(open.st_mode) ||
+            ::lstat(file.c_str(), &named) != 0 || named.st_ino != open.st_ino ||
+            named.st_dev != open.st_dev) {
+            continue;
+        }
+        if (::unlink(file.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+// Makes a temporary file of programName in folder from pattern (its X replaced) and locks it
+// for as long as *lock lives, so that no sweep takes it for a dead run's. Returns the
+// descriptor to write, or -1 with errno.
+int MakeLockedTemporary(std::string* temp, FileDescriptor* lock) {
+    const std::string pattern = *temp;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        *temp = pattern;
+        const int fd =
+            ::mkostemps(temp->data(), static_cast<int>(std::strlen(kTemporaryEnd)), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        *lock = FileDescriptor(::open(temp->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        struct stat open;
+        struct stat named;
+        if (lock->get() >= 0 && ::flock(lock->get(), LOCK_EX | LOCK_NB) == 0 &&
+            ::fstat(fd, &open) == 0 && ::lstat(temp->c_str(), &named) == 0 &&
+            open.st_ino == named.st_ino && open.st_dev == named.st_dev) {
+            return fd;
+        }
+        // A sweep took it between its making and its lock: make another.
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
                        const std::function<int(int fd)>& writeContent, std::optional<mode_t> mode,
                        Existing existing, const std::string& programName, Links links,
-                       Flush flush = Flush::toDisk) {
+                       Flush flush = Flush::toDisk,
+                       std::set<std::filesystem::path>* sweptFolders = nullptr) {
     std::error_code error;
     std::filesystem::path target = mapped;
     if (links == Links::follow && std::filesystem::is_symlink(target, error)) {
@@ -264,8 +320,12 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
     std::string temp =
         (folder / ("." + programName + "." + std::string(kTemporaryRandom, 'X') + kTemporaryEnd))
             .string();
-    FileDescriptor fd(
-        ::mkostemps(temp.data(), static_cast<int>(std::strlen(kTemporaryEnd)), O_CLOEXEC));
+    // Before the first temporary of this run in a folder: the ones runs that died left there.
+    if (sweptFolders != nullptr && sweptFolders->insert(folder).second)
+        SweepFolder(folder, programName);
+    // Held until the temporary has its final name or is removed.
+    FileDescriptor lock(-1);
+    FileDescriptor fd(MakeLockedTemporary(&temp, &lock));
     if (fd.get() < 0)
         return ErrorFor("Cannot write", path, errno);
     const mode_t finalMode =
@@ -414,7 +474,8 @@ Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
         return status;
     return WriteAtomically(
         path, host, [&bytes](int fd) { return WriteAllFlushingAhead(fd, bytes) ? 0 : errno; },
-        std::nullopt, Existing::replace, programName_, Links::follow);
+        std::nullopt, Existing::replace, programName_, Links::follow, Flush::toDisk,
+        &sweptFolders_);
 }
 
 Status HostFileSystem::WriteScratchFile(const Text& path, const std::string& bytes) {
@@ -424,7 +485,8 @@ Status HostFileSystem::WriteScratchFile(const Text& path, const std::string& byt
         return status;
     return WriteAtomically(
         path, host, [&bytes](int fd) { return WriteAllFlushingAhead(fd, bytes) ? 0 : errno; },
-        std::nullopt, Existing::replace, programName_, Links::replaceName);
+        std::nullopt, Existing::replace, programName_, Links::replaceName, Flush::toDisk,
+        &sweptFolders_);
 }
 
 Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExists) {
@@ -446,7 +508,7 @@ Status HostFileSystem::CopyFile(const Text& from, const Text& to, bool failIfExi
         to, target, [&in](int out) { return CopyContent(in.get(), out); },
         static_cast<mode_t>(info.st_mode & 07777),
         failIfExists ? Existing::keep : Existing::replace, programName_, Links::replaceName,
-        Flush::none);
+        Flush::none, &sweptFolders_);
 }
 
 Status HostFileSystem::RenameFile(const Text& from, const Text& to) {
@@ -579,26 +641,6 @@ bool HostFileSystem::IsTemporaryOf(const std::string& programName, const std::st
             return false;
     }
     return true;
-}
-
-int HostFileSystem::RemoveStaleTemporaries() {
-    int removed = 0;
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator it(
-        root_.folder(), std::filesystem::directory_options::skip_permission_denied, error);
-    for (const std::filesystem::recursive_directory_iterator end; !error && it != end;
-         it.increment(error)) {
-        // Not entered, not removed: what a link names lies outside or is seen elsewhere.
-        if (it->is_symlink(error))
-            continue;
-        if (!it->is_regular_file(error) ||
-            !IsTemporaryOf(programName_, it->path().filename().string())) {
-            continue;
-        }
-        if (::unlink(it->path().c_str()) == 0)
-            ++removed;
-    }
-    return removed;
 }
 
 }  // namespace wordtools

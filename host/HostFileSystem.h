@@ -2,13 +2,17 @@
 // The device file system on the host: device paths through a DeviceRoot, other paths as host
 // paths. Whole-file writes are atomic: the bytes go to a temporary file in the same folder,
 // which is flushed and renamed over the target, so a failed write leaves the old file whole.
-// The temporary file is named after the program (".Complora.a1B2c3.tmp"), so that one a run
-// left when it died can be told from every other file and removed at the next start.
+// The temporary file is named after the program (".Complora.a1B2c3.tmp") and locked (flock)
+// by the run writing it until it has its final name, so that one a run left when it died can
+// be told from every other file, and from a live one of another run: a run removes its
+// program's unlocked temporaries from a folder before its first write there, and from no other
+// folder (not from a device folder nested in its own).
 // A device path must stay inside the device root once symbolic links are followed; one that a
 // link leads out of is refused by every operation. Only regular files are read or replaced:
 // a pipe, device or socket is never opened.
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "core/shell/FileSystem.h"
@@ -55,10 +59,6 @@ public:
 
     // True iff fileName is the name of a temporary file of programName.
     static bool IsTemporaryOf(const std::string& programName, const std::string& fileName);
-    // Removes the temporary files of this program anywhere in the device folder, which only a
-    // run that died leaves behind: call it only while holding the program's instance lock.
-    // Returns how many were removed. Symbolic links are not followed.
-    int RemoveStaleTemporaries();
 
 private:
     // The host path of path into *host. IoError, its message starting with what, when path is
@@ -69,6 +69,8 @@ private:
     const DeviceRoot& root_;
     std::string programName_;
     FileClaims claims_;
+    // The folders whose dead temporaries this run has removed (at its first write there).
+    std::set<std::filesystem::path> sweptFolders_;
 };
 
 }  // namespace wordtools

@@ -28,8 +28,6 @@ HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& prof
 InstanceLock::Outcome HostPlatform::BeginRun(std::string* error) {
     files_.OpenClaims();
     const InstanceLock::Outcome outcome = lock_.Acquire(root_.folder(), programName_, error);
-    if (outcome == InstanceLock::Outcome::locked)
-        files_.RemoveStaleTemporaries();
     return outcome;
 }
 
@@ -60,6 +58,13 @@ Status HostPlatform::Resolve(const HostOptions& options, HostOptions* out,
         const bool elseThere = !error && std::filesystem::exists(rootStatus);
         return Status::NotFound("The device folder " + options.deviceRoot.string() +
                                 (elseThere ? " is not a folder." : " does not exist."));
+    }
+    // The whole host is no device: its lock and claim files would lie at the host's root, and
+    // every device path would reach any file of the host.
+    if (std::filesystem::canonical(resolved.deviceRoot, error) ==
+        std::filesystem::path("/").root_path()) {
+        return Status::InvalidArgument("The device folder " + options.deviceRoot.string() +
+                                       " is the root folder of the host, not a device folder.");
     }
 
     if (resolved.programFolder.empty())

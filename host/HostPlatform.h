@@ -53,8 +53,9 @@ public:
     static std::filesystem::path ExecutableFolder();
 
     // Begins the program's run on the device: takes its instance lock (alreadyOpen when another
-    // run of the program holds the device, and nothing is touched), then removes the temporary
-    // files an earlier run left when it died. The lock is held while this object lives.
+    // run of the program holds the device, and nothing is touched). The lock is held while this
+    // object lives. (The temporary files an earlier run left when it died go at the first
+    // write into their folder: HostFileSystem.)
     InstanceLock::Outcome BeginRun(std::string* error);
 
     Platform& platform() { return platform_; }

@@ -1,7 +1,9 @@
 #include "host/HostFileSystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -466,6 +468,26 @@ TEST_F(HostFileSystemTest, ScratchNamesAreReplacedAsNamesAndNoAttributeChangesTh
     MakeReadOnly("\\Windows\\autocorrect.txt");
     ASSERT_TRUE(files().ResetAttributes(u"\\Windows\\autocorrect.txt").ok());
     EXPECT_FALSE(IsReadOnly("\\Windows\\autocorrect.txt"));
+}
+
+// A temporary file that a live write holds (locked) is never taken for a dead run's, and a
+// folder this run does not write (a device folder nested in this one) is never swept: only the
+// unlocked temporaries beside the file written go.
+TEST_F(HostFileSystemTest, AWriteRemovesOnlyTheDeadTemporariesOfItsOwnFolder) {
+    const std::string name = "." + ToUtf8(DeviceRoot::ProgramNameOf(TestDevice::kModuleFileName));
+    device.WriteBytes("\\Windows\\" + name + ".Dead01.tmp", "dead");
+    device.WriteBytes("\\Windows\\" + name + ".Live01.tmp", "live");
+    device.WriteBytes("\\Windows\\Inner\\Windows\\" + name + ".Dead02.tmp", "nested");
+    const int live =
+        ::open(device.HostPath("\\Windows\\" + name + ".Live01.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ASSERT_TRUE(files().WriteFile(u"\\Windows\\list.dat", "list").ok());
+    EXPECT_FALSE(device.Exists("\\Windows\\" + name + ".Dead01.tmp"));
+    EXPECT_EQ(device.ReadBytes("\\Windows\\" + name + ".Live01.tmp"), "live");
+    EXPECT_EQ(device.ReadBytes("\\Windows\\Inner\\Windows\\" + name + ".Dead02.tmp"), "nested");
+    ::close(live);
 }
 
 TEST_F(HostFileSystemTest, AHostPathLinkIsWrittenThrough) {

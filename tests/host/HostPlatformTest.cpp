@@ -117,6 +117,15 @@ TEST(HostPlatform, MalformedFilesAndAMissingFolderAreErrors) {
               "The device folder " + options.deviceRoot.string() + " does not exist.");
     EXPECT_EQ(host, nullptr);
 
+    // The host's root folder, by any name, is no device folder.
+    for (const fs::path& root : {fs::path("/"), fs::path("/tmp/..")}) {
+        options.deviceRoot = root;
+        status = HostPlatform::Open(options, prompter, &host);
+        EXPECT_EQ(status.message(), "The device folder " + root.string() +
+                                        " is the root folder of the host, not a device folder.");
+        EXPECT_EQ(host, nullptr);
+    }
+
     // A file under the name is there, but is no device folder.
     std::ofstream(folder.outside() / "a-file") << "x";
     options.deviceRoot = folder.outside() / "a-file";

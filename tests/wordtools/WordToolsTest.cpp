@@ -558,6 +558,21 @@ TEST_F(WordToolsTest, AMissingAutoCorrectionDictionaryIsReadFromItsBackupAsRecti
     EXPECT_NE(outcome.out.find("waa\tright\n"), std::string::npos);
 }
 
+// A wordtools run that was killed or limited left its temporary file beside the target; the
+// next run that writes there removes it (and only its own kind, only there).
+TEST_F(WordToolsTest, AWriteRemovesTheTemporariesDeadRunsLeftBesideTheTarget) {
+    Write("IntelliPad.udb", U16(u"hello\r\n"));
+    Write("more.txt", "zebra\n");
+    Write(".wordtools.Ab12Cd.tmp", std::string(100000, 'x'));
+    Write(".Complora.Ab12Cd.tmp", "another program's");
+    fs::create_directories(Path("Inner"));
+    Write("Inner/.wordtools.Ab12Cd.tmp", "elsewhere");
+    ASSERT_EQ(Run("merge IntelliPad.udb more.txt").code, 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{".Complora.Ab12Cd.tmp", "Inner", "IntelliPad.udb",
+                                                 "more.txt"}));
+    EXPECT_EQ(Bytes("Inner/.wordtools.Ab12Cd.tmp"), "elsewhere");
+}
+
 TEST_F(WordToolsTest, AFailedMergeLeavesTheOldBackupAsItWas) {
     const std::string old = U16(u"hello\r\n");
     Write("more.txt", "zebra\n");
