@@ -319,7 +319,7 @@ TEST(GboardFormat, ShortcutsArePairsAndWordsAloneAreWords) {
                                                           "changed line 6: \"brb\\x09be right "
                                                           "back\\x09de-DE\""}));
     FileRows words = ReadOk(GboardFormat(), Written(GboardFormat(), EntriesOf(read.rows)));
-    KeepGboardWords(words);
+    KeepGboardWords(words.rows);
     EXPECT_EQ(EntriesOf(words.rows),
               (Entries{{"on my way", ""}, {"Zorblax", ""}, {"be right back", ""}}));
 }

@@ -868,3 +868,183 @@ TEST_F(WordToolsTest, ConvertAndCheckAgreeWithTheProgramsReaders) {
 }
 
 }  // namespace
+
+// --- The desktop programs' kinds -----------------------------------------------------------------
+
+// A little-endian 32-bit value at offset of bytes.
+void Put32(std::string& bytes, std::size_t offset, std::uint32_t value) {
+    for (int k = 0; k < 4; ++k)
+        bytes[offset + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+// Every desktop kind, made from a TSV, then shown as TSV and made again from that, gives the
+// same bytes: what a user moving words out and back finds. (gboard keeps its locale with
+// --locale; every kind is written in the suite's sorted order.)
+TEST_F(WordToolsTest, EveryDesktopKindRoundTripsThroughTsvByteForByte) {
+    Write("words.tsv", "apple\nBanana\nna\xC3\xAFve\n");
+    Write("pairs.tsv", "omw\ton my way\nteh\tthe\n<&>\t\"q\"\n");
+    Write("mixed.tsv", "omw\ton my way\nZorblaxian\n");
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* options;
+    };
+    const Case cases[] = {
+        {".hunspell_en_US", "words.tsv", ""},
+        {"en.pws", "words.tsv", ""},
+        {"standard.dic", "words.tsv", "--to libreoffice-words --locale en-US"},
+        {"acor_en-US.dat", "pairs.tsv", ""},
+        {"export.zip", "mixed.tsv", "--to gboard --locale en-US"},
+        {"Text Substitutions.plist", "pairs.tsv", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Outcome outcome = Run(std::string("convert ") + c.from + " '" + c.file + "' " + c.options);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        const std::optional<std::string> first = Bytes(c.file);
+        outcome = Run(std::string("show '") + c.file + "'");
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, Run(std::string("show ") + c.from).out);
+        Write("shown.tsv", outcome.out);
+        fs::remove(Path(c.file));
+        outcome = Run(std::string("convert shown.tsv '") + c.file + "' " + c.options);
+        ASSERT_EQ(outcome.code, 0) << outcome.err;
+        EXPECT_EQ(Bytes(c.file), first);
+        // And the kind is told again by its name (and first bytes), for check too.
+        outcome = Run(std::string("check '") + c.file + "'");
+        EXPECT_EQ(outcome.code, 0) << outcome.out << outcome.err;
+    }
+}
+
+// The recipe of the README: the device's custom dictionary to Hunspell, Aspell and LibreOffice,
+// each read by the real program (installed by scripts/setup.sh).
+TEST_F(WordToolsTest, TheCustomDictionaryBecomesWordsHunspellAndAspellAccept) {
+    ASSERT_EQ(std::system("command -v hunspell >/dev/null && command -v aspell >/dev/null"), 0)
+        << "hunspell and aspell are missing: scripts/setup.sh installs them";
+    Write("custom.dic", "Zorblaxian\r\nqwixotic\r\nFl\xFBmbergast\r\n");
+    const std::string words = "Zorblaxian\nqwixotic\nFl\xC3\xBBmbergast\n";
+    Write("words.txt", words);
+    ASSERT_EQ(Run("convert custom.dic personal.hunspell").code, 0);
+    ASSERT_EQ(Run("convert custom.dic personal.pws").code, 0);
+    const auto misspelled = [&](const std::string& command) {
+        const std::string line = "cd '" + dir_.string() + "' && " + command + " <words.txt >.spell";
+        EXPECT_EQ(std::system(line.c_str()), 0) << command;
+        const std::string out = Read(Path(".spell"));
+        fs::remove(Path(".spell"));
+        return out;
+    };
+    EXPECT_EQ(misspelled("hunspell -d en_US -l"), words);
+    EXPECT_EQ(misspelled("hunspell -d en_US -p personal.hunspell -l"), "");
+    EXPECT_EQ(misspelled("aspell --lang=en list"), words);
+    EXPECT_EQ(misspelled("aspell --lang=en --personal=\"$PWD/personal.pws\" list"), "");
+    // A word Aspell would refuse the whole list for is reported, and nothing is written.
+    Write("more.txt", "well-known\n");
+    const Outcome outcome = Run("merge personal.pws more.txt");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.err.find("more.txt:1: dropped: \"well-known\": an Aspell word"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(misspelled("aspell --lang=en --personal=\"$PWD/personal.pws\" list"), "");
+}
+
+// A replacement table written by wordtools and the same member zipped by zip read the same;
+// writing into LibreOffice's own table keeps the members wordtools does not read.
+TEST_F(WordToolsTest, AReplacementTableRezippedByZipReadsTheSameAndKeepsItsMembers) {
+    Write("pairs.tsv", "teh\tthe\n(c)\t\xC2\xA9\n");
+    ASSERT_EQ(Run("convert pairs.tsv acor_en-US.dat").code, 0);
+    const std::string script = "cd '" + dir_.string() +
+                               "' && mkdir m && cd m && unzip -q ../acor_en-US.dat && echo keep "
+                               ">WordExceptList.xml && zip -q -X ../acor_de-DE.dat *";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    EXPECT_EQ(Run("show acor_de-DE.dat").out, Run("show acor_en-US.dat").out);
+    Write("more.tsv", "adn\tand\n");
+    const Outcome outcome = Run("merge acor_de-DE.dat more.tsv");
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Run("show acor_de-DE.dat").out, "(c)\t\xC2\xA9\nadn\tand\nteh\tthe\n");
+    const std::string kept =
+        "cd '" + dir_.string() + "' && unzip -p acor_de-DE.dat WordExceptList.xml >.kept";
+    ASSERT_EQ(std::system(kept.c_str()), 0);
+    EXPECT_EQ(Read(Path(".kept")), "keep\n");
+}
+
+TEST_F(WordToolsTest, PlistutilReadsTheTextReplacementsWordtoolsWrites) {
+    Write("pairs.tsv", "omw\tOn my way!\n");
+    ASSERT_EQ(Run("convert pairs.tsv out.plist").code, 0);
+    const std::string script = "cd '" + dir_.string() +
+                               "' && plistutil -i out.plist -o bin.plist && plistutil -i "
+                               "bin.plist -o back.plist";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    EXPECT_EQ(Bytes("back.plist"), Bytes("out.plist"));
+    EXPECT_EQ(Run("show bin.plist --kind text-replacements").out, "omw\tOn my way!\n");
+}
+
+// A hostile archive or document is refused with a clear message and nothing is written: not
+// the output, not over a target.
+TEST_F(WordToolsTest, HostileArchivesAndDocumentsAreRefusedAndNothingIsWritten) {
+    const std::string make =
+        "cd '" + dir_.string() +
+        "' && mkdir -p m/aa && cd m && printf '# Gboard Dictionary version:1\\n\\tx\\t\\n' "
+        ">dictionary.txt && cp dictionary.txt aa/evil.txt && zip -q -X ../escape.zip "
+        "dictionary.txt aa/evil.txt && head -c 20000000 /dev/zero >dictionary.txt && zip -q -X "
+        "../bomb.zip dictionary.txt && printf '<?xml version=\"1.0\"?>\\n<!DOCTYPE l [<!ENTITY a "
+        "\"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\\n<block-list:block-list/>' >DocumentList.xml && "
+        "zip -q -X ../acor_en-US.dat DocumentList.xml && printf 'x' >dictionary.txt && zip -q -X "
+        "-0 ../big.zip dictionary.txt && cd .. && rm -r m";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    // A member name that leads out of the folder: "aa/" becomes "../" in both of its headers.
+    std::string escape = *Bytes("escape.zip");
+    for (std::size_t at = escape.find("aa/evil"); at != std::string::npos;
+         at = escape.find("aa/evil", at + 1))
+        escape.replace(at, 3, "../");
+    Write("escape.zip", escape);
+    // A member that says it unpacks to 1 GiB: its sizes in both of its headers.
+    std::string big = *Bytes("big.zip");
+    Put32(big, big.find("PK\x03\x04") + 22, 1u << 30);
+    Put32(big, big.find("PK\x01\x02") + 24, 1u << 30);
+    Write("big.zip", big);
+    Write("target.tsv", "keep\n");
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"escape.zip", "the member \"../evil.txt\" would be unpacked outside the archive's folder"},
+        {"bomb.zip", "a zip bomb"},
+        {"big.zip", "would unpack to 1024 MiB, more than the 256 MiB a member may have"},
+        {"acor_en-US.dat", "line 2: a document type declaration is refused"},
+    };
+    const std::vector<std::string> before = Names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string kind = std::string(c.file).ends_with(".zip") ? " --kind gboard" : "";
+        Outcome outcome = Run(std::string("convert ") + c.file + " out.tsv" + kind);
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        outcome = Run(std::string("merge ") + c.file + " target.tsv" + kind);
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(Names(), before);
+    }
+    EXPECT_EQ(Bytes("target.tsv"), "keep\n");
+}
+
+// Gboard's entries: a list of words takes every entry's word, a dictionary of pairs the
+// shortcuts only (a word alone is reported), and merge brings an export into Rectina's
+// dictionary.
+TEST_F(WordToolsTest, AGboardExportGivesWordsToListsAndShortcutsToRectina) {
+    Write("export.tsv", "omw\ton my way\nZorblaxian\n");
+    ASSERT_EQ(Run("convert export.tsv export.zip --to gboard").code, 0);
+    ASSERT_EQ(Run("convert export.zip words.txt").code, 0);
+    EXPECT_EQ(Bytes("words.txt"), "on my way\nZorblaxian\n");
+    Write("autocorrect.txt", "\xFF\xFE" + U16(u"teh\tthe\r\n"));
+    Outcome outcome = Run("merge autocorrect.txt export.zip");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.err.find("export.zip:3: dropped: \"Zorblaxian\": a word without a "
+                               "shortcut is no pair."),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"teh\tthe\r\n"));
+    outcome = Run("merge --force autocorrect.txt export.zip");
+    ASSERT_EQ(outcome.code, 0) << outcome.err;
+    EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"omw\ton my way\r\nteh\tthe\r\n"));
+}

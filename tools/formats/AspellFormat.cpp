@@ -48,6 +48,8 @@ public:
     Shape RowShape() const override { return Shape::words; }
     std::span<const FileNamePattern> FileNames() const override { return kNames; }
     FirstBytes TestFirstBytes(std::string_view head) const override {
+        if (head.empty())
+            return FirstBytes::tellNothing;  // a file yet to be written: its name tells
         return head.starts_with(kMagic) ? FirstBytes::match : FirstBytes::mismatch;
     }
 

@@ -39,6 +39,8 @@ public:
     Shape RowShape() const override { return Shape::columns; }
     std::span<const FileNamePattern> FileNames() const override { return kNames; }
     FirstBytes TestFirstBytes(std::string_view head) const override {
+        if (head.empty())
+            return FirstBytes::tellNothing;  // a file yet to be written: its name tells
         // The first member's name follows its local header.
         return head.starts_with(std::string_view("PK\x03\x04", 4)) &&
                        head.find(kGboardMember) != std::string_view::npos
@@ -153,14 +155,14 @@ Status ReadGboardText(std::string_view bytes, FileRows& out) {
     return Status::Ok();
 }
 
-void KeepGboardWords(FileRows& rows) {
+void KeepGboardWords(RowStore& rows) {
     RowStore words;
-    words.Reserve(rows.rows.size(), rows.rows.liveUnits());
-    for (int i = 0; i < rows.rows.Count(); ++i) {
-        const TextView second = rows.rows.View(i, 1);
-        words.AppendRow(second.empty() ? rows.rows.View(i, 0) : second);
+    words.Reserve(rows.size(), rows.liveUnits());
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TextView second = rows.View(i, 1);
+        words.AppendRow(second.empty() ? rows.View(i, 0) : second);
     }
-    rows.rows = std::move(words);
+    rows = std::move(words);
 }
 
 const FileFormat& GboardFormat() {

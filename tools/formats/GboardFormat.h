@@ -18,7 +18,7 @@ inline constexpr char kGboardMember[] = "dictionary.txt";
 [[nodiscard]] Status ReadGboardText(std::string_view text, FileRows& out);
 
 // The rows of a Gboard read for a list of words: the word of every entry, with or without a
-// shortcut (lines and findings kept).
-void KeepGboardWords(FileRows& rows);
+// shortcut, in the same places.
+void KeepGboardWords(RowStore& rows);
 
 }  // namespace wordtools

@@ -69,6 +69,8 @@ public:
     Shape RowShape() const override { return Shape::pairs; }
     std::span<const FileNamePattern> FileNames() const override { return kNames; }
     FirstBytes TestFirstBytes(std::string_view head) const override {
+        if (head.empty())
+            return FirstBytes::tellNothing;  // a file yet to be written: its name tells
         return head.starts_with(std::string_view("PK\x03\x04", 4)) ? FirstBytes::match
                                                                    : FirstBytes::mismatch;
     }

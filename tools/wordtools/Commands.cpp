@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "host/DeviceProfile.h"
 #include "host/HostFileSystem.h"
 #include "host/HostPlatform.h"
+#include "tools/formats/GboardFormat.h"
 
 namespace wordtools {
 
@@ -104,6 +106,20 @@ public:
         return ToUtf8(*backup);
     }
 
+    // The first bytes of a file (up to 64), for the kinds told by them; empty for standard
+    // input and for a file that is not there or cannot be read.
+    std::string Head(const std::string& path) const {
+        if (path == "-")
+            return {};
+        const std::optional<std::filesystem::path> resolved = root_.Resolve(FromUtf8(path));
+        std::ifstream in;
+        if (resolved)
+            in.open(*resolved, std::ios::binary);
+        char head[64];
+        in.read(head, sizeof head);
+        return std::string(head, static_cast<std::size_t>(in ? sizeof head : in.gcount()));
+    }
+
     Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
 
     // True iff both paths name one existing file, as the reads and writes find them (device
@@ -145,15 +161,17 @@ bool FindDevice(const CommonOptions& options, Device* device, const CodePage** c
     return *codePage != nullptr;
 }
 
-// The kind given by name, or told by the file's name; null (after a message) otherwise.
-const FileKind* KindFor(const std::string& given, const std::string& path, const char* option) {
+// The kind given by name, or told by the file's name (and first bytes); null (after a message)
+// otherwise.
+const FileKind* KindFor(const Device& device, const std::string& given, const std::string& path,
+                        const char* option) {
     if (!given.empty()) {
         const FileKind* kind = FileKindByName(given);
         if (kind == nullptr)
             Error(std::string(option) + " " + given + ": no such kind (see --help).");
         return kind;
     }
-    const FileKind* kind = FileKindOfPath(path);
+    const FileKind* kind = FileKindOfPath(path, Files(device).Head(path));
     if (kind == nullptr)
         Error(NameOf(path) + ": its name does not tell its kind; give " + option + ".");
     return kind;
@@ -190,7 +208,7 @@ bool ReadInputTable(Files& files, const CommonOptions& options, const std::strin
                     std::vector<Finding>* findings, std::string* bytesOut = nullptr) {
     if (!ReadFileTable(files, path, kind, codePage, table, findings, bytesOut))
         return false;
-    if (!options.header || kind.format->IsDeviceKind() || table->size() == 0)
+    if (!options.header || !IsTextTable(kind) || table->size() == 0)
         return true;
     WordTable entries = table->EmptyCopy();
     entries.Reserve(table->size() - 1, table->rows.liveUnits());
@@ -310,6 +328,42 @@ bool FitForTarget(WordTable& table, const FileKind& target, const std::string& s
     return true;
 }
 
+// A Gboard export gives a list of words the word of every entry (shortcut or not), and a
+// dictionary of pairs its shortcuts: a word alone is no pair, so it is reported and, without
+// force, nothing is written.
+bool FitGboardRows(WordTable& table, const FileKind& source, const FileKind& target,
+                   const std::string& name, bool force) {
+    const Shape want = target.format->RowShape();
+    if (source.format != &GboardFormat() || want == Shape::columns)
+        return true;
+    if (want == Shape::words || want == Shape::weighted) {
+        KeepGboardWords(table.rows);
+        table.shape = Shape::words;
+        return true;
+    }
+    if (want != Shape::pairs)
+        return true;
+    WordTable pairs = table.EmptyCopy();
+    std::size_t alone = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!table.Second(i).empty()) {
+            pairs.Append(table.First(i), table.Second(i), table.lines[i]);
+            continue;
+        }
+        ++alone;
+        Error(NameOf(name) + ":" + std::to_string(table.lines[i]) + ": dropped: " +
+              QuoteForMessage(table.First(i)) + ": a word without a shortcut is no pair.");
+    }
+    if (alone > 0 && !force) {
+        Error(CountText(alone) + " cannot be held by the kind " + std::string(target.name) +
+              "; nothing was written (--force writes the pairs alone).");
+        return false;
+    }
+    pairs.shape = Shape::pairs;
+    table = std::move(pairs);
+    return true;
+}
+
 }  // namespace
 
 int RunShow(const CommonOptions& options, const std::string& file, OutputFormat format) {
@@ -317,7 +371,7 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
     Device device;
     if (!FindDevice(options, &device, &codePage))
         return kExitUsage;
-    const FileKind* kind = KindFor(options.kind, file, "--kind");
+    const FileKind* kind = KindFor(device, options.kind, file, "--kind");
     if (kind == nullptr)
         return kExitUsage;
     Files files(device);
@@ -347,8 +401,8 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     Device device;
     if (!FindDevice(options, &device, &codePage))
         return kExitUsage;
-    const FileKind* source = KindFor(options.kind, in, "--kind");
-    const FileKind* target = source != nullptr ? KindFor(to, out, "--to") : nullptr;
+    const FileKind* source = KindFor(device, options.kind, in, "--kind");
+    const FileKind* target = source != nullptr ? KindFor(device, to, out, "--to") : nullptr;
     if (source == nullptr || target == nullptr)
         return kExitUsage;
     if (!target->format->CanWrite()) {
@@ -377,7 +431,8 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     const std::size_t readLosses = ReportReadLosses(NameOf(in), findings);
     ProgressBar* bar = bytes.size() >= kProgressBytes ? &progress : nullptr;
     bytes = std::string();
-    if (!FitForTarget(table, *target, in, options.force))
+    if (!FitGboardRows(table, *source, *target, in, options.force) ||
+        !FitForTarget(table, *target, in, options.force))
         return kExitData;
     if (target->format->ReadsWordOnce()) {
         // The target's reader takes a word once: a repeat with another weight would be lost.
@@ -428,7 +483,22 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     }
     if (bar)
         bar->Step("writing " + out);
-    const std::string written = FormatTable(table, *target, *codePage);
+    // A desktop kind's file keeps what the rows do not carry (an archive's other members, a
+    // list's language) from the file it replaces.
+    std::string previous;
+    if (!target->format->IsDeviceKind() && !IsTextTable(*target) && files.Exists(out)) {
+        if (const Status read = files.Read(out, &previous); !read.ok()) {
+            Error(read.message() + " Nothing was written.");
+            return kExitData;
+        }
+    }
+    std::string written;
+    if (const Status made =
+            WriteTable(table, *target, *codePage, {previous, options.locale}, &written);
+        !made.ok()) {
+        Error(out + ": " + made.message() + "; nothing was written.");
+        return kExitData;
+    }
     if (options.dryRun) {
         std::cerr << "wordtools: would write " << CountText(table.size()) << " (" << written.size()
                   << " bytes) to " << out << " as " << target->name << "; nothing was written.\n";
@@ -453,7 +523,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         Error("the target must be a file (write the result elsewhere with -o).");
         return kExitUsage;
     }
-    const FileKind* kind = KindFor(options.kind, targetPath, "--kind");
+    const FileKind* kind = KindFor(device, options.kind, targetPath, "--kind");
     if (kind == nullptr)
         return kExitUsage;
     if (!kind->format->CanWrite()) {
@@ -462,7 +532,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     }
     std::vector<const FileKind*> inputKinds;
     for (const std::string& input : inputs) {
-        const FileKind* inputKind = KindFor(from, input, "--from");
+        const FileKind* inputKind = KindFor(device, from, input, "--from");
         if (inputKind == nullptr)
             return kExitUsage;
         inputKinds.push_back(inputKind);
@@ -517,7 +587,8 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
                             &findings))
             return kExitData;
         const std::size_t readLosses = ReportReadLosses(NameOf(inputs[k]), findings);
-        if (!FitForTarget(input, *kind, inputs[k], options.force))
+        if (!FitGboardRows(input, *inputKinds[k], *kind, inputs[k], options.force) ||
+            !FitForTarget(input, *kind, inputs[k], options.force))
             return kExitData;
         if (!ApplyTargetRules(input, *kind, *codePage, inputs[k], options.force))
             return kExitData;
@@ -539,8 +610,14 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     progress.Step("sorting " + CountText(target.size()));
     if (!options.asStored)
         SortTable(target);
-    const std::string bytes = FormatTable(target, *kind, *codePage);
     const std::string out = options.output.empty() ? targetPath : options.output;
+    std::string bytes;
+    if (const Status made =
+            WriteTable(target, *kind, *codePage, {oldBytes, options.locale}, &bytes);
+        !made.ok()) {
+        Error(out + ": " + made.message() + "; nothing was written.");
+        return kExitData;
+    }
     std::cerr << "wordtools: " << out << ": " << CountText(target.size()) << ": " << total.added
               << " added, " << total.updated << " updated, " << total.unchanged << " already there"
               << (options.dryRun ? "; nothing was written" : "") << ".\n";
@@ -588,10 +665,10 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
         return kExitUsage;
     std::vector<const FileKind*> kinds;
     for (const std::string& path : paths) {
-        const FileKind* kind = KindFor(options.kind, path, "--kind");
+        const FileKind* kind = KindFor(device, options.kind, path, "--kind");
         if (kind == nullptr)
             return kExitUsage;
-        if (!kind->format->IsDeviceKind() || !kind->format->CanWrite()) {
+        if (IsTextTable(*kind) || !kind->format->CanWrite()) {
             Error(NameOf(path) + ": the kind " + std::string(kind->name) +
                   " is not saved by the programs; nothing to check.");
             return kExitUsage;

@@ -27,6 +27,8 @@ struct CommonOptions {
     bool header = false;
     bool asStored = false;
     bool force = false;
+    // The language a desktop kind is written for (convert, merge); empty: the replaced file's.
+    std::string locale;
 };
 
 enum class OutputFormat { tsv, csv, json };

@@ -30,6 +30,8 @@ const FileKind* FileKindByName(std::string_view name);
 // The kind the file name (and head, the file's first bytes, where there are any) tells, or
 // null. See kFileNameRule.
 const FileKind* FileKindOfPath(const std::string& path, std::string_view head = {});
+// True for wordtools' own text kinds (text, tsv, csv), whose first line may name the columns.
+bool IsTextTable(const FileKind& kind);
 // The kinds show writes.
 const FileKind& TsvKind();
 const FileKind& CsvKind();

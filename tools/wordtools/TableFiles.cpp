@@ -41,13 +41,20 @@ Status ReadTable(std::string bytes, const FileKind& kind, const CodePage& codePa
 }
 
 std::string FormatTable(WordTable& table, const FileKind& kind, const CodePage& codePage) {
+    std::string bytes;
+    (void)WriteTable(table, kind, codePage, WriteSettings(), &bytes);
+    return bytes;
+}
+
+Status WriteTable(WordTable& table, const FileKind& kind, const CodePage& codePage,
+                  const WriteSettings& settings, std::string* bytes) {
     FormatContext context{codePage};
     context.emptySecond = table.emptySecond;
     context.rowShape = table.shape;
     context.mark = table.mark;
-    std::string bytes;
-    (void)kind.format->Write(RowsInOrder(table), context, &bytes);
-    return bytes;
+    context.previous = settings.previous;
+    context.locale = settings.locale;
+    return kind.format->Write(RowsInOrder(table), context, bytes);
 }
 
 std::optional<Refusal> RefusalOf(const FileKind& target, TextView first, TextView second,
@@ -58,6 +65,17 @@ std::optional<Refusal> RefusalOf(const FileKind& target, TextView first, TextVie
 Status FitToShape(WordTable& table, const FileKind& target, bool* dropped) {
     *dropped = false;
     const Shape want = target.format->RowShape();
+    if (want == Shape::columns && table.shape == Shape::weighted && !IsTextTable(target)) {
+        // A keyboard's words have no weights: they are dropped, as by every kind of words.
+        WordTable words = table.EmptyCopy();
+        words.shape = Shape::words;
+        words.emptySecond = TextView();
+        words.Reserve(table.size(), table.rows.liveUnits());
+        for (std::size_t i = 0; i < table.size(); ++i)
+            words.Append(table.First(i), TextView(), table.lines[i]);
+        table = std::move(words);
+        return Status::Ok();
+    }
     if (want == Shape::columns || table.shape == want)
         return Status::Ok();
     const auto anySecond = [&] {

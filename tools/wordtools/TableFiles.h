@@ -27,6 +27,20 @@ namespace wordtools {
 // kind can be written.
 std::string FormatTable(WordTable& table, const FileKind& kind, const CodePage& codePage);
 
+// What a write takes besides the entries.
+struct WriteSettings {
+    // The bytes of the file being replaced, or empty: an archive keeps its other members, a
+    // desktop word list its language.
+    std::string_view previous;
+    // The language to write (--locale); empty: the replaced file's, else the kind's default.
+    std::string_view locale;
+};
+
+// As FormatTable, into *bytes; the format's message when the write fails as a whole (an
+// archive it cannot rebuild, a locale it cannot hold), and then nothing is made.
+[[nodiscard]] Status WriteTable(WordTable& table, const FileKind& kind, const CodePage& codePage,
+                                const WriteSettings& settings, std::string* bytes);
+
 // Makes table the shape target holds: weights default to "3" or are dropped, a text table's
 // second column becomes the weight or the correct word. InvalidArgument when the target would
 // lose a column that matters (correct words into a word list, words into a dictionary of pairs).

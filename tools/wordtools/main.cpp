@@ -48,8 +48,10 @@ std::string Wrapped(const std::string& text) {
 std::string KindList() {
     std::string text = "Kinds:\n";
     for (const FileKind& kind : FileKinds()) {
+        // A name too long for the column stands on a line of its own.
         std::string name(kind.name);
-        name.resize(16, ' ');
+        name = name.size() < 16 ? name + std::string(16 - name.size(), ' ')
+                                : name + "\n" + std::string(18, ' ');
         text += "  " + name + std::string(kind.format->Description()) + "\n";
     }
     return text + "  (rtn is another name for autocorrect, dic for pdl)\n\n" +
@@ -60,6 +62,11 @@ const char kOrderText[] =
     "Entries are written in the suite's one sorted order, as the programs save them: by the "
     "first column with letter case ignored (ASCII and Latin-1 letters), entries that compare "
     "equal in the order they were read. --as-stored keeps the order of the input instead.";
+
+const char kLocaleText[] =
+    "the language written into a desktop kind that names one (gboard: every entry's locale, "
+    "default none, all languages; aspell: default en; libreoffice-words: default <none>); by "
+    "default that of the file replaced";
 
 void AddCommonOptions(CLI::App& command, CommonOptions& options) {
     command.add_option("--device-profile", options.deviceProfile,
@@ -137,6 +144,7 @@ int main(int argc, char** argv) {
         ->required();
     convert->add_option("--kind", options.kind, "the kind of IN when its name does not tell");
     convert->add_option("--to", to, "the kind of OUT when its name does not tell");
+    convert->add_option("--locale", options.locale, kLocaleText);
     convert->add_flag("--as-stored", options.asStored, "keep the input's order, do not sort");
     convert->add_flag("--header", options.header,
                       "the first line of a text, TSV or CSV IN names the columns: skip it");
@@ -176,6 +184,7 @@ int main(int argc, char** argv) {
     merge->add_option("IN", inputs, "the files whose entries are added")->required();
     merge->add_option("--kind", options.kind, "the kind of TARGET when its name does not tell");
     merge->add_option("--from", from, "the kind of every IN when the names do not tell");
+    merge->add_option("--locale", options.locale, kLocaleText);
     merge
         ->add_option("--prefer", prefer,
                      "for an entry already in TARGET: old keeps TARGET's, new takes IN's; by "

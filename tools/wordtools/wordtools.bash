@@ -63,8 +63,8 @@ _wordtools() {
         local options="-h --help --kind --device-profile --code-page"
         case $command in
         show) options+=" --csv --json --as-stored -o --output" ;;
-        convert) options+=" --to --header --as-stored --force --dry-run --byte-order-mark" ;;
-        merge) options+=" --from --prefer --backup --header -o --output --as-stored --force --dry-run" ;;
+        convert) options+=" --to --header --as-stored --force --dry-run --byte-order-mark --locale" ;;
+        merge) options+=" --from --prefer --backup --header -o --output --as-stored --force --dry-run --locale" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
