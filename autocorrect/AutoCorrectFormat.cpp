@@ -347,6 +347,7 @@ public:
     Status Read(std::string bytes, const FormatContext&, ReadDetail detail,
                 FileRows& out) const override {
         out = FileRows();
+        out.mark = bytes.starts_with("\xFF\xFE") ? ByteOrderMark::present : ByteOrderMark::absent;
         if (detail == ReadDetail::rows) {
             (void)ReadCorrectionBytes(std::move(bytes), out.rows, nullptr);
             return Status::Ok();
@@ -359,7 +360,6 @@ public:
         bool lostAfterZero = false;
         for (std::size_t i = zeroAt + 2; i + 1 < byteCount && !lostAfterZero; i += 2)
             lostAfterZero = bytes[i] != 0 || bytes[i + 1] != 0;
-        out.mark = decoded.byteOrderMark;
         if (decoded.byteOrderMark == ByteOrderMark::absent && !decoded.text.empty()) {
             out.findings.push_back({Finding::Effect::note, Finding::Place::line, 1,
                                     "no byte-order mark",

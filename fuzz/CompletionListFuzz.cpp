@@ -1,14 +1,15 @@
-// The completion list reader on arbitrary bytes: whatever it takes from a file must be written
-// back as records that read as the same pairs, in every code page a device may use. The first
-// byte picks the code page; the rest is the file.
+// The completion list on arbitrary bytes, through its format: the checks of every format
+// (FormatFuzz.h) in every code page a device may use, and every weight read is one of
+// "3".."127". The first byte picks the code page; the rest is the file.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <iterator>
 #include <string_view>
 
-#include "completion/CompletionList.h"
+#include "completion/CompletionFormat.h"
+#include "fuzz/FormatFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordtools;
@@ -19,23 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (codePage == nullptr)
         std::abort();
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-
-    PairBuffer loaded;
-    ParseCompletionRecords(bytes, *codePage, loaded);
-    for (std::size_t i = 0; i < loaded.size(); ++i) {
-        // Every word read has a byte, and every weight read is one of "3".."127".
-        const Text& weight = loaded.second()[i];
-        if (loaded.first()[i].empty() || WeightFromByte(WeightByteFromText(weight)) != weight) {
+    const FileRows read = FuzzFormat(CompletionListFormat(), bytes, *codePage);
+    for (int i = 0; i < read.rows.Count(); ++i) {
+        const TextView weight = read.rows.View(i, 1);
+        if (read.rows.View(i, 0).empty() || WeightFromByte(WeightByteFromText(weight)) != weight)
             std::abort();
-        }
     }
-
-    const std::string saved = FormatCompletionList(loaded, *codePage);
-    PairBuffer reloaded;
-    ParseCompletionRecords(saved, *codePage, reloaded);
-    if (!(reloaded == loaded))
-        std::abort();
-    if (FormatCompletionList(reloaded, *codePage) != saved)
-        std::abort();
     return 0;
 }

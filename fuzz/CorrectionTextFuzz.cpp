@@ -1,34 +1,20 @@
-// Reads arbitrary bytes as an auto-correction file, writes what it read and reads that again:
-// the second reading must give the same pairs. A text without entry must leave the pairs alone.
+// The auto-correction text (the dictionary and .rtn) on arbitrary bytes, through its format:
+// the checks of every format (FormatFuzz.h), and no correct word read holds a TAB, CR or LF.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "autocorrect/DictionaryFiles.h"
+#include "autocorrect/AutoCorrectFormat.h"
+#include "fuzz/FormatFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordtools;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-
-    PairBuffer sentinel;
-    sentinel.Append(u"sentinel", u"unchanged");
-    PairBuffer first = sentinel;
-    if (!ParseCorrectionText(DecodeCorrectionText(bytes), first)) {
-        if (first != sentinel)
-            std::abort();
-        return 0;
-    }
-
-    const std::string written = FormatCorrectionFile(first);
-    PairBuffer second;
-    if (!ParseCorrectionText(DecodeCorrectionText(written), second))
-        std::abort();
-    if (second != first)
-        std::abort();
-    for (const Text& correct : second.second()) {
-        if (correct.find_first_of(u"\t\r\n") != Text::npos)
+    const FileRows read = FuzzFormat(AutoCorrectFormat(), bytes, CodePage::Windows1252());
+    for (int i = 0; i < read.rows.Count(); ++i) {
+        if (read.rows.View(i, 1).find_first_of(u"\t\r\n") != TextView::npos)
             std::abort();
     }
     return 0;

@@ -1,15 +1,15 @@
-// The custom dictionary reader on arbitrary bytes, in every code page a device may use (the
-// first byte picks it; the rest is the file): every word it takes is written back as a file
-// that reads as the same words, repeats and all.
+// The custom dictionary on arbitrary bytes, through its format, in every code page a device may
+// use (the first byte picks it; the rest is the file): the checks of every format
+// (FormatFuzz.h), and no word read is empty.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <string>
 #include <string_view>
 
-#include "spellcheck/CustomDictionary.h"
+#include "fuzz/FormatFuzz.h"
+#include "spellcheck/CustomDictionaryFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordtools;
@@ -20,19 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (codePage == nullptr)
         std::abort();
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-
-    WordList first;
-    ParseCustomDictionary(bytes, *codePage, first);
-    for (const Text& word : first) {
-        if (word.empty())
+    const FileRows read = FuzzFormat(CustomDictionaryFormat(), bytes, *codePage);
+    for (int i = 0; i < read.rows.Count(); ++i) {
+        if (read.rows.View(i, 0).empty())
             std::abort();
     }
-    const std::string written = FormatCustomDictionary(first, *codePage);
-    WordList second;
-    ParseCustomDictionary(written, *codePage, second);
-    if (second != first)
-        std::abort();
-    if (FormatCustomDictionary(second, *codePage) != written)
-        std::abort();
     return 0;
 }

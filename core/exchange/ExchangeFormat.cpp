@@ -145,8 +145,11 @@ std::optional<Refusal> ExchangeListFormat::Refuse(TextView first, TextView secon
         return refusal;
     if (rules_.lines != LineKind::weighted)
         return std::nullopt;
-    if (second.find_first_of(u")\r\n") != TextView::npos)
+    // A CR is part of the line but for one before its LF, and the weight ends before that.
+    if (second.find_first_of(u")\n") != TextView::npos)
         return Refusal{Refusal::Effect::changed, "a weight cannot hold ')' or a line end"};
+    if (auto refusal = CodePageRefusal(second, codePage))
+        return refusal;
     // The reader ends the weight at the line's first ')': one in the word comes before the
     // weight, which then reads as the default.
     if (first.find(u')') != TextView::npos && second != rules_.defaultWeight) {
