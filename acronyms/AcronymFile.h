@@ -44,6 +44,10 @@ Text DecodeAcronymFile(std::string_view bytes, const CodePage& codePage);
 // table is left as it was; otherwise it is emptied first. Linear in the text's length.
 void ParseAcronymText(TextView text, AcronymTable& table);
 
+// ParseAcronymText of DecodeAcronymFile(bytes, codePage): the same table, without the whole
+// text decoded first when the file is in the code page.
+void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymTable& table);
+
 // Reads the acronym file of the running program's folder into table. A missing file leaves
 // the table as it was and is notFound; a file that is there but cannot be read is unreadable,
 // with its error.

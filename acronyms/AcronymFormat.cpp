@@ -23,12 +23,12 @@ public:
                 FileRows& out) const override {
         out = FileRows();
         AcronymTable table;
-        ParseAcronymText(DecodeAcronymFile(bytes, context.codePage), table);
-        for (std::size_t i = 0; i < table.count(); ++i) {
-            out.rows.AppendRow(table.acronym(i), table.meaning(i));
-            if (detail == ReadDetail::findings)
+        ParseAcronymFile(bytes, context.codePage, table);
+        if (detail == ReadDetail::findings) {
+            for (std::size_t i = 0; i < table.count(); ++i)
                 out.lines.push_back(static_cast<std::uint32_t>(i + 1));
         }
+        out.rows = table.TakeRows();
         return Status::Ok();
     }
 

@@ -1,43 +1,53 @@
 #pragma once
-// The acronyms of the acronym file and their meanings, as two lists kept in step: entry i of
-// one belongs to entry i of the other, in the order the file first names them. The reader
-// keeps the acronyms unique with letter case ignored; the table itself only stores. It is
-// filled once at start-up and then only read.
+// The acronyms of the acronym file and their meanings, as the rows of a RowStore: row i holds
+// acronym i in column 0 and its meaning in column 1, in the order the file first names them,
+// their texts in a few large blocks rather than a string each. The reader keeps the acronyms
+// unique with letter case ignored; the table itself only stores. It is filled once at start-up
+// and then only read (or handed whole to the list).
 
 #include <cstddef>
-#include <vector>
 
+#include "core/controls/RowStore.h"
 #include "core/text/Text.h"
 
 namespace wordtools {
 
 class AcronymTable {
 public:
-    std::size_t count() const { return acronyms_.size(); }
-    bool empty() const { return acronyms_.empty(); }
-    const Text& acronym(std::size_t i) const { return acronyms_[i]; }
-    const Text& meaning(std::size_t i) const { return meanings_[i]; }
-    const std::vector<Text>& acronyms() const { return acronyms_; }
-    const std::vector<Text>& meanings() const { return meanings_; }
+    std::size_t count() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    // Valid until the table next changes.
+    TextView acronym(std::size_t i) const { return rows_.View(static_cast<int>(i), 0); }
+    TextView meaning(std::size_t i) const { return rows_.View(static_cast<int>(i), 1); }
+    const RowStore& rows() const { return rows_; }
+    // The rows, taken out: the table is empty afterwards.
+    RowStore TakeRows() { return std::move(rows_); }
 
-    void Append(Text acronym, Text meaning) {
-        acronyms_.push_back(std::move(acronym));
-        meanings_.push_back(std::move(meaning));
+    // Room for about count entries of units code units in all.
+    void Reserve(std::size_t count, std::size_t units) { rows_.Reserve(count, units); }
+    void Append(TextView acronym, TextView meaning) { rows_.AppendRow(acronym, meaning); }
+    // The two-step append of RowStore (RowSpace, CommitRow), for a reader that converts the
+    // texts as it copies them: acronym then meaning without a gap.
+    char16_t* EntrySpace(std::size_t units) { return rows_.RowSpace(units); }
+    void CommitEntry(std::size_t acronymLength, std::size_t meaningLength) {
+        rows_.CommitRow(acronymLength, meaningLength);
     }
     // Takes the last entry back out. REQUIRES: not empty.
-    void RemoveLast() {
-        acronyms_.pop_back();
-        meanings_.pop_back();
+    void RemoveLast() { rows_.RemoveRow(rows_.Count() - 1); }
+    void Clear() { rows_.Clear(); }
+
+    bool operator==(const AcronymTable& other) const {
+        if (count() != other.count())
+            return false;
+        for (std::size_t i = 0; i < count(); ++i) {
+            if (acronym(i) != other.acronym(i) || meaning(i) != other.meaning(i))
+                return false;
+        }
+        return true;
     }
-    void Clear() {
-        acronyms_.clear();
-        meanings_.clear();
-    }
-    bool operator==(const AcronymTable&) const = default;
 
 private:
-    std::vector<Text> acronyms_;
-    std::vector<Text> meanings_;
+    RowStore rows_;
 };
 
 }  // namespace wordtools

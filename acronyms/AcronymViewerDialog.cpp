@@ -55,12 +55,9 @@ void AcronymViewerDialog::OnInitDialog() {
 }
 
 void AcronymViewerDialog::FillRowsFromTable() {
-    // Each row takes its meaning as it is made: one stable sort, no search per row.
-    std::vector<ListView::Cells> rows;
-    rows.reserve(table_.count());
-    for (std::size_t i = 0; i < table_.count(); ++i)
-        rows.push_back({table_.acronym(i), table_.meaning(i)});
-    list().ReplaceAllItems(std::move(rows));
+    // The table's rows become the list's, each with its meaning: one stable sort, no search
+    // per row, no copy of a text.
+    list().ReplaceAllItems(table_.TakeRows());
 }
 
 bool AcronymViewerDialog::OnCommand(int commandId) {

@@ -28,7 +28,6 @@ public:
     static DialogTemplate MakeTemplate();
     static MenuBar MakeMenuBar();
 
-    const AcronymTable& table() const { return table_; }
     ListView& list() const { return ControlAs<ListView>(kList); }
 
 protected:
@@ -41,6 +40,7 @@ private:
     void FillRowsFromTable();
     void ShowMeaning();
 
+    // The file's entries, until their rows move into the list.
     AcronymTable table_;
 };
 

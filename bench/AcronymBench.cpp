@@ -57,17 +57,18 @@ void BM_ParseAcronymText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAcronymText)->Unit(benchmark::kMillisecond);
 
-// The file's bytes as the program takes them: code page to text, then the table.
-void BM_DecodeAndParseAcronymFile(benchmark::State& state) {
+// The file's bytes as the program takes them: the code-page text read where it lies, its
+// fields converted.
+void BM_ParseAcronymFile(benchmark::State& state) {
     for (auto _ : state) {
         AcronymTable table;
-        ParseAcronymText(DecodeAcronymFile(AcronymFile(), CodePage::Windows1252()), table);
+        ParseAcronymFile(AcronymFile(), CodePage::Windows1252(), table);
         benchmark::DoNotOptimize(table.count());
     }
     state.SetItemsProcessed(state.iterations() * kEntries);
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(AcronymFile().size()));
 }
-BENCHMARK(BM_DecodeAndParseAcronymFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAcronymFile)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same tags found in the same 8-bit bytes with std::string::find, the texts
 // copied out, nothing else.

@@ -38,8 +38,8 @@ void ReferenceParse(TextView text, AcronymTable& table) {
             const Text acronym = DecodeCharacterReferences(
                 entry.substr(r + length(kAcronymOpen), s - r - length(kAcronymOpen)));
             bool taken = false;
-            for (const Text& earlier : table.acronyms())
-                taken = taken || EqualsIgnoreCase(earlier, acronym);
+            for (std::size_t i = 0; i < table.count(); ++i)
+                taken = taken || EqualsIgnoreCase(table.acronym(i), acronym);
             if (!taken) {
                 table.Append(acronym,
                              DecodeCharacterReferences(entry.substr(
@@ -57,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Text text = DecodeAcronymFile(bytes, CodePage::Windows1252());
 
-    AcronymTable sentinel;
-    sentinel.Append(u"SENTINEL", u"unchanged");
-    AcronymTable table = sentinel;
+    const auto withSentinel = [] {
+        AcronymTable table;
+        table.Append(u"SENTINEL", u"unchanged");
+        return table;
+    };
+    const AcronymTable sentinel = withSentinel();
+    AcronymTable table = withSentinel();
     ParseAcronymText(text, table);
-    AcronymTable reference = sentinel;
+    AcronymTable reference = withSentinel();
     ReferenceParse(text, reference);
     if (table != reference)
         std::abort();
@@ -76,13 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (table.acronyms().size() != table.meanings().size())
-        std::abort();
     std::unordered_set<Text> folded;
     for (std::size_t i = 0; i < table.count(); ++i) {
         if (table.acronym(i).size() > text.size() || table.meaning(i).size() > text.size())
             std::abort();
-        Text key = table.acronym(i);
+        Text key(table.acronym(i));
         for (char16_t& c : key)
             c = FoldCase(c);
         if (!folded.insert(key).second)

@@ -197,6 +197,39 @@ TEST(DecodeAcronymFile, HonoursTheFilesEncoding) {
     EXPECT_EQ(DecodeAcronymFile("\xC4\xE0", *CodePage::ByNumber(1251)), u"\u0414\u0430");
 }
 
+// The file read where it lies gives the table of the whole text decoded first, whatever the
+// encoding, the code page, the references and the malformed parts.
+TEST(ParseAcronymFile, GivesTheTableOfTheDecodedText) {
+    const std::string entries =
+        "<x><entry><acronym>caf\xE9</acronym><definition>&lt;\x80&#x41;&amp;lt;</definition>"
+        "</entry>\r\n<entry><definition>AT&T \xFF</definition><acronym>CAF\xC9</acronym></entry>"
+        "<entry><acronym>a&#0;</acronym><definition>b</definition></entry><entry><acronym>"
+        "only</acronym></entry><entry><acronym>z</acronym><definition>end</definition></entry>"
+        "</entry><entry><acronym>after</acronym><definition>x</definition></entry>";
+    const std::string cases[] = {
+        entries,
+        std::string("<entry><acronym>a</acronym><definition>b</definition></entry>\0") + entries,
+        "\xEF\xBB\xBF" + entries,
+        "\xEF\xBB\xBF<entry><acronym>\xE2\x82</acronym><definition>\xC3</definition></entry>",
+        "\xFF\xFE" + testing::Utf16Le(u"<entry><acronym>\u0416</acronym><definition>&gt;"
+                                      u"</definition></entry>"),
+        "no entries at all",
+        "<entry><acronym>open</acronym><definition>to the end</definition>",
+    };
+    for (const CodePage* codePage : {&CodePage::Windows1252(), CodePage::ByNumber(1251)}) {
+        for (const std::string& bytes : cases) {
+            SCOPED_TRACE(bytes);
+            AcronymTable expected;
+            AcronymTable table;
+            for (AcronymTable* t : {&expected, &table})
+                t->Append(u"kept", u"when nothing is read");
+            ParseAcronymText(DecodeAcronymFile(bytes, *codePage), expected);
+            ParseAcronymFile(bytes, *codePage, table);
+            EXPECT_EQ(table, expected);
+        }
+    }
+}
+
 class LoadAcronymFileTest : public ::testing::Test {
 protected:
     // Beside the test device's program, in the programs' own folder.
