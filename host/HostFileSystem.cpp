@@ -281,8 +281,12 @@ Status WriteAtomically(const Text& path, const std::filesystem::path& mapped,
     std::error_code error;
     std::filesystem::path target = mapped;
     if (links == Links::follow && std::filesystem::is_symlink(target, error)) {
-        // Replace the file the link names, not the link.
+        // Replace the file the link names, not the link; a loop of links names none.
         std::filesystem::path resolved = std::filesystem::canonical(target, error);
+        if (error == std::errc::too_many_symbolic_link_levels) {
+            return Status::IoError("Cannot write " + Quoted(path) +
+                                   ": its symbolic links lead round in a loop.");
+        }
         if (!error)
             target = resolved;
     }

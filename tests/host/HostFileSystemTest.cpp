@@ -401,6 +401,11 @@ TEST_F(HostFileSystemTest, DevicePathsThroughALoopOfLinksAreRefusedAsALoop) {
         EXPECT_EQ(files().LookFor(path).kind(), Status::Kind::ioError);
         EXPECT_FALSE(files().Exists(path));
     }
+    // A host path, as a file dialog gives it, is written through a link, but a loop names no
+    // file: it is not replaced.
+    const std::string host = (device.root() / "Windows" / "loop.dat").string();
+    EXPECT_EQ(files().WriteFile(FromUtf8(host), "new").message(),
+              "Cannot write \"" + host + "\": its symbolic links lead round in a loop.");
     EXPECT_TRUE(fs::is_symlink(device.root() / "Windows" / "loop.dat"));
     EXPECT_EQ(Listing(device.root() / "Windows"),
               (std::set<std::string>{"inside.dat", "loop.dat"}));
