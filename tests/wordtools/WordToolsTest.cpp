@@ -594,6 +594,35 @@ TEST_F(WordToolsTest, AFailedMergeLeavesTheOldBackupAsItWas) {
     }
 }
 
+// The summary says what the target now holds: it follows a write that worked, never a failed
+// one. A target that is a loop of links names no file, so it is an error, not replaced.
+TEST_F(WordToolsTest, MergeSaysWhatItAddedOnlyAfterAWriteThatWorked) {
+    Write("more.txt", "zebra\n");
+    Write("IntelliPad.udb", U16(u"hello\r\n"));
+    fs::permissions(Path("IntelliPad.udb"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Outcome outcome = Run("merge IntelliPad.udb more.txt");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err, "wordtools: Cannot write \"IntelliPad.udb\": the file is read-only.\n");
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\n"));
+    fs::permissions(Path("IntelliPad.udb"), fs::perms::owner_write, fs::perm_options::add);
+
+    fs::create_symlink("loop.udb", Path("loop.udb"));
+    outcome = Run("merge --kind phonepad loop.udb more.txt");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.err,
+              "wordtools: Cannot write \"loop.udb\": its symbolic links lead round in a loop.\n");
+    EXPECT_TRUE(fs::is_symlink(Path("loop.udb")));
+    EXPECT_EQ(fs::read_symlink(Path("loop.udb")), "loop.udb");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"IntelliPad.udb", "loop.udb", "more.txt"}));
+
+    outcome = Run("merge IntelliPad.udb more.txt");
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_EQ(outcome.err,
+              "wordtools: IntelliPad.udb: 2 entries: 1 added, 0 updated, 0 already there.\n");
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\nzebra\r\n"));
+}
+
 TEST_F(WordToolsTest, MergeRefusesToLoseWhatTheTargetOrTheInputsHold) {
     // The target holds a line its reader drops: rewriting it would lose that line.
     const std::string target = U16(u"ok\r\nx\r\n");

@@ -618,11 +618,16 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         Error(out + ": " + made.message() + "; nothing was written.");
         return kExitData;
     }
-    std::cerr << "wordtools: " << out << ": " << CountText(target.size()) << ": " << total.added
-              << " added, " << total.updated << " updated, " << total.unchanged << " already there"
-              << (options.dryRun ? "; nothing was written" : "") << ".\n";
-    if (options.dryRun)
+    // The summary says what the file now holds, so it comes only after a write that worked.
+    const auto summary = [&](const char* end) {
+        std::cerr << "wordtools: " << out << ": " << CountText(target.size()) << ": " << total.added
+                  << " added, " << total.updated << " updated, " << total.unchanged
+                  << " already there" << end << ".\n";
+    };
+    if (options.dryRun) {
+        summary("; nothing was written");
         return kExitOk;
+    }
     // The backup replaced is kept in memory: when the target then cannot be written, it is
     // put back, so that a failed merge changes nothing.
     const bool backUp = backup && exists && out == targetPath;
@@ -655,6 +660,7 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         }
         return kExitData;
     }
+    summary("");
     return kExitOk;
 }
 
