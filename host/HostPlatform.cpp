@@ -25,9 +25,10 @@ HostPlatform::HostPlatform(const HostOptions& options, const DeviceProfile& prof
       platform_{files_, registry_, system_, prompter, CodePageOf(profile_)},
       programName_(ToUtf8(DeviceRoot::ProgramNameOf(options.moduleFileName))) {}
 
-InstanceLock::Outcome HostPlatform::BeginRun(std::string* error) {
+InstanceLock::Outcome HostPlatform::BeginRun(std::string* error, DeviceAccess access) {
     files_.OpenClaims();
-    const InstanceLock::Outcome outcome = lock_.Acquire(root_.folder(), programName_, error);
+    const InstanceLock::Outcome outcome =
+        lock_.Acquire(root_.folder(), programName_, error, access);
     return outcome;
 }
 

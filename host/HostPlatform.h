@@ -56,7 +56,10 @@ public:
     // run of the program holds the device, and nothing is touched). The lock is held while this
     // object lives. (The temporary files an earlier run left when it died go at the first
     // write into their folder: HostFileSystem.)
-    InstanceLock::Outcome BeginRun(std::string* error);
+    // access readOnly (a viewer): unheld, and the run goes on, where the folder cannot hold the
+    // lock file.
+    InstanceLock::Outcome BeginRun(std::string* error,
+                                   DeviceAccess access = DeviceAccess::readWrite);
 
     Platform& platform() { return platform_; }
     HostFileSystem& files() { return files_; }

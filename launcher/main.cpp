@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
         [](wordtools::Platform& platform) {
             return std::make_unique<wordtools::LauncherDialog>(platform);
         },
-        toolIcons);
+        toolIcons, wordtools::DeviceAccess::readOnly);
 }

@@ -63,7 +63,7 @@ int Fail(bool unattended, const QString& caption, const QString& message,
 }  // namespace
 
 int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog,
-            const std::vector<IconResourceOf>& iconResources) {
+            const std::vector<IconResourceOf>& iconResources, DeviceAccess access) {
     const QString caption = QString::fromStdString(programName);
     {
         // --help and --version answer before Qt looks for a display.
@@ -147,7 +147,7 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
         if (shownWindow != nullptr)
             shownWindow->BringForward();
     });
-    switch (host->BeginRun(&lockError)) {
+    switch (host->BeginRun(&lockError, access)) {
         case InstanceLock::Outcome::locked:
             // A later start on this device asks this run to come forward.
             if (!unattended)
@@ -161,6 +161,9 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
                         caption + QStringLiteral(" is already open on this device."), Icon::none);
         case InstanceLock::Outcome::failed:
             return Fail(unattended, caption, QString::fromStdString(lockError));
+        case InstanceLock::Outcome::unheld:
+            // A viewer on a read-only device: nothing to guard, since it writes nothing.
+            break;
     }
     if (line.screenWidth && line.screenHeight)
         host->system().SetScreenSize({*line.screenWidth, *line.screenHeight});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/shell/Dialog.h"
+#include "host/InstanceLock.h"
 
 namespace wordtools {
 
@@ -31,7 +32,10 @@ struct IconResourceOf {
 // usage error). The
 // program's own icon (resource 128) is its window's icon; iconResources name the program's
 // further icon resources.
+// access: readOnly for a program that never writes the device (it then runs even where the
+// device folder cannot hold its lock file).
 int RunTool(int argc, char** argv, const std::string& programName, DialogFactory makeDialog,
-            const std::vector<IconResourceOf>& iconResources = {});
+            const std::vector<IconResourceOf>& iconResources = {},
+            DeviceAccess access = DeviceAccess::readWrite);
 
 }  // namespace wordtools

@@ -251,11 +251,60 @@ TEST(InstanceLock, AFolderThatCannotHoldTheLockSaysWhy) {
         const std::string expected = "Cannot lock the device folder for Glossly (" +
                                      (device.root() / ".Glossly.lock").string() +
                                      "): Permission denied.";
-        return error == expected ? 0 : 2;
+        if (error != expected)
+            return 2;
+        // A viewer, which writes nothing, runs there without the lock.
+        InstanceLock viewer;
+        error.clear();
+        if (viewer.Acquire(device.root(), "Glossly", &error, DeviceAccess::readOnly) !=
+                InstanceLock::Outcome::unheld ||
+            !error.empty())
+            return 4;
+        return 0;
     };
     const int result = testing::RunAsUnprivilegedUser(attempt);
     fs::permissions(device.root(), fs::perms::owner_all);
-    EXPECT_EQ(result, 0) << "1: locked, 2: another message, 3: no switch";
+    EXPECT_EQ(result, 0) << "1: locked, 2: another message, 3: no switch, 4: the viewer refused";
+}
+
+// Only a regular file of the device folder is a lock file: a link or a pipe under its name is
+// refused, saying what it is (and the pipe does not block the start).
+TEST(InstanceLock, ALinkOrPipeInPlaceOfTheLockFileIsRefusedSayingWhatItIs) {
+    TestDevice device;
+    const fs::path file = InstanceLock::FileOf(device.root(), "Complora");
+    fs::create_symlink(device.root() / "Windows", file);
+    InstanceLock lock;
+    std::string error;
+    EXPECT_EQ(lock.Acquire(device.root(), "Complora", &error), InstanceLock::Outcome::failed);
+    EXPECT_EQ(error, "Cannot lock the device folder for Complora (" + file.string() +
+                         "): it is a symbolic link.");
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(lock.Acquire(device.root(), "Complora", &error), InstanceLock::Outcome::failed);
+    EXPECT_EQ(error, "Cannot lock the device folder for Complora (" + file.string() +
+                         "): it is not a file.");
+}
+
+// A run that ends normally leaves no lock file; one that locked a lock file removed meanwhile
+// (the file at the path is another one) takes the one at the path, so two runs never both
+// hold the device.
+TEST(InstanceLock, ANormalEndRemovesTheLockFileAndALaterStartLocksTheFileAtThePath) {
+    TestDevice device;
+    const fs::path file = InstanceLock::FileOf(device.root(), "Complora");
+    {
+        InstanceLock lock;
+        std::string error;
+        ASSERT_EQ(lock.Acquire(device.root(), "Complora", &error), InstanceLock::Outcome::locked);
+        EXPECT_TRUE(fs::exists(file));
+    }
+    EXPECT_FALSE(fs::exists(file));
+
+    InstanceLock first;
+    std::string error;
+    ASSERT_EQ(first.Acquire(device.root(), "Complora", &error), InstanceLock::Outcome::locked);
+    InstanceLock second;
+    EXPECT_EQ(second.Acquire(device.root(), "Complora", &error),
+              InstanceLock::Outcome::alreadyOpen);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
         case InstanceLock::Outcome::failed:
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
+        case InstanceLock::Outcome::unheld:
+            return 2;  // only for viewers, which this helper is not
     }
     if (mode == "begin")
         return 3;
