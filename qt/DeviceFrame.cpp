@@ -332,6 +332,7 @@ void DeviceFrame::TurnScreen() {
         dialog_.Size();
     });
     ApplyGeometry();
+    emit screenTurned();
 }
 
 void DeviceFrame::SetZoom(double zoom) {
@@ -341,6 +342,7 @@ void DeviceFrame::SetZoom(double zoom) {
     zoom_ = zoom;
     ApplyFonts();
     ApplyGeometry();
+    emit zoomChanged(zoom_);
 }
 
 QFont DeviceFrame::DeviceFont() const {

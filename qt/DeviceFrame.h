@@ -122,6 +122,9 @@ public:
 signals:
     // The dialog ended and its close steps ran (or the run was abandoned).
     void finished(int result);
+    // The user zoomed (zoom is the new factor), or turned the screen.
+    void zoomChanged(double zoom);
+    void screenTurned();
 
 private:
     struct SoftKey {

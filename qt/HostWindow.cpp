@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "qt/DeviceFrame.h"
+#include "qt/HostView.h"
 
 namespace wordtools {
 
@@ -31,6 +32,24 @@ HostWindow::HostWindow(DeviceFrame* frame, HostRunInfo info)
         box.setTextFormat(Qt::PlainText);
         box.setTextInteractionFlags(Qt::TextSelectableByMouse);
         box.exec();
+    });
+    // Boxes, file dialogs and menus follow the zoom; programs started from here take the
+    // view; the user's changes are remembered.
+    turned_ = info_.turned;
+    HandDownView(frame->zoom(), turned_);
+    ScaleApplicationFont(frame->zoom());
+    const auto viewChanged = [this] {
+        HandDownView(frame_->zoom(), turned_);
+        if (info_.rememberView)
+            RememberView(info_.programName, frame_->zoom(), turned_);
+    };
+    connect(frame, &DeviceFrame::zoomChanged, this, [viewChanged](double zoom) {
+        ScaleApplicationFont(zoom);
+        viewChanged();
+    });
+    connect(frame, &DeviceFrame::screenTurned, this, [this, viewChanged] {
+        turned_ = !turned_;
+        viewChanged();
     });
     // The window follows the device screen's size (turns and zoom).
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,8 +1,10 @@
 #pragma once
 // The host's window around the device screen: the device frame, and the host's own menu
 // (the program's common commands, turning, zoom, and an About that says which device folder
-// the program is on). Its close box is the device's cancel command; the window closes once
-// the dialog has ended. It adds nothing to the device's own dialogs.
+// the program is on). It keeps the host's view (host/HostView.h) in step with the frame: the
+// application's font follows the zoom, and the view is handed down and remembered. Its close box is
+// the device's cancel command; the window closes once the dialog has ended. It adds nothing to the
+// device's own dialogs.
 
 #include <QMainWindow>
 #include <QString>
@@ -21,6 +23,10 @@ struct HostRunInfo {
     QString version;      // "1.0.0"
     QString deviceFolder;
     DeviceFolderSource source = DeviceFolderSource::commandLine;
+    // Whether the screen starts turned from the profile's, and whether the user's changes of
+    // zoom and turn are remembered for the next run (not in a screenshot run).
+    bool turned = false;
+    bool rememberView = false;
 };
 
 class HostWindow : public QMainWindow {
@@ -43,6 +49,7 @@ protected:
 private:
     DeviceFrame* frame_;
     HostRunInfo info_;
+    bool turned_ = false;
     QAction* aboutAction_ = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "host/UserDevice.h"
 #include "qt/DeviceFrame.h"
 #include "qt/HostCommandLine.h"
+#include "qt/HostView.h"
 #include "qt/HostWindow.h"
 #include "qt/ProgramIcons.h"
 #include "qt/QtPrompter.h"
@@ -105,7 +106,17 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
         return UsageError(caption, error);
     const QString screenshotFile = line.screenshot.value_or(QString());
     const bool unattended = line.screenshot.has_value();
-    const double zoom = line.zoom.value_or(1.0);
+    // The view: --zoom wins, then what the program that started this one handed down, then
+    // the user's last view of this program (not for a screenshot, which is the same picture
+    // wherever it is taken). A screen named with --screen is taken as it is.
+    const HostView inherited = InheritedView();
+    const HostView remembered = unattended ? HostView{} : RememberedView(caption);
+    const double zoom = line.zoom        ? *line.zoom
+                        : inherited.zoom ? *inherited.zoom
+                                         : remembered.zoom.value_or(1.0);
+    const bool screenGiven = line.screenWidth.has_value();
+    bool turned =
+        !screenGiven && (inherited.turned ? *inherited.turned : remembered.turned.value_or(false));
 
     HostOptions options = HostPlatform::OptionsFromEnvironment(programName);
     DeviceFolderSource folderSource = DeviceFolderSource::environment;
@@ -167,6 +178,10 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     }
     if (line.screenWidth && line.screenHeight)
         host->system().SetScreenSize({*line.screenWidth, *line.screenHeight});
+    if (turned) {
+        const ScreenSize screen = host->system().GetScreenSize();
+        host->system().SetScreenSize({screen.height, screen.width});
+    }
 
     std::unique_ptr<Dialog> dialog = makeDialog(host->platform());
     // Declared after the dialog, so the frame (and its bindings) go first.
@@ -175,9 +190,9 @@ int RunTool(int argc, char** argv, const std::string& programName, DialogFactory
     for (const IconResourceOf& resource : iconResources)
         frame->SetIconResource(resource.iconId,
                                ProgramIcon(QString::fromStdString(resource.programName)));
-    HostWindow window(
-        frame, HostRunInfo{caption, QStringLiteral(WORDTOOLS_VERSION),
-                           QString::fromStdString(host->root().folder().string()), folderSource});
+    HostWindow window(frame, HostRunInfo{caption, QStringLiteral(WORDTOOLS_VERSION),
+                                         QString::fromStdString(host->root().folder().string()),
+                                         folderSource, turned, !unattended});
     shownWindow = &window;
     prompter.SetFrame(frame);
 

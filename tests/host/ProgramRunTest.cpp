@@ -468,6 +468,46 @@ TEST(ProgramRun, WrongCommandLinesAreUsageErrorsWithTheirMessages) {
     EXPECT_TRUE(fs::exists(picture));
 }
 
+// The width and height of a PNG file, from its header.
+std::pair<int, int> PngSize(const fs::path& file) {
+    const std::string bytes = ReadHostFile(file);
+    if (bytes.size() < 24)
+        return {0, 0};
+    const auto number = [&bytes](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
+// A program started by another (the launcher's tools) takes the zoom and turn it hands down;
+// --zoom and --screen still win.
+TEST(ProgramRun, AProgramTakesTheViewOfTheProgramThatStartedIt) {
+    TestDevice device;
+    const fs::path picture = device.outside() / "screen.png";
+    const fs::path output = device.outside() / "output.txt";
+    const auto sizeOf = [&](const std::vector<std::string>& arguments,
+                            const std::vector<std::string>& environment) {
+        std::vector<std::string> all = arguments;
+        all.insert(all.end(), {"--screenshot", picture.string()});
+        ChildProcess program(Executables() / "Complora", all, device.root(), output, environment);
+        EXPECT_EQ(program.Wait(), 0) << ReadHostFile(output);
+        const auto size = PngSize(picture);
+        fs::remove(picture);
+        return size;
+    };
+    const std::vector<std::string> handedDown = {"WORDTOOLS_ZOOM=2", "WORDTOOLS_TURNED=1"};
+    const auto plain = sizeOf({}, {});
+    const auto zoomedAndTurned = sizeOf({"--zoom", "2", "--screen", "320x240"}, {});
+    EXPECT_NE(plain, zoomedAndTurned);
+    EXPECT_EQ(sizeOf({}, handedDown), zoomedAndTurned);
+    EXPECT_EQ(sizeOf({"--zoom", "1", "--screen", "240x320"}, handedDown), plain);
+    // A value out of range is not taken.
+    EXPECT_EQ(sizeOf({}, {"WORDTOOLS_ZOOM=60", "WORDTOOLS_TURNED=maybe"}), plain);
+}
+
 // A device the program cannot open is a failure to start (1), not a usage error.
 TEST(ProgramRun, AProfileThatIsNotThereEndsTheProgramWithAMessage) {
     TestDevice device;

@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "completion/CompletionEditorDialog.h"
 #include "phonepad/PhonePadEditorDialog.h"
 #include "qt/DeviceFrame.h"
+#include "qt/HostView.h"
 #include "qt/HostWindow.h"
 #include "qt/QtPrompter.h"
 #include "spellcheck/SpellCheckEditorDialog.h"
@@ -331,6 +334,54 @@ private slots:
         QVERIFY(testing::ShowActive(*viewer.frame));
         QVERIFY(!viewer.frame->saveAction()->isVisible());
         QVERIFY(!viewer.frame->deleteAction()->isVisible());
+    }
+
+    // Zooming the device zooms what the host shows beside it (a message box, the host menu);
+    // the view is handed down to the programs started from here and remembered for the next
+    // run, turn included.
+    void zoomReachesTheBoxesAndIsHandedDownAndRemembered() {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        RealRun run(QStringLiteral("Complora"));
+        DeviceFrame* frame = run.frame.release();  // the window owns it
+        HostWindow window(frame, HostRunInfo{"Complora", "1.0.0", "/device",
+                                             DeviceFolderSource::commandLine, false, true});
+        frame->Initialize();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const qreal base = QApplication::font().pointSizeF();
+        QVERIFY(base > 0);
+
+        frame->zoomInAction()->trigger();
+        QCOMPARE(frame->zoom(), 2.0);
+        QTRY_COMPARE(window.menuBar()->font().pointSizeF(), 2 * base);
+        qreal boxFont = 0;
+        testing::WhenShown<QMessageBox>([&](QMessageBox* box) {
+            boxFont = box->font().pointSizeF();
+            box->button(QMessageBox::Ok)->click();
+        });
+        // Add with an empty Word field: the program's refusal, in a box.
+        QTest::mouseClick(
+            qobject_cast<QPushButton*>(frame->WidgetFor(CompletionEditorDialog::kAdd)),
+            Qt::LeftButton);
+        QCOMPARE(boxFont, 2 * base);
+        QCOMPARE(qgetenv(kZoomVariable), QByteArray("2"));
+        QCOMPARE(qgetenv(kTurnedVariable), QByteArray("0"));
+
+        frame->turnAction()->trigger();
+        QCOMPARE(qgetenv(kTurnedVariable), QByteArray("1"));
+        const HostView remembered = RememberedView("Complora");
+        QCOMPARE(remembered.zoom.value_or(0), 2.0);
+        QCOMPARE(remembered.turned.value_or(false), true);
+        QVERIFY(QFile::exists(config.path() + "/pocket-word-tools/Complora.conf"));
+        QVERIFY(!RememberedView("Rectina").zoom.has_value());
+
+        frame->zoomOutAction()->trigger();
+        QTRY_COMPARE(window.menuBar()->font().pointSizeF(), base);
+        QCOMPARE(RememberedView("Complora").zoom.value_or(0), 1.0);
+        // The run ends (nothing unsaved) before the window goes.
+        frame->RequestClose();
     }
 
     // The host menu's About says which device folder the program is on, and where that came
