@@ -141,6 +141,36 @@ TEST_F(WordToolsTest, EveryDeviceFileRoundTripsThroughTsvAndCsvByteForByte) {
     }
 }
 
+// A list long enough for its repeats to be looked for side by side keeps the first of each
+// word, and names every repeat with another weight, with its line and the earlier line.
+TEST_F(WordToolsTest, RepeatsOfALargeListAreFoundAsInOnePass) {
+    std::string tsv;
+    std::vector<std::string> kept;
+    std::string errors;
+    constexpr int kWords = 60'000;
+    for (int i = 0; i < kWords; ++i)
+        tsv += "w" + std::to_string(i) + "\t" + std::to_string(3 + i % 100) + "\n";
+    for (int i = 0; i < kWords; i += 997) {
+        // The same weight again is no loss; another weight is reported.
+        tsv += "w" + std::to_string(i) + "\t" + std::to_string(3 + i % 100) + "\n";
+        const int line = kWords + 2 * (i / 997) + 2;
+        tsv += "w" + std::to_string(i) + "\t200\n";
+        errors += "wordtools: w.tsv:" + std::to_string(line) + ": dropped: \"w" +
+                  std::to_string(i) + "\" \"200\": a repeat of line " + std::to_string(i + 1) +
+                  " (the reader takes a word once).\n";
+    }
+    Write("w.tsv", tsv);
+    const Outcome refused = Run("convert w.tsv out.cpx");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err.substr(0, errors.size()), errors);
+    EXPECT_FALSE(Bytes("out.cpx"));
+    ASSERT_EQ(Run("convert --force --as-stored w.tsv out.cpx").code, 0);
+    std::string expected;
+    for (int i = 0; i < kWords; ++i)
+        expected += "w" + std::to_string(i) + " (" + std::to_string(3 + i % 100) + ")\r\n";
+    EXPECT_EQ(Bytes("out.cpx"), expected);
+}
+
 TEST_F(WordToolsTest, ShowSortsWithCaseFoldedAndStablyUnlessAsStored) {
     Write("w.txt",
           "pear\nApple\n\xC3\x89"

@@ -436,7 +436,8 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         return kExitData;
     if (target->format->ReadsWordOnce()) {
         // The target's reader takes a word once: a repeat with another weight would be lost.
-        const auto conflicts = ConflictingRepeats(table);
+        const std::vector<std::uint32_t> first = FirstOfEachEntry(table);
+        const auto conflicts = ConflictingRepeats(table, first);
         for (const auto& [entry, earlier] : conflicts) {
             Error(NameOf(in) + ":" + std::to_string(table.lines[entry]) +
                   ": dropped: " + QuoteForMessage(table.First(entry)) + " " +
@@ -449,7 +450,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
                   "; nothing was written (--force writes what it can hold).");
             return kExitData;
         }
-        DropExactRepeats(table);
+        DropExactRepeats(table, first);
     }
     if (!ApplyTargetRules(table, *target, *codePage, in, options.force))
         return kExitData;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "completion/CompletionFormat.h"
 #include "core/controls/RowStore.h"
+#include "core/controls/SideBySide.h"
 #include "core/controls/SortOrder.h"
+#include "core/text/FirstOccurrenceSet.h"
 
 namespace wordtools {
 
@@ -128,26 +128,60 @@ void SortTable(WordTable& table) {
     table.order = SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return table.First(i); });
 }
 
-void DropExactRepeats(WordTable& table) {
-    std::unordered_set<TextView> seen;
-    seen.reserve(table.size() * 2);
+std::vector<std::uint32_t> FirstOfEachEntry(const WordTable& table) {
+    using Set = FirstOccurrenceSet<LetterCase::exact>;
+    const std::size_t count = table.size();
+    std::vector<std::uint64_t> hashes(count);
+    const unsigned parts = SideBySideParts(count);
+    RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            hashes[i] = Set::Hash(table.First(i));
+    });
+    // Each core takes the entries of its share of the hashes (by their high half; the set
+    // places them by the low half), in order, into a flat table of its own: every entry is
+    // compared with the earlier entries of its hash, as one table would compare it.
+    std::vector<std::uint32_t> first(count);
+    const auto keyOf = [&](std::size_t i) { return table.First(i); };
+    RunSideBySide(parts, [&](unsigned share) {
+        const auto mine = [&](std::uint64_t hash) {
+            return static_cast<unsigned>(((hash >> 32) * parts) >> 32) == share;
+        };
+        Set seen(count / parts + count / (4 * parts) + 16);
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count && mine(hashes[i + kAhead]))
+                seen.Prefetch(hashes[i + kAhead]);
+            if (!mine(hashes[i]))
+                continue;
+            const std::uint32_t earlier =
+                seen.FindOrInsert(table.First(i), hashes[i], static_cast<std::uint32_t>(i), keyOf);
+            first[i] = earlier == Set::kNone ? static_cast<std::uint32_t>(i) : earlier;
+        }
+    });
+    return first;
+}
+
+void DropExactRepeats(WordTable& table, const std::vector<std::uint32_t>& first) {
+    std::size_t firsts = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        firsts += first[i] == i;
+    if (firsts == table.size())
+        return;  // no repeat: the table stays as it is, with no copy
     WordTable kept = table.EmptyCopy();
-    kept.Reserve(table.size(), table.rows.liveUnits());
+    kept.Reserve(firsts, table.rows.liveUnits());
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (seen.insert(table.First(i)).second)
+        if (first[i] == i)
             kept.Append(table.First(i), table.Second(i), table.lines[i]);
     }
     table = std::move(kept);
 }
 
-std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(const WordTable& table) {
+std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(
+    const WordTable& table, const std::vector<std::uint32_t>& first) {
     std::vector<std::pair<std::size_t, std::size_t>> conflicts;
-    std::unordered_map<TextView, std::size_t> first;
-    first.reserve(table.size() * 2);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto [at, inserted] = first.emplace(table.First(i), i);
-        if (!inserted && table.Second(at->second) != table.Second(i))
-            conflicts.emplace_back(i, at->second);
+        if (first[i] != i && table.Second(first[i]) != table.Second(i))
+            conflicts.emplace_back(i, first[i]);
     }
     return conflicts;
 }

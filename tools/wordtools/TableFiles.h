@@ -56,12 +56,18 @@ std::optional<Refusal> RefusalOf(const FileKind& target, TextView first, TextVie
 // equal entries in their order.
 void SortTable(WordTable& table);
 
-// Removes every entry but the first of each first column, exact comparison.
-void DropExactRepeats(WordTable& table);
+// For each entry, the first entry whose first column equals its own exactly (the entry itself
+// when no earlier one does). Found side by side, in flat tables.
+std::vector<std::uint32_t> FirstOfEachEntry(const WordTable& table);
+
+// Removes every entry but the first of each first column, exact comparison; first is
+// FirstOfEachEntry(table).
+void DropExactRepeats(WordTable& table, const std::vector<std::uint32_t>& first);
 
 // The entries whose first column repeats an earlier entry's exactly with another second column
 // (a word with another weight): what DropExactRepeats would lose. Each is the pair (entry, the
-// earlier entry).
-std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(const WordTable& table);
+// earlier entry), in the order of the entries; first is FirstOfEachEntry(table).
+std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(
+    const WordTable& table, const std::vector<std::uint32_t>& first);
 
 }  // namespace wordtools
