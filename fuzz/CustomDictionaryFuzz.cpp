@@ -13,12 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordtools;
-    static constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257};
     if (size == 0)
         return 0;
-    const CodePage* codePage = CodePage::ByNumber(kCodePages[data[0] % std::size(kCodePages)]);
-    if (codePage == nullptr)
-        std::abort();
+    const CodePage* const codePage = &FuzzCodePage(data[0]);
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const FileRows read = FuzzFormat(CustomDictionaryFormat(), bytes, *codePage);
     for (int i = 0; i < read.rows.Count(); ++i) {

@@ -16,13 +16,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordtools;
-    static constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257};
     if (size == 0)
         return 0;
-    const CodePage* codePage =
-        CodePage::ByNumber(kCodePages[(data[0] >> 2) % std::size(kCodePages)]);
-    if (codePage == nullptr)
-        std::abort();
+    const CodePage* const codePage = &FuzzCodePage(data[0] >> 2);
     const ExchangeListFormat* const formats[] = {&WeightedExchangeFormat(),
                                                  &CompletionPlainExchangeFormat(),
                                                  &PlainExchangeFormat(), &PlainExchangeFormat()};

@@ -6,12 +6,22 @@
 // read back as the same rows, written again as the same bytes.
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "core/format/FileFormat.h"
 
 namespace wordtools {
+
+// One of the code pages a device may use, picked by a byte of the input.
+inline const CodePage& FuzzCodePage(unsigned byte) {
+    static constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257};
+    const CodePage* codePage = CodePage::ByNumber(kCodePages[byte % std::size(kCodePages)]);
+    if (codePage == nullptr)
+        std::abort();
+    return *codePage;
+}
 
 inline bool SameRows(const RowStore& a, const RowStore& b) {
     if (a.size() != b.size())

@@ -15,7 +15,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace wordtools;
-    static constexpr int kCodePages[] = {1252, 1250, 1251, 1253, 1254, 1257};
     if (size == 0)
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
@@ -29,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    const CodePage* codePage =
-        CodePage::ByNumber(kCodePages[(data[0] >> 1) % std::size(kCodePages)]);
-    if (codePage == nullptr)
-        std::abort();
+    const CodePage* const codePage = &FuzzCodePage(data[0] >> 1);
     (void)FuzzFormat(TouchPalPlainFormat(), bytes, *codePage);
     return 0;
 }

@@ -11,35 +11,23 @@ bool IsPhonePadInstalled(FileSystem& files) {
 ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words) {
     RowStore rows;
     const ByteOrderMark mark = ParsePhonePadDictionary(std::string(bytes), rows);
-    words.reserve(words.size() + rows.size());
-    for (int row = 0; row < rows.Count(); ++row)
-        words.emplace_back(rows.View(row, 0));
+    const WordList read = WordsOfRows(rows);
+    words.insert(words.end(), read.begin(), read.end());
     return mark;
 }
 
 ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows) {
-    FileRows read;
-    (void)PhonePadFormat().Read(std::move(bytes), FormatContext{CodePage::Windows1252()},
-                                ReadDetail::rows, read);
-    if (rows.empty())
-        rows = std::move(read.rows);
-    else
-        rows.AppendStore(std::move(read.rows));
-    return read.mark;
+    return ReadRowsInto(PhonePadFormat(), std::move(bytes), FormatContext{CodePage::Windows1252()},
+                        rows);
 }
 
 std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark) {
-    RowStore rows;
-    for (const Text& word : words)
-        rows.AppendRow(word);
-    return FormatPhonePadDictionary(rows, mark);
+    return FormatPhonePadDictionary(RowsOfWords(words), mark);
 }
 
 std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark) {
-    std::string bytes;
-    (void)PhonePadFormat().Write(
-        rows, FormatContext{.codePage = CodePage::Windows1252(), .mark = mark}, &bytes);
-    return bytes;
+    return WriteRows(PhonePadFormat(), rows,
+                     FormatContext{.codePage = CodePage::Windows1252(), .mark = mark});
 }
 
 namespace {

@@ -39,22 +39,6 @@ const FileFormat& FormatOf(TouchPalFileKind kind) {
                                                      : TouchPalPlainFormat();
 }
 
-// The words of rows, for the callers that keep a word list.
-WordList WordsOf(const RowStore& rows) {
-    WordList words;
-    words.reserve(rows.size());
-    for (int row = 0; row < rows.Count(); ++row)
-        words.emplace_back(rows.View(row, 0));
-    return words;
-}
-
-RowStore RowsOf(const WordList& words) {
-    RowStore rows;
-    for (const Text& word : words)
-        rows.AppendRow(word);
-    return rows;
-}
-
 }  // namespace
 
 std::optional<TouchPalLocation> FindTouchPalLocation(Registry& registry, const CodePage& codePage) {
@@ -82,31 +66,23 @@ bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
 ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
     RowStore rows;
     const ByteOrderMark mark = ParseUnicodeWeightedWords(std::string(bytes), rows);
-    const WordList read = WordsOf(rows);
+    const WordList read = WordsOfRows(rows);
     words.insert(words.end(), read.begin(), read.end());
     return mark;
 }
 
 ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows) {
-    FileRows read;
-    (void)TouchPalUnicodeFormat().Read(std::move(bytes), FormatContext{CodePage::Windows1252()},
-                                       ReadDetail::rows, read);
-    if (rows.empty())
-        rows = std::move(read.rows);
-    else
-        rows.AppendStore(std::move(read.rows));
-    return read.mark;
+    return ReadRowsInto(TouchPalUnicodeFormat(), std::move(bytes),
+                        FormatContext{CodePage::Windows1252()}, rows);
 }
 
 std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark) {
-    std::string bytes;
-    (void)TouchPalUnicodeFormat().Write(
-        rows, FormatContext{.codePage = CodePage::Windows1252(), .mark = mark}, &bytes);
-    return bytes;
+    return WriteRows(TouchPalUnicodeFormat(), rows,
+                     FormatContext{.codePage = CodePage::Windows1252(), .mark = mark});
 }
 
 std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark) {
-    return FormatUnicodeWeightedWords(RowsOf(words), mark);
+    return FormatUnicodeWeightedWords(RowsOfWords(words), mark);
 }
 
 void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words) {
@@ -153,7 +129,7 @@ LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   TouchPalDictionary& dictionary, WordList& words) {
     RowStore rows;
     const LoadResult result = LoadRows(files, codePage, dictionary, rows);
-    words = WordsOf(rows);
+    words = WordsOfRows(rows);
     return result;
 }
 
@@ -164,7 +140,7 @@ LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
 
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   const TouchPalDictionary& dictionary, const WordList& words) {
-    return SaveRows(files, codePage, dictionary, RowsOf(words));
+    return SaveRows(files, codePage, dictionary, RowsOfWords(words));
 }
 
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,

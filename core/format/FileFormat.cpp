@@ -1,6 +1,7 @@
 #include "core/format/FileFormat.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 namespace wordtools {
@@ -75,6 +76,27 @@ bool FileNamePattern::Matches(std::string_view path) const {
     if (!GlobMatches(glob, name))
         return false;
     return pathHolds.empty() || path.find(pathHolds) != std::string_view::npos;
+}
+
+ByteOrderMark ReadRowsInto(const FileFormat& format, std::string bytes,
+                           const FormatContext& context, RowStore& rows) {
+    FileRows read;
+    [[maybe_unused]] const Status status =
+        format.Read(std::move(bytes), context, ReadDetail::rows, read);
+    assert(status.ok());
+    if (rows.empty())
+        rows = std::move(read.rows);
+    else
+        rows.AppendStore(std::move(read.rows));
+    return read.mark;
+}
+
+std::string WriteRows(const FileFormat& format, const RowStore& rows,
+                      const FormatContext& context) {
+    std::string bytes;
+    [[maybe_unused]] const Status status = format.Write(rows, context, &bytes);
+    assert(status.ok());
+    return bytes;
 }
 
 bool ClaimsFile(const FileFormat& format, std::string_view path, std::string_view head) {

@@ -191,6 +191,15 @@ public:
     [[nodiscard]] virtual std::optional<WordRange> WordRule() const { return std::nullopt; }
 };
 
+// The programs' read of bytes through format (ReadDetail::rows), its rows appended to rows;
+// returns the mark the bytes began with. For a device kind, whose read cannot fail.
+ByteOrderMark ReadRowsInto(const FileFormat& format, std::string bytes,
+                           const FormatContext& context, RowStore& rows);
+// The bytes format writes for rows. REQUIRES: the kind can be written and the write cannot
+// fail (a device kind).
+[[nodiscard]] std::string WriteRows(const FileFormat& format, const RowStore& rows,
+                                    const FormatContext& context);
+
 // True iff a file at path whose first bytes are head is of format's kind: one of its FileNames
 // matches path and its first bytes do not mismatch. A list of kinds tries its formats in order
 // and takes the first that claims the file.

@@ -2,9 +2,10 @@
 // The editor shared by the two-column programs: a sorted two-column list whose rows are the
 // working copy of the list while the dialog is open; a tap or Enter shows a row in the entry
 // fields; Add, Edit and Delete under one set of rules; a tap-and-hold "Delete" menu; the
-// duplicate-key test. Rows travel to and from files in the list's own RowStore (readers fill a
-// store for FillRows; writers read list().rows()); the PairBuffer stays for a carrier of
-// pairs. The flag, Close, Save and the shared commands are EditorDialog's.
+// duplicate-key test. Rows travel to and from files in the list's own RowStore (the tool's
+// format fills a store for FillRows; its writer reads list().rows()); the PairBuffer holds the
+// pairs a tool collects or last read outside the list. The flag, Close, Save and the shared
+// commands are EditorDialog's.
 //
 // A tool derives from it and supplies its fields and rules through the hooks below and
 // EditorDialog's. It does not read or write any file itself.
