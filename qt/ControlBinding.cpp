@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -69,6 +71,14 @@ Qt::Alignment HorizontalAlignment(TextAlignment alignment) {
             break;
     }
     return Qt::AlignLeft;
+}
+
+// Whether a cell of the view shows less than its text: the text, as drawn in the view's font,
+// is wider than the cell less the margins the item delegate leaves on either side.
+bool CellIsCut(const QAbstractItemView* view, const QModelIndex& index, const QString& text) {
+    const int width = view->visualRect(index).width();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return QFontMetrics(view->font()).horizontalAdvance(DrawnText(text)) + 2 * margin > width;
 }
 
 // A list's selection stays visible, in the same colours, when the list loses the focus.
@@ -310,6 +320,9 @@ public:
         : ControlBinding(frame, list, new DeviceListView(parent)), list_(list) {
         auto* view = static_cast<DeviceListView*>(widget_);
         model_ = new ListViewModel(list, view);
+        model_->SetCutCellTest([view](const QModelIndex& index, const QString& text) {
+            return CellIsCut(view, index, text);
+        });
         view->setModel(model_);
         view->setItemDelegate(new RowFocusDelegate(view));
         view->setSortingEnabled(false);
@@ -464,6 +477,9 @@ public:
         auto* view = static_cast<DeviceListBox*>(widget_);
         view->SetRowFinder([this](TextView prefix) { return list_.FindPrefix(prefix); });
         model_ = new ListBoxModel(list, view);
+        model_->SetCutCellTest([view](const QModelIndex& index, const QString& text) {
+            return CellIsCut(view, index, text);
+        });
         view->setModel(model_);
         view->setItemDelegate(new DrawnTextDelegate(view));
         view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -7,9 +7,12 @@
 // of a change sees the rows as they were. It never copies a row.
 
 #include <QAbstractItemModel>
+#include <QTextDocument>
 #include <algorithm>
+#include <functional>
 
 #include "core/controls/Control.h"
+#include "qt/DrawnTextDelegate.h"
 
 namespace wordtools {
 
@@ -20,8 +23,30 @@ inline QString CellText(TextView text) {
 
 template <class Base>
 class CoreRowsModel : public Base {
+public:
+    // Tells whether the view cuts a cell's text short (index, its full text). Such a cell
+    // answers the tooltip role with its full text (as plain text, however it reads) and the
+    // accessible description role with it too; other cells answer neither.
+    using CutCellTest = std::function<bool(const QModelIndex&, const QString&)>;
+    void SetCutCellTest(CutCellTest test) { cutCellTest_ = std::move(test); }
+
 protected:
     using Base::Base;
+
+    static bool IsTextRole(int role) {
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ||
+               role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole;
+    }
+    // The cell's data for one of IsTextRole's roles, from its full text.
+    QVariant CellData(const QModelIndex& index, int role, const QString& text) const {
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return text;
+        if (!cutCellTest_ || !cutCellTest_(index, text))
+            return QVariant();
+        const QString shown = DrawnText(text);
+        return role == Qt::ToolTipRole ? Qt::convertFromPlainText(shown, Qt::WhiteSpaceNormal)
+                                       : shown;
+    }
 
     // The number of rows the core holds now.
     virtual int CoreRowCount() const = 0;
@@ -107,6 +132,7 @@ protected:
 private:
     enum class Pending { none, insert, remove };
 
+    CutCellTest cutCellTest_;
     int viewRows_ = 0;
     Pending pending_ = Pending::none;
     int pendingFirst_ = 0;

@@ -14,12 +14,12 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const {
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() != 0)
         return QVariant();
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+    if (!IsTextRole(role))
         return QVariant();
     const int row = CoreRow(index.row());
     if (row < 0)
         return QVariant();
-    return CellText(list_.GetView(row));
+    return CellData(index, role, CellText(list_.GetView(row)));
 }
 
 Qt::ItemFlags ListBoxModel::flags(const QModelIndex& index) const {

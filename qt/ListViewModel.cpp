@@ -19,12 +19,12 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() < 0 || index.column() >= ListView::kColumns) {
         return QVariant();
     }
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+    if (!IsTextRole(role))
         return QVariant();
     const int row = CoreRow(index.row());
     if (row < 0)
         return QVariant();
-    return CellText(list_.ItemView(row, index.column()));
+    return CellData(index, role, CellText(list_.ItemView(row, index.column())));
 }
 
 QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -3,6 +3,7 @@
 // shortcuts and zoom.
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -382,6 +384,51 @@ private slots:
         QCOMPARE(RememberedView("Complora").zoom.value_or(0), 1.0);
         // The run ends (nothing unsaved) before the window goes.
         frame->RequestClose();
+    }
+
+    // A cell that its column cuts short shows its full text in a tooltip and gives it as its
+    // accessible description, as plain text whatever it holds; a cell shown whole has neither.
+    void aCutCellShowsItsFullTextInATooltip() {
+        RealRun run(QStringLiteral("Rectina"));
+        QVERIFY(testing::ShowActive(*run.frame));
+        const EditorIds ids = IdsOf("Rectina");
+        const QString correct = QStringLiteral(
+            "<b>not bold</b>, a correction far too long for its column to show it whole");
+        qobject_cast<QLineEdit*>(run.frame->WidgetFor(ids.firstField))->setText("zzlong");
+        qobject_cast<QLineEdit*>(run.frame->WidgetFor(ids.secondField))->setText(correct);
+        QTest::mouseClick(qobject_cast<QPushButton*>(run.frame->WidgetFor(ids.add)),
+                          Qt::LeftButton);
+        auto* list = qobject_cast<QAbstractItemView*>(run.frame->WidgetFor(ids.list));
+        const QAbstractItemModel* model = list->model();
+        int row = -1;
+        for (int r = 0; r < model->rowCount() && row < 0; ++r) {
+            if (model->index(r, 0).data().toString() == "zzlong")
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        const QModelIndex original = model->index(row, 0);
+        const QModelIndex cut = model->index(row, 1);
+        QCOMPARE(cut.data().toString(), correct);
+        QCOMPARE(cut.data(Qt::AccessibleDescriptionRole).toString(), correct);
+        const QString tip = cut.data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains("&lt;b&gt;not bold&lt;/b&gt;") && !tip.contains("<b>"),
+                 qPrintable(tip));
+        QVERIFY(original.data(Qt::ToolTipRole).isNull());
+        QVERIFY(original.data(Qt::AccessibleDescriptionRole).isNull());
+
+        // Through the accessibility interface and a real tooltip.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(table != nullptr && table->tableInterface() != nullptr);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, 1);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Description), correct);
+        list->scrollTo(cut);
+        const QPoint at = list->visualRect(cut).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains("a correction far too long"));
+        QToolTip::hideText();
     }
 
     // The host menu's About says which device folder the program is on, and where that came
