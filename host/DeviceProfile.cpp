@@ -171,9 +171,10 @@ Status DeviceProfile::Parse(std::string_view text, const std::string& sourceName
     return Status::Ok();
 }
 
-Status DeviceProfile::Load(const std::filesystem::path& file, DeviceProfile* out) {
+Status DeviceProfile::Load(const std::filesystem::path& file, DeviceProfile* out,
+                           Containment containment) {
     std::string bytes;
-    Status status = ReadWholeHostFile(file, &bytes);
+    Status status = ReadWholeHostFile(file, &bytes, containment);
     if (status.kind() == Status::Kind::notFound) {
         *out = DeviceProfile{};
         return Status::Ok();

@@ -13,6 +13,7 @@
 
 #include "core/shell/Status.h"
 #include "core/shell/SystemInfo.h"
+#include "host/WholeFile.h"
 
 namespace wordtools {
 
@@ -28,7 +29,10 @@ struct DeviceProfile {
 
     static Status Parse(std::string_view text, const std::string& sourceName, DeviceProfile* out);
     // A missing file gives the defaults above and Ok.
-    static Status Load(const std::filesystem::path& file, DeviceProfile* out);
+    // containment: insideItsFolder for the device folder's own profile, which links may not
+    // lead out of it; anywhere for a profile named on purpose.
+    static Status Load(const std::filesystem::path& file, DeviceProfile* out,
+                       Containment containment = Containment::anywhere);
     std::string Format() const;
 };
 

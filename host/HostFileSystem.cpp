@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/controls/LargeBlocks.h"
+#include "host/Excerpt.h"
 
 namespace wordtools {
 
@@ -48,8 +49,9 @@ bool IsReadOnly(const struct stat& info) {
     return (info.st_mode & S_IWOTH) == 0;
 }
 
+// A path as a message quotes it: a name may hold control characters, which are written out.
 std::string Quoted(const Text& path) {
-    return "\"" + ToUtf8(path) + "\"";
+    return "\"" + EscapeControls(ToUtf8(path)) + "\"";
 }
 
 std::string Reason(int error) {

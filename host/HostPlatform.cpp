@@ -80,7 +80,9 @@ Status HostPlatform::Resolve(const HostOptions& options, HostOptions* out,
                                 " does not exist.");
     }
     DeviceProfile profile;
-    Status status = DeviceProfile::Load(profileFile, &profile);
+    Status status = DeviceProfile::Load(
+        profileFile, &profile,
+        options.profileFile.empty() ? Containment::insideItsFolder : Containment::anywhere);
     if (!status.ok())
         return status;
     if (CodePage::ByNumber(profile.codePage) == nullptr) {

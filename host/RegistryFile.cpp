@@ -525,7 +525,7 @@ Status RegistryFile::Parse(std::string_view bytes, const std::string& sourceName
 
 Status RegistryFile::Load(const std::filesystem::path& file, RegistryFile* out) {
     std::string bytes;
-    Status status = ReadWholeHostFile(file, &bytes);
+    Status status = ReadWholeHostFile(file, &bytes, Containment::insideItsFolder);
     if (!status.ok())
         return status;
     return Parse(bytes, file.filename().string(), out);

@@ -150,6 +150,53 @@ TEST(HostMessages, AnExcerptIsWholeUpTo200BytesAndNeverSplitsACharacter) {
     }
 }
 
+// The device folder's registry and profile are read only as files inside it: a link there to
+// any other file of the host (a secret) is refused, so none of its lines is ever quoted. A
+// link that stays inside the folder is followed; a profile named on purpose is read anywhere.
+TEST(HostMessages, TheRegistryAndProfileAreNotReadThroughALinkOutOfTheDeviceFolder) {
+    TestDevice device;
+    const std::filesystem::path secret = device.outside() / "secret.txt";
+    std::ofstream(secret) << "password=hunter2\n";
+    for (const char* name : {"registry.reg", "device.profile"}) {
+        std::filesystem::remove(device.root() / name);
+        std::filesystem::create_symlink(secret, device.root() / name);
+    }
+    RegistryFile registry;
+    Status status = RegistryFile::Load(device.root() / "registry.reg", &registry);
+    EXPECT_EQ(status.message(), "Cannot read " + (device.root() / "registry.reg").string() +
+                                    ": it lies outside the device folder.");
+    DeviceProfile profile;
+    status = DeviceProfile::Load(device.root() / "device.profile", &profile,
+                                 Containment::insideItsFolder);
+    EXPECT_EQ(status.message(), "Cannot read " + (device.root() / "device.profile").string() +
+                                    ": it lies outside the device folder.");
+    EXPECT_EQ(status.message().find("hunter2"), std::string::npos);
+
+    std::filesystem::remove(device.root() / "device.profile");
+    std::ofstream(device.root() / "Windows" / "mine.profile") << "screenWidth=480\n";
+    std::filesystem::create_symlink("Windows/mine.profile", device.root() / "device.profile");
+    ASSERT_TRUE(DeviceProfile::Load(device.root() / "device.profile", &profile,
+                                    Containment::insideItsFolder)
+                    .ok());
+    EXPECT_EQ(profile.screen.width, 480);
+    std::ofstream(secret) << "screenWidth=320\n";
+    ASSERT_TRUE(DeviceProfile::Load(secret, &profile).ok());
+    EXPECT_EQ(profile.screen.width, 320);
+}
+
+// A quoted value never sends a control character to the terminal or the box that shows it.
+TEST(HostMessages, QuotedValuesWriteOutTheirControlCharacters) {
+    DeviceProfile profile;
+    const Status status = DeviceProfile::Parse(
+        "codePage=\x1B]0;owned\x07\x7F\xC2\x9B"
+        "2J",
+        "device.profile", &profile);
+    EXPECT_NE(status.message().find("\"\\x1B]0;owned\\x07\\x7F\\u009B2J\""), std::string::npos)
+        << status.message();
+    EXPECT_EQ(Excerpt("tab\there"), "tab\\x09here");
+    EXPECT_EQ(Excerpt("caf\xC3\xA9"), "caf\xC3\xA9");
+}
+
 TEST(DeviceProfile, LoadGivesTheDefaultsForAMissingFile) {
     TestDevice device;
     DeviceProfile profile;
