@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -300,12 +301,11 @@ TEST_F(WordToolsTest, ConvertRefusesWhatTheTargetCannotHoldAndWritesNothing) {
          "wordtools: w.txt: no entries: a device file is never written empty (the programs "
          "delete it instead); nothing was written."},
         {"w.txt", "caf\xE9\n", "out.pdl", 1,
-         "wordtools: w.txt: line 1: not UTF-8 text (save it as UTF-8, or read it as a device "
+         "wordtools: w.txt:1: not UTF-8 text (save it as UTF-8, or read it as a device "
          "list with --kind pdl and --code-page)."},
-        {"w.csv", "a,b\n\"open,c\n", "out.pdl", 1,
-         "wordtools: w.csv: line 2: a quote is not closed."},
+        {"w.csv", "a,b\n\"open,c\n", "out.pdl", 1, "wordtools: w.csv:2: a quote is not closed."},
         {"w.tsv", "a\tb\tc\n", "out.cpx", 1,
-         "wordtools: w.tsv: line 1: more than two columns (wordtools reads one or two)."},
+         "wordtools: w.tsv:1: more than two columns (wordtools reads one or two)."},
         {"w.tsv", "teh\tthe\n", "out.txt", 1,
          "wordtools: w.tsv: the kind text holds words only: the second column would be lost; "
          "nothing was written (--force drops it)."},
@@ -401,11 +401,11 @@ TEST_F(WordToolsTest, LargeFilesKeepEveryEntryItsLineAndTheFirstFault) {
     Write("bad.tsv", tsv.substr(0, middle) + "a\tb\tc\n" + tsv.substr(middle) + "caf\xE9\n");
     const Outcome bad = Run("convert bad.tsv out.dat --to completion");
     EXPECT_EQ(bad.code, 1);
-    EXPECT_EQ(bad.err, "wordtools: bad.tsv: line " + std::to_string(middleLine + 1) +
+    EXPECT_EQ(bad.err, "wordtools: bad.tsv:" + std::to_string(middleLine + 1) +
                            ": more than two columns (wordtools reads one or two).\n");
     Write("bad.tsv", tsv + "caf\xE9\n");
     EXPECT_NE(Run("convert bad.tsv out.dat --to completion")
-                  .err.find("line " + std::to_string(line + 1) + ": not UTF-8 text"),
+                  .err.find("bad.tsv:" + std::to_string(line + 1) + ": not UTF-8 text"),
               std::string::npos);
     EXPECT_FALSE(Bytes("out.dat"));
 }
@@ -638,7 +638,7 @@ TEST_F(WordToolsTest, MergeSaysWhatItAddedOnlyAfterAWriteThatWorked) {
     fs::permissions(Path("IntelliPad.udb"), fs::perms::owner_write, fs::perm_options::add);
 
     fs::create_symlink("loop.udb", Path("loop.udb"));
-    outcome = Run("merge --kind phonepad loop.udb more.txt");
+    outcome = Run("merge --create --kind phonepad loop.udb more.txt");
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.err,
               "wordtools: Cannot write \"loop.udb\": its symbolic links lead round in a loop.\n");
@@ -661,7 +661,7 @@ TEST_F(WordToolsTest, MergeRefusesToLoseWhatTheTargetOrTheInputsHold) {
     Outcome outcome = Run("merge IntelliPad.udb more.txt");
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.err,
-              "wordtools: IntelliPad.udb:line 2: dropped: \"x\": a Phone Pad word has 2 letters "
+              "wordtools: IntelliPad.udb:2: dropped: \"x\": a Phone Pad word has 2 letters "
               "or more, each U+0021..U+00FF.\nwordtools: IntelliPad.udb: rewriting it would "
               "lose what is listed above; nothing was written (--force merges anyway).\n");
     EXPECT_EQ(Bytes("IntelliPad.udb"), target);
@@ -719,9 +719,21 @@ TEST_F(WordToolsTest, AnOutputThatIsAnInputIsRefusedAndLeftWhole) {
     EXPECT_EQ(Bytes("dyncompdict.dat"), std::string("\x32hello\0\x09zebra\0", 14));
 }
 
-TEST_F(WordToolsTest, MergeCreatesAMissingTarget) {
+// A TARGET that is not there is a mistyped name unless --create says to make it: nothing is
+// written, also with -o.
+TEST_F(WordToolsTest, MergeCreatesAMissingTargetOnlyWithCreate) {
     Write("w.txt", "b\na\n");
-    ASSERT_EQ(Run("merge custom.dic w.txt").code, 0);
+    for (const char* args : {"merge custom.dic w.txt", "merge -o out.dic custom.dic w.txt",
+                             "merge --dry-run custom.dic w.txt"}) {
+        SCOPED_TRACE(args);
+        const Outcome refused = Run(args);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(
+            refused.err,
+            "wordtools: custom.dic: no such file; nothing was written (--create makes it).\n");
+        EXPECT_EQ(Names(), (std::vector<std::string>{"w.txt"}));
+    }
+    ASSERT_EQ(Run("merge --create custom.dic w.txt").code, 0);
     EXPECT_EQ(Bytes("custom.dic"), "a\r\nb\r\n");
 }
 
@@ -747,42 +759,42 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "dyncompdict.dat:record 3: dropped: \"tail\": the last record has no 0x00 at its end\n"
          "dyncompdict.dat: completion, 2 entries kept, 1 dropped, 2 changed on the next save\n"},
         {"autocorrect.txt", U16(u"teh\tthe\r\nnotab\r\nx\ty\tz\r\n"), 1,
-         "autocorrect.txt:line 1: note: no byte-order mark: the file is written with FF FE at "
+         "autocorrect.txt:1: note: no byte-order mark: the file is written with FF FE at "
          "its start\n"
-         "autocorrect.txt:line 2: dropped: \"notab\": a line without a TAB\n"
-         "autocorrect.txt:line 3: changed: \"x\\x09y\\x09z\": TABs and CRs of a correct word "
+         "autocorrect.txt:2: dropped: \"notab\": a line without a TAB\n"
+         "autocorrect.txt:3: changed: \"x\\x09y\\x09z\": TABs and CRs of a correct word "
          "are removed\n"
          "autocorrect.txt: autocorrect, 2 entries kept, 1 dropped, 1 changed on the next save\n"},
         {"list.cpx",
          "kiwi\r\nhi there (6)\r\nfig (300)\r\nkiwi (4)\r\n:-) (50)\r\na)b (3)\r\n(x) (9)\r\n", 1,
-         "list.cpx:line 2: dropped: \"hi there (6)\": a completion word is not empty and every "
+         "list.cpx:2: dropped: \"hi there (6)\": a completion word is not empty and every "
          "letter is U+0021..U+007F\n"
-         "list.cpx:line 3: changed: \"fig (300)\": the weight \"300\" is saved as 127\n"
-         "list.cpx:line 4: dropped: \"kiwi (4)\": a repeat of line 1 (the reader takes a word "
+         "list.cpx:3: changed: \"fig (300)\": the weight \"300\" is saved as 127\n"
+         "list.cpx:4: dropped: \"kiwi (4)\": a repeat of line 1 (the reader takes a word "
          "once)\n"
-         "list.cpx:line 5: changed: \":-) (50)\": the weight \"50\" is saved as 3: a ')' in the "
+         "list.cpx:5: changed: \":-) (50)\": the weight \"50\" is saved as 3: a ')' in the "
          "word ends the weight\n"
-         "list.cpx:line 7: changed: \"(x) (9)\": the weight \"9\" is saved as 3: a ')' in the "
+         "list.cpx:7: changed: \"(x) (9)\": the weight \"9\" is saved as 3: a ')' in the "
          "word ends the weight\n"
          "list.cpx: cpx, 5 entries kept, 2 dropped, 3 changed on the next save\n"},
         // Changes alone are a loss of what the file holds: exit 1 as for a drop.
         {"user_dic.txt", U16(u"hello 12\nok 4\n"), 1,
-         "user_dic.txt:line 1: changed: \"hello 12\": every word is saved with the weight 4\n"
+         "user_dic.txt:1: changed: \"hello 12\": every word is saved with the weight 4\n"
          "user_dic.txt: touchpal, 2 entries kept, 0 dropped, 1 changed on the next save\n"},
         {"user_dic.txt", U16(u"hello 12\nna\u00efve 2\nok 4\n"), 1,
-         "user_dic.txt:line 1: changed: \"hello 12\": every word is saved with the weight 4\n"
-         "user_dic.txt:line 2: dropped: \"na\xC3\xAFve 2\": a TouchPal word is not empty and "
+         "user_dic.txt:1: changed: \"hello 12\": every word is saved with the weight 4\n"
+         "user_dic.txt:2: dropped: \"na\xC3\xAFve 2\": a TouchPal word is not empty and "
          "every letter is U+0021..U+007F\n"
          "user_dic.txt: touchpal, 2 entries kept, 1 dropped, 1 changed on the next save\n"},
         {"IntelliPad.udb",
          "\xFF\xFE" + U16(u"hello\r\n") + std::string("\0\0", 2) + U16(u"lost\r\n"), 1,
-         "IntelliPad.udb:line 2: dropped: everything after U+0000: the text ends at its first "
+         "IntelliPad.udb:2: dropped: everything after U+0000: the text ends at its first "
          "zero unit\n"
          "IntelliPad.udb: phonepad, 1 entry kept, 1 dropped, 0 changed on the next save\n"},
         {"IntelliPad.udb", U16(u"hello\r\nwor") + std::string("\0\0", 2) + U16(u"ld\r\n"), 1,
-         "IntelliPad.udb:line 2: dropped: \"wor\": a line that a zero unit cuts short is a "
+         "IntelliPad.udb:2: dropped: \"wor\": a line that a zero unit cuts short is a "
          "fragment, not a word\n"
-         "IntelliPad.udb:line 2: dropped: everything after U+0000: the text ends at its first "
+         "IntelliPad.udb:2: dropped: everything after U+0000: the text ends at its first "
          "zero unit\n"
          "IntelliPad.udb: phonepad, 1 entry kept, 2 dropped, 0 changed on the next save\n"},
         // An odd last byte is no letter: nothing is lost.
@@ -791,9 +803,9 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
          "time; the byte is no letter\n"
          "IntelliPad.udb: phonepad, 1 entry kept, 0 dropped, 0 changed on the next save\n"},
         {"custom.dic", std::string("apple banana\r\npear\0plum\r\n", 24), 0,
-         "custom.dic:line 1: note: 2 words: each word is saved on a line of its own\n"
-         "custom.dic:line 2: note: a 0x00 byte: it parts two words\n"
-         "custom.dic:line 2: note: 2 words: each word is saved on a line of its own\n"
+         "custom.dic:1: note: 2 words: each word is saved on a line of its own\n"
+         "custom.dic:2: note: a 0x00 byte: it parts two words\n"
+         "custom.dic:2: note: 2 words: each word is saved on a line of its own\n"
          "custom.dic: custom, 4 entries kept, 0 dropped, 0 changed on the next save\n"},
     };
     for (const Case& c : cases) {
@@ -819,6 +831,169 @@ TEST_F(WordToolsTest, OutputThatCannotBeWrittenIsAFailure) {
         EXPECT_TRUE(outcome.err.ends_with("wordtools: Cannot write standard output.\n"))
             << outcome.err;
     }
+}
+
+// The conventions of Unix tools: every error begins with "wordtools: " (the argument parser's
+// too), a mistyped subcommand is named with the nearest one, and every help fits 80 columns.
+TEST_F(WordToolsTest, UsageErrorsNameTheWordAndEveryHelpFitsEightyColumns) {
+    struct Case {
+        const char* args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"mrege a b",
+         "wordtools: 'mrege' is not a subcommand; did you mean 'merge'? (the subcommands: show, "
+         "convert, merge, check).\nRun 'wordtools --help' for more.\n"},
+        {"frobnicate",
+         "wordtools: 'frobnicate' is not a subcommand (the subcommands: show, convert, merge, "
+         "check).\nRun 'wordtools --help' for more.\n"},
+        {"", "wordtools: A subcommand is required\nRun 'wordtools --help' for more.\n"},
+        {"merge --prefer newest a.dic b.txt",
+         "wordtools: --prefer: newest not in {old,new,rule}\nRun 'wordtools merge --help' for "
+         "more.\n"},
+        {"show", "wordtools: FILE is required\nRun 'wordtools show --help' for more.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    for (const char* args :
+         {"--help", "show --help", "convert --help", "merge --help", "check --help"}) {
+        SCOPED_TRACE(args);
+        const Outcome help = Run(args);
+        EXPECT_EQ(help.code, 0);
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
+// Every message about a line of a file has one head, FILE:LINE: , whichever reader or rule
+// found it.
+TEST_F(WordToolsTest, EveryLocatedMessageBeginsWithFileColonLine) {
+    Write("weights.tsv", "hello\t50\nbye\t900\n");
+    Write("three.csv", "a,b,c\n");
+    Write("list.cpx", "kiwi (4)\r\nhi there (6)\r\n");
+    EXPECT_EQ(Run("convert weights.tsv dyncompdict.dat").err.substr(0, 30),
+              "wordtools: weights.tsv:2: chan");
+    EXPECT_EQ(Run("convert three.csv custom.dic").err,
+              "wordtools: three.csv:1: more than two columns (wordtools reads one or two).\n");
+    EXPECT_EQ(Run("check list.cpx").out.substr(0, 20), "list.cpx:2: dropped:");
+    EXPECT_EQ(Run("convert list.cpx words.pdl").err.substr(0, 31),
+              "wordtools: list.cpx:2: dropped:");
+}
+
+// -q leaves out summaries and notices, never errors; check -q answers with its status alone.
+TEST_F(WordToolsTest, QuietPrintsErrorsOnly) {
+    Write("w.txt", "apple\nbanana\n");
+    Write("custom.dic", "pear\r\n");
+    const Outcome merged = Run("merge -q custom.dic w.txt");
+    EXPECT_EQ(merged.code, 0);
+    EXPECT_EQ(merged.err, "");
+    EXPECT_NE(Run("merge --dry-run custom.dic w.txt").err, "");
+    EXPECT_EQ(Run("merge --dry-run --quiet custom.dic w.txt").err, "");
+    Write("list.cpx", "kiwi (4)\r\nhi there (6)\r\n");
+    const Outcome checked = Run("check -q list.cpx");
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.out + checked.err, "");
+    const Outcome error = Run("convert -q nothere.txt custom.dic");
+    EXPECT_EQ(error.code, 1);
+    EXPECT_NE(error.err.find("wordtools: "), std::string::npos);
+}
+
+// show --header names the columns in a first row of TSV and CSV, as merge --header and
+// convert --header skip it again.
+TEST_F(WordToolsTest, ShowHeaderWritesARowNamingTheColumns) {
+    Write("weights.tsv", "zap\t5\nhello\t50\n");
+    ASSERT_EQ(Run("convert weights.tsv dyncompdict.dat").code, 0);
+    Write("list.rtn", U16(u"\uFEFFteh\tthe\r\n"));
+    EXPECT_EQ(Run("show --header dyncompdict.dat").out, "word\tweight\nhello\t50\nzap\t5\n");
+    EXPECT_EQ(Run("show --header --csv list.rtn").out, "original,correct\nteh,the\n");
+    EXPECT_EQ(Run("show --header --csv custom.dic").code, 1);
+    EXPECT_EQ(Run("show --header --json dyncompdict.dat").code, 2);
+    ASSERT_EQ(Run("show --header --csv -o copy.csv list.rtn").code, 0);
+    ASSERT_EQ(Run("convert --header copy.csv copy.rtn").code, 0);
+    EXPECT_EQ(Bytes("copy.rtn"), Bytes("list.rtn"));
+}
+
+// A field with a TAB or a line break cannot stand in TSV: show refuses it with its line and
+// prints nothing; CSV and JSON hold it.
+TEST_F(WordToolsTest, TsvOutputRefusesAFieldWithATabOrALineBreak) {
+    Write("pairs.csv", "teh,the\n\"two\nlines\",x\n");
+    const Outcome refused = Run("show --as-stored pairs.csv");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "wordtools: pairs.csv:2: dropped: \"two\\x0Alines\" \"x\": a TSV column cannot hold "
+              "a TAB or a line end (use --csv).\n"
+              "wordtools: 1 entry cannot be held as they are by the kind tsv; nothing was written "
+              "(--csv or --json hold it).\n");
+    EXPECT_EQ(Run("show --csv --as-stored pairs.csv").out, "teh,the\n\"two\nlines\",x\n");
+    std::string help = Run("show --help").out;
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    EXPECT_NE(help.find("TSV output refuses an entry with a TAB or a line break in a field"),
+              std::string::npos);
+}
+
+// --dry-run finds what the write would: a missing folder, a folder in the file's place.
+TEST_F(WordToolsTest, DryRunChecksThatTheOutputCouldBeWritten) {
+    Write("w.txt", "apple\n");
+    Write("custom.dic", "pear\r\n");
+    fs::create_directory(Path("folder.dic"));
+    struct Case {
+        const char* args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"convert --dry-run w.txt nothere/custom.dic",
+         "wordtools: Cannot write \"nothere/custom.dic\": the folder nothere does not exist. "
+         "Nothing would be written.\n"},
+        {"convert --dry-run w.txt folder.dic",
+         "wordtools: Cannot write \"folder.dic\": a folder is in its place. Nothing would be "
+         "written.\n"},
+        {"merge --dry-run -o nothere/out.dic custom.dic w.txt",
+         "wordtools: Cannot write \"nothere/out.dic\": the folder nothere does not exist. "
+         "Nothing would be written.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+    EXPECT_EQ(Run("convert --dry-run w.txt words.pdl").code, 0);
+    EXPECT_FALSE(Bytes("words.pdl"));
+}
+
+// The progress bar, on a terminal: it reaches 100 %, every message begins on a line of its
+// own after the bar is cleared, and the bar is gone at the end; with TERM=dumb there is none.
+TEST_F(WordToolsTest, ProgressBarReachesTheEndAndNeverHoldsAMessage) {
+    std::string words;
+    for (int i = 0; words.size() < (3u << 19); ++i)
+        words += "word" + std::to_string(i) + "\n";
+    Write("big.txt", words);
+    Write("custom.dic", "pear\r\n");
+    // script(1) gives the run a terminal; what it shows is in .tty.
+    const auto onTerminal = [&](const std::string& term, const std::string& args) {
+        const std::string command = "cd '" + dir_.string() + "' && TERM=" + term +
+                                    " script -qec \"'" WORDTOOLS_EXECUTABLE "' " + args +
+                                    "\" /dev/null > .tty 2>&1 </dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << args;
+        const std::string shown = Read(Path(".tty"));
+        fs::remove(Path(".tty"));
+        return shown;
+    };
+    const std::string shown = onTerminal("xterm", "merge custom.dic big.txt");
+    EXPECT_NE(shown.find("] 100 % written custom.dic"), std::string::npos) << shown;
+    const std::size_t summary = shown.find("wordtools: custom.dic: ");
+    ASSERT_NE(summary, std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(summary - 4, 4), "\r\x1B[K");
+    EXPECT_TRUE(shown.ends_with("already there.\r\n")) << shown;
+    const std::string dumb = onTerminal("dumb", "convert big.txt words.pdl");
+    EXPECT_EQ(dumb.find('['), std::string::npos) << dumb;
+    EXPECT_EQ(dumb, "");
 }
 
 TEST_F(WordToolsTest, UsageErrorsExitWithTwoAndHelpWithZero) {
@@ -900,16 +1075,16 @@ TEST_F(WordToolsTest, ConvertAndCheckAgreeWithTheProgramsReaders) {
     Write("list.pdl", std::string("abcd\n\0efgh\n", 11));
     const Outcome cut = Run("check list.pdl");
     EXPECT_EQ(cut.code, 1);
-    EXPECT_NE(cut.out.find("list.pdl:line 2: dropped: "), std::string::npos) << cut.out;
+    EXPECT_NE(cut.out.find("list.pdl:2: dropped: "), std::string::npos) << cut.out;
 
     // convert and merge report what the input's own reader drops, and write nothing.
     Write("IntelliPad.udb", U16(u"x\r\nab\r\nab\r\n"));
     const Outcome convert = Run("convert IntelliPad.udb out.txt");
     EXPECT_EQ(convert.code, 1);
     EXPECT_EQ(convert.err,
-              "wordtools: IntelliPad.udb:line 1: dropped: \"x\": a Phone Pad word has 2 letters or "
+              "wordtools: IntelliPad.udb:1: dropped: \"x\": a Phone Pad word has 2 letters or "
               "more, each U+0021..U+00FF.\n"
-              "wordtools: IntelliPad.udb:line 3: dropped: \"ab\": a repeat of line 2 (the reader "
+              "wordtools: IntelliPad.udb:3: dropped: \"ab\": a repeat of line 2 (the reader "
               "takes a word once).\n"
               "wordtools: IntelliPad.udb: its reader drops 2 entries (listed above); nothing was "
               "written (--force writes what it reads).\n");
@@ -920,7 +1095,7 @@ TEST_F(WordToolsTest, ConvertAndCheckAgreeWithTheProgramsReaders) {
     Write("custom.dic", "old\r\n");
     const Outcome merge = Run("merge custom.dic IntelliPad.udb");
     EXPECT_EQ(merge.code, 1);
-    EXPECT_NE(merge.err.find("IntelliPad.udb:line 1: dropped: \"x\""), std::string::npos);
+    EXPECT_NE(merge.err.find("IntelliPad.udb:1: dropped: \"x\""), std::string::npos);
     EXPECT_EQ(Bytes("custom.dic"), "old\r\n");
     EXPECT_EQ(Run("merge --force custom.dic IntelliPad.udb").code, 0);
     EXPECT_EQ(Bytes("custom.dic"), "ab\r\nold\r\n");

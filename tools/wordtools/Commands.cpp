@@ -1,7 +1,11 @@
 #include "Commands.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,8 +34,38 @@ namespace {
 // Inputs at least this large show the progress bar.
 constexpr std::size_t kProgressBytes = 1 << 20;
 
+// This run's --quiet: notices and summaries are left out, errors never.
+bool quietRun = false;
+
+// Every message of wordtools, on standard error, after the progress bar is cleared.
 void Error(const std::string& message) {
+    ProgressBar::ClearActive();
     std::cerr << "wordtools: " << message << '\n';
+}
+
+// A message that reports no failure (a summary, what a dry run would write): not with --quiet.
+void Notice(const std::string& message) {
+    if (!quietRun)
+        Error(message);
+}
+
+// "FILE:LINE: ", the one head of every message about a line of a file; a binary file's record
+// or byte is named as such ("FILE:record 3: ").
+std::string Located(const std::string& name, Finding::Place place, std::size_t number) {
+    if (place == Finding::Place::line)
+        return name + ":" + std::to_string(number) + ": ";
+    return name + ":" + PlaceName(place) + " " + std::to_string(number) + ": ";
+}
+
+// A reader's message about name: one that names its line ("line 4: ...", as the text readers
+// say it) gets the FILE:LINE: head, any other the file's name.
+std::string LocatedMessage(const std::string& name, const std::string& message) {
+    std::size_t digits = 5;
+    while (digits < message.size() && message[digits] >= '0' && message[digits] <= '9')
+        ++digits;
+    if (message.starts_with("line ") && digits > 5 && message.compare(digits, 2, ": ") == 0)
+        return name + ":" + message.substr(5, digits - 5) + ": " + message.substr(digits + 2);
+    return name + ": " + message;
 }
 
 // The device a run works on, as the host layer finds it for the programs: the device folder
@@ -122,6 +156,31 @@ public:
 
     Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
 
+    // Whether path could be written, as a dry run checks it without writing: its folder
+    // there and writable, no folder in its place, not a file this user may not write.
+    // Standard output always can.
+    Status CheckWritable(const std::string& path) const {
+        if (path == "-")
+            return Status::Ok();
+        const std::string head = "Cannot write \"" + path + "\": ";
+        const std::optional<std::filesystem::path> host = root_.Resolve(FromUtf8(path));
+        if (!host)
+            return Status::IoError(head + "it leads out of the device folder.");
+        std::error_code error;
+        if (std::filesystem::is_directory(*host, error))
+            return Status::IoError(head + "a folder is in its place.");
+        std::filesystem::path folder = host->parent_path();
+        if (folder.empty())
+            folder = ".";
+        if (!std::filesystem::is_directory(folder, error))
+            return Status::NotFound(head + "the folder " + folder.string() + " does not exist.");
+        const bool exists = std::filesystem::exists(*host, error);
+        if (::access(folder.c_str(), W_OK | X_OK) != 0 ||
+            (exists && ::access(host->c_str(), W_OK) != 0))
+            return Status::IoError(head + std::strerror(errno) + ".");
+        return Status::Ok();
+    }
+
     // True iff both paths name one existing file, as the reads and writes find them (device
     // paths in the device folder, links followed); never for standard input or output.
     bool SameFile(const std::string& a, const std::string& b) const {
@@ -185,7 +244,7 @@ bool ReadFileTable(Files& files, const std::string& path, const FileKind& kind,
     std::string bytes;
     const std::optional<std::string> backup = files.StandInBackup(path, kind);
     if (backup)
-        Error(path + " is missing, so its backup " + *backup + " is read, as Rectina reads it.");
+        Notice(path + " is missing, so its backup " + *backup + " is read, as Rectina reads it.");
     const Status read = files.Read(backup.value_or(path), &bytes);
     if (!read.ok()) {
         Error(read.message());
@@ -195,7 +254,7 @@ bool ReadFileTable(Files& files, const std::string& path, const FileKind& kind,
         *bytesOut = bytes;
     const Status parsed = ReadTable(std::move(bytes), kind, codePage, table, findings);
     if (!parsed.ok()) {
-        Error(NameOf(path) + ": " + parsed.message());
+        Error(LocatedMessage(NameOf(path), parsed.message()));
         return false;
     }
     return true;
@@ -238,8 +297,8 @@ std::string CountText(std::size_t count) {
 
 // A finding of a read as a message: the file, where, what and why.
 std::string FindingText(const std::string& name, const Finding& finding) {
-    return name + ":" + PlaceName(finding.place) + " " + std::to_string(finding.number) + ": " +
-           EffectName(finding.effect) + ": " + finding.what + ": " + finding.rule + ".";
+    return Located(name, finding.place, finding.number) + EffectName(finding.effect) + ": " +
+           finding.what + ": " + finding.rule + ".";
 }
 
 // Reports each entry of an input that its own reader dropped, as check does; returns how many.
@@ -264,7 +323,8 @@ void RefuseReadLosses(const std::string& name, std::size_t lost) {
 // Checks every entry against what target holds. Prints each refusal; with force, entries that
 // would be dropped are removed and true is returned; without, false (nothing may be written).
 bool ApplyTargetRules(WordTable& table, const FileKind& target, const CodePage& codePage,
-                      const std::string& source, bool force) {
+                      const std::string& source, bool force,
+                      const char* remedy = "--force writes what it can hold") {
     // Checked in parts side by side; the refusals are reported in file order.
     const unsigned parts = SideBySideParts(table.size());
     std::vector<std::vector<std::pair<std::size_t, Refusal>>> found(parts);
@@ -282,7 +342,7 @@ bool ApplyTargetRules(WordTable& table, const FileKind& target, const CodePage& 
         for (const auto& [i, refusal] : part) {
             ++refused;
             const bool dropped = refusal.effect == Refusal::Effect::dropped;
-            Error(NameOf(source) + ":" + std::to_string(table.lines[i]) + ": " +
+            Error(Located(NameOf(source), Finding::Place::line, table.lines[i]) +
                   (dropped ? "dropped" : "changed") + ": " + QuoteForMessage(table.First(i)) +
                   (table.shape == Shape::words ? "" : " " + QuoteForMessage(table.Second(i))) +
                   ": " + refusal.rule + ".");
@@ -294,8 +354,7 @@ bool ApplyTargetRules(WordTable& table, const FileKind& target, const CodePage& 
         return true;
     if (!force) {
         Error(CountText(refused) + " cannot be held as they are by the kind " +
-              std::string(target.name) +
-              "; nothing was written (--force writes what it can hold).");
+              std::string(target.name) + "; nothing was written (" + remedy + ").");
         return false;
     }
     WordTable kept = table.EmptyCopy();
@@ -323,8 +382,8 @@ bool FitForTarget(WordTable& table, const FileKind& target, const std::string& s
         return false;
     }
     if (dropped)
-        Error(NameOf(source) + ": the second column is dropped: the kind " +
-              std::string(target.name) + " holds words only.");
+        Notice(NameOf(source) + ": the second column is dropped: the kind " +
+               std::string(target.name) + " holds words only.");
     return true;
 }
 
@@ -367,6 +426,11 @@ bool FitGboardRows(WordTable& table, const FileKind& source, const FileKind& tar
 }  // namespace
 
 int RunShow(const CommonOptions& options, const std::string& file, OutputFormat format) {
+    quietRun = options.quiet;
+    if (options.header && format == OutputFormat::json) {
+        Error("--header is for TSV and CSV: JSON names the columns in every object.");
+        return kExitUsage;
+    }
     const CodePage* codePage = nullptr;
     Device device;
     if (!FindDevice(options, &device, &codePage))
@@ -382,12 +446,23 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
         return kExitData;
     if (!options.asStored)
         SortTable(table);
+    const bool acronyms = kind->name == "acronyms";
     std::string out;
-    if (format == OutputFormat::json)
-        out = FormatJson(table, kind->name == "acronyms");
-    else
-        out = FormatTable(table, format == OutputFormat::csv ? CsvKind() : TsvKind(), *codePage);
-    const Status written = files.Write(options.output.empty() ? "-" : options.output, out);
+    if (format == OutputFormat::json) {
+        out = FormatJson(table, acronyms);
+    } else {
+        const FileKind& asKind = format == OutputFormat::csv ? CsvKind() : TsvKind();
+        // A TAB or line break in a field would break TSV's table: refused, with its line.
+        if (!ApplyTargetRules(table, asKind, *codePage, file, false, "--csv or --json hold it"))
+            return kExitData;
+        if (options.header) {
+            out = FormatHeaderRow(table, acronyms,
+                                  format == OutputFormat::csv ? TextKind::csv : TextKind::tsv);
+        }
+        out += FormatTable(table, asKind, *codePage);
+    }
+    const std::string destination = options.output.empty() ? "-" : options.output;
+    const Status written = files.Write(destination, out);
     if (!written.ok()) {
         Error(written.message());
         return kExitData;
@@ -397,6 +472,7 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
 
 int RunConvert(const CommonOptions& options, const std::string& in, const std::string& out,
                const std::string& to, MarkChoice markChoice) {
+    quietRun = options.quiet;
     const CodePage* codePage = nullptr;
     Device device;
     if (!FindDevice(options, &device, &codePage))
@@ -423,7 +499,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     }
     WordTable table;
     std::string bytes;
-    ProgressBar progress(4, true);
+    ProgressBar progress(3, !options.quiet);
     progress.Step("reading " + NameOf(in));
     std::vector<Finding> findings;
     if (!ReadInputTable(files, options, in, *source, *codePage, &table, &findings, &bytes))
@@ -501,8 +577,14 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         return kExitData;
     }
     if (options.dryRun) {
-        std::cerr << "wordtools: would write " << CountText(table.size()) << " (" << written.size()
-                  << " bytes) to " << out << " as " << target->name << "; nothing was written.\n";
+        // What a write would find first: a missing folder, a folder or a read-only file.
+        const Status writable = files.CheckWritable(out);
+        if (!writable.ok()) {
+            Error(writable.message() + " Nothing would be written.");
+            return kExitData;
+        }
+        Notice("would write " + CountText(table.size()) + " (" + std::to_string(written.size()) +
+               " bytes) to " + out + " as " + std::string(target->name) + "; nothing was written.");
         return kExitOk;
     }
     const Status status = files.Write(out, written);
@@ -510,12 +592,15 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         Error(status.message());
         return kExitData;
     }
+    if (bar)
+        bar->Finish("written " + out);
     return kExitOk;
 }
 
 int RunMerge(const CommonOptions& options, const std::string& targetPath,
              const std::vector<std::string>& inputs, const std::string& from, Prefer prefer,
-             bool backup) {
+             bool backup, bool create) {
+    quietRun = options.quiet;
     const CodePage* codePage = nullptr;
     Device device;
     if (!FindDevice(options, &device, &codePage))
@@ -547,17 +632,22 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         if (WritesOverAnInput(files, options.output, read))
             return kExitUsage;
     }
+    const bool exists =
+        files.Exists(targetPath) || files.StandInBackup(targetPath, *kind).has_value();
+    // A mistyped TARGET is not taken for an empty list.
+    if (!exists && !create) {
+        Error(targetPath + ": no such file; nothing was written (--create makes it).");
+        return kExitData;
+    }
     // Held before it is read: a merge that another writer's save overtook would lose that
     // save's words.
     if (!options.dryRun && !files.Hold(options.output.empty() ? targetPath : options.output))
         return kExitData;
-    ProgressBar progress(static_cast<int>(inputs.size()) + 4, true);
+    ProgressBar progress(static_cast<int>(inputs.size()) + 3, !options.quiet);
     progress.Step("reading " + targetPath);
     WordTable target;
     target.shape = kind->format->RowShape();
     std::string oldBytes;
-    const bool exists =
-        files.Exists(targetPath) || files.StandInBackup(targetPath, *kind).has_value();
     if (exists) {
         std::vector<Finding> findings;
         if (!ReadFileTable(files, targetPath, *kind, *codePage, &target, &findings, &oldBytes))
@@ -620,13 +710,17 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         return kExitData;
     }
     // The summary says what the file now holds, so it comes only after a write that worked.
-    const auto summary = [&](const char* end) {
-        std::cerr << "wordtools: " << out << ": " << CountText(target.size()) << ": " << total.added
-                  << " added, " << total.updated << " updated, " << total.unchanged
-                  << " already there" << end << ".\n";
-    };
+    const std::string summary = out + ": " + CountText(target.size()) + ": " +
+                                std::to_string(total.added) + " added, " +
+                                std::to_string(total.updated) + " updated, " +
+                                std::to_string(total.unchanged) + " already there";
     if (options.dryRun) {
-        summary("; nothing was written");
+        const Status writable = files.CheckWritable(out);
+        if (!writable.ok()) {
+            Error(writable.message() + " Nothing would be written.");
+            return kExitData;
+        }
+        Notice(summary + "; nothing was written.");
         return kExitOk;
     }
     // The backup replaced is kept in memory: when the target then cannot be written, it is
@@ -661,11 +755,13 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         }
         return kExitData;
     }
-    summary("");
+    progress.Finish("written " + out);
+    Notice(summary + ".");
     return kExitOk;
 }
 
 int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths) {
+    quietRun = options.quiet;
     const CodePage* codePage = nullptr;
     Device device;
     if (!FindDevice(options, &device, &codePage))
@@ -688,8 +784,8 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
         std::string bytes;
         const std::optional<std::string> backup = files.StandInBackup(paths[k], *kinds[k]);
         if (backup) {
-            Error(paths[k] + " is missing, so its backup " + *backup +
-                  " is read, as Rectina reads it.");
+            Notice(paths[k] + " is missing, so its backup " + *backup +
+                   " is read, as Rectina reads it.");
         }
         const Status read = files.Read(backup.value_or(paths[k]), &bytes);
         if (!read.ok()) {
@@ -704,15 +800,19 @@ int RunCheck(const CommonOptions& options, const std::vector<std::string>& paths
         std::size_t dropped = 0;
         std::size_t changed = 0;
         for (const Finding& finding : findings) {
-            std::cout << NameOf(paths[k]) << ':' << PlaceName(finding.place) << ' '
-                      << finding.number << ": " << EffectName(finding.effect) << ": "
-                      << finding.what << ": " << finding.rule << '\n';
+            if (!options.quiet) {
+                std::cout << Located(NameOf(paths[k]), finding.place, finding.number)
+                          << EffectName(finding.effect) << ": " << finding.what << ": "
+                          << finding.rule << '\n';
+            }
             dropped += finding.effect == Finding::Effect::dropped;
             changed += finding.effect == Finding::Effect::changed;
         }
-        std::cout << NameOf(paths[k]) << ": " << kinds[k]->name << ", " << CountText(table.size())
-                  << " kept, " << dropped << " dropped, " << changed
-                  << " changed on the next save\n";
+        if (!options.quiet) {
+            std::cout << NameOf(paths[k]) << ": " << kinds[k]->name << ", "
+                      << CountText(table.size()) << " kept, " << dropped << " dropped, " << changed
+                      << " changed on the next save\n";
+        }
         lossy = lossy || dropped > 0 || changed > 0;
     }
     // A report that did not reach its reader checked nothing for them.

@@ -29,6 +29,8 @@ struct CommonOptions {
     bool force = false;
     // The language a desktop kind is written for (convert, merge); empty: the replaced file's.
     std::string locale;
+    // Errors only: no notices, summaries or progress bar (check: nothing at all).
+    bool quiet = false;
 };
 
 enum class OutputFormat { tsv, csv, json };
@@ -39,7 +41,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
                const std::string& to, MarkChoice mark);
 int RunMerge(const CommonOptions& options, const std::string& target,
              const std::vector<std::string>& inputs, const std::string& from, Prefer prefer,
-             bool backup);
+             bool backup, bool create);
 int RunCheck(const CommonOptions& options, const std::vector<std::string>& files);
 
 }  // namespace wordtools

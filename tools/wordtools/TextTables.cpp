@@ -361,24 +361,32 @@ std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySeco
     return out;
 }
 
-std::string FormatJson(const WordTable& table, bool acronyms) {
-    const char* firstName = "word";
-    const char* secondName = nullptr;
+ColumnNames NamesOfColumns(const WordTable& table, bool acronyms) {
     switch (table.shape) {
         case Shape::words:
-            break;
+            return {"word", nullptr};
         case Shape::weighted:
-            secondName = "weight";
-            break;
+            return {"word", "weight"};
         case Shape::pairs:
-            firstName = acronyms ? "acronym" : "original";
-            secondName = acronyms ? "meaning" : "correct";
-            break;
+            return acronyms ? ColumnNames{"acronym", "meaning"}
+                            : ColumnNames{"original", "correct"};
         case Shape::columns:
-            firstName = "first";
-            secondName = HasSecondColumn(table.rows, table.shape) ? "second" : nullptr;
-            break;
+            return {"first", HasSecondColumn(table.rows, table.shape) ? "second" : nullptr};
     }
+    return {"word", nullptr};
+}
+
+std::string FormatHeaderRow(const WordTable& table, bool acronyms, TextKind kind) {
+    const ColumnNames names = NamesOfColumns(table, acronyms);
+    std::string row = names.first;
+    if (kind != TextKind::text && names.second != nullptr &&
+        HasSecondColumn(table.rows, table.shape))
+        row += (kind == TextKind::csv ? "," : "\t") + std::string(names.second);
+    return row + "\n";
+}
+
+std::string FormatJson(const WordTable& table, bool acronyms) {
+    const auto [firstName, secondName] = NamesOfColumns(table, acronyms);
     std::string out = "[";
     for (std::size_t k = 0; k < table.size(); ++k) {
         const std::size_t i = table.At(k);

@@ -29,6 +29,19 @@ Status ReadTextBytes(std::string_view bytes, TextKind kind, WordTable* table);
 // wherever the shape has one. REQUIRES: every entry passes the kind's Refuse.
 std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySecond, TextKind kind);
 
+// The names of a table's columns, as JSON's keys and a header row name them: word (and
+// weight), original and correct (an acronym file's acronym and meaning); second is null for a
+// table of words.
+struct ColumnNames {
+    const char* first;
+    const char* second;
+};
+ColumnNames NamesOfColumns(const WordTable& table, bool acronyms);
+
+// The header row of table as kind (TSV or CSV) writes it: the names of the columns that
+// FormatTextRows writes, with its line end.
+std::string FormatHeaderRow(const WordTable& table, bool acronyms, TextKind kind);
+
 // A JSON array with one object per entry, in the table's order, named after the shape's columns
 // (an acronym file's pairs as acronym and meaning).
 std::string FormatJson(const WordTable& table, bool acronyms);

@@ -60,11 +60,13 @@ _wordtools() {
     fi
 
     if [[ $cur == -* ]]; then
-        local options="-h --help --kind --device-profile --code-page"
+        local options="-h --help --kind --device-profile --code-page -q --quiet"
         case $command in
-        show) options+=" --csv --json --as-stored -o --output" ;;
-        convert) options+=" --to --header --as-stored --force --dry-run --byte-order-mark --locale" ;;
-        merge) options+=" --from --prefer --backup --header -o --output --as-stored --force --dry-run --locale" ;;
+        show) options+=" --csv --json --header --as-stored -o --output" ;;
+        convert) options+=" --to --header --as-stored --force --dry-run --byte-order-mark
+            --locale" ;;
+        merge) options+=" --from --create --prefer --backup --header -o --output --as-stored
+            --force --dry-run --locale" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
