@@ -186,7 +186,7 @@ void CompletionEditorDialog::ShowRowInFields(int row) {
     // the label still shows the text as the row holds it.
     const long long read =
         std::clamp<long long>(ReadLeadingInteger(weight), kMinWeight, kMaxWeight);
-    ControlAs<Slider>(kSlider).SetPosition(static_cast<int>(read) - 3);
+    ControlAs<Slider>(kSlider).SetPosition(static_cast<int>(read) - kMinWeight);
 }
 
 void CompletionEditorDialog::ResetEntryFields() {

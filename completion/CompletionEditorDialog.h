@@ -4,6 +4,7 @@
 // pop-ups (Clear, Save, Import, Export, About, Exit). It is the two-column list editor with
 // Complora's fields, entry rules and texts. It does not draw.
 
+#include "completion/CompletionFormat.h"
 #include "core/pairlist/TwoColumnListEditor.h"
 #include "core/shell/Platform.h"
 
@@ -30,12 +31,13 @@ public:
         kMenuBar = 136,
     };
     static constexpr char16_t kVersion[] = u"0.8.2.2";
-    static constexpr int kSliderMaximum = 124;
+    static constexpr int kSliderMaximum = kMaxWeight - kMinWeight;
 
     explicit CompletionEditorDialog(Platform& platform);
 
-    // weight = position + 3, so the slider's 0..124 gives the list's weights 3..127.
-    static int WeightFromSliderPosition(int position) { return position + 3; }
+    // weight = position + kMinWeight, so the slider's 0..kSliderMaximum gives the list's
+    // weights kMinWeight..kMaxWeight.
+    static int WeightFromSliderPosition(int position) { return position + kMinWeight; }
 
     static DialogTemplate MakeTemplate();
     static MenuBar MakeMenuBar();

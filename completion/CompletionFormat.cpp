@@ -251,12 +251,17 @@ std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage)
 
 namespace {
 
-constexpr char kCompletionWordRule[] =
-    "a completion word is not empty and every letter is U+0021..U+007F";
+const std::string kCompletionWordRule =
+    "a completion word is not empty and every letter is " + kCompletionWordRange.RangeText();
 
 std::string Hex(unsigned value) {
     static const char digits[] = "0123456789ABCDEF";
     return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
+}
+
+// "3..127".
+std::string WeightRangeText() {
+    return std::to_string(kMinWeight) + ".." + std::to_string(kMaxWeight);
 }
 
 // True iff weight is the decimal text of a weight the list stores as it is: 3..127, no sign,
@@ -284,7 +289,9 @@ class CompletionList final : public FileFormat {
 public:
     std::string_view Name() const override { return "completion"; }
     std::string_view Description() const override {
-        return "completion list (dyncompdict.dat): words with weights 3..127";
+        static const std::string description =
+            "completion list (dyncompdict.dat): words with weights " + WeightRangeText();
+        return description;
     }
     Shape RowShape() const override { return Shape::weighted; }
     std::span<const FileNamePattern> FileNames() const override { return names_; }
@@ -311,7 +318,9 @@ public:
                 if (WeightFromByte(weightByte) != DecimalText(weightByte)) {
                     out.findings.push_back({Finding::Effect::changed, Finding::Place::record,
                                             record, "weight " + Hex(weightByte),
-                                            "a weight byte outside 0x03..0x7F reads as 3"});
+                                            "a weight byte outside " + Hex(kMinWeight) + ".." +
+                                                Hex(kMaxWeight) + " reads as " +
+                                                std::to_string(kMinWeight)});
                 }
             },
             [&](RecordFault fault, std::size_t weightAt, std::uint64_t record,
@@ -350,8 +359,8 @@ public:
             return refusal;
         if (const std::optional<Text> stored = StoredWeight(second)) {
             return Refusal{Refusal::Effect::changed, "the weight " + QuoteForMessage(second) +
-                                                         " is stored as " + ToUtf8(*stored) +
-                                                         " (3..127)"};
+                                                         " is stored as " + ToUtf8(*stored) + " (" +
+                                                         WeightRangeText() + ")"};
         }
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "phonepad/PhonePadFormat.h"
 
 #include <array>
+#include <string>
 
 #include "core/wordlist/WordLines.h"
 
@@ -11,7 +12,10 @@ namespace {
 // The line break the writer puts after every word (doc/formats/phonepad-user-dictionary.md).
 constexpr char16_t kLineEnd[] = u"\r\n";
 
-constexpr char kWordRule[] = "a Phone Pad word has 2 letters or more, each U+0021..U+00FF";
+// "a Phone Pad word has 2 letters or more, each U+0021..U+00FF": the range's own words.
+const std::string kWordRule = "a Phone Pad word has " +
+                              std::to_string(kPhonePadWordRange.minLength) +
+                              " letters or more, each " + kPhonePadWordRange.RangeText();
 
 // The word of a line is the line as it stands, when the word rule takes it.
 std::size_t PhonePadWordLength(TextView line) {

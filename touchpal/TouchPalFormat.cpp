@@ -1,6 +1,7 @@
 #include "touchpal/TouchPalFormat.h"
 
 #include <array>
+#include <string>
 
 #include "core/wordlist/PlainWordFile.h"
 #include "core/wordlist/WordLines.h"
@@ -9,7 +10,8 @@ namespace wordtools {
 
 namespace {
 
-constexpr char kWordRule[] = "a TouchPal word is not empty and every letter is U+0021..U+007F";
+const std::string kWordRule =
+    "a TouchPal word is not empty and every letter is " + kTouchPalWordRange.RangeText();
 
 // The line end the writer puts after every word: the weight, then LF.
 constexpr TextView kWeightedLineEnd = u" 4\n";

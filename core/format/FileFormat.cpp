@@ -70,6 +70,17 @@ bool WordRange::Accepts(TextView word) const {
                        [this](char16_t c) { return c >= first && c <= last; });
 }
 
+std::string WordRange::RangeText() const {
+    const auto code = [](char16_t c) {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string text = "U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            text += hex[(c >> shift) & 0xF];
+        return text;
+    };
+    return code(first) + ".." + code(last);
+}
+
 bool FileNamePattern::Matches(std::string_view path) const {
     const std::size_t slash = path.find_last_of("/\\");
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);

@@ -114,6 +114,8 @@ struct WordRange {
 
     // True iff word holds minLength units or more, each in first..last. An empty word fails.
     [[nodiscard]] bool Accepts(TextView word) const;
+    // "U+0021..U+00FF", for the rule's message.
+    [[nodiscard]] std::string RangeText() const;
 };
 
 // A file name of a kind: glob is matched against the last component of a path (after its last

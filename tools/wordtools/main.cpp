@@ -13,6 +13,7 @@
 
 #include "Commands.h"
 #include "FileKind.h"
+#include "completion/CompletionFormat.h"
 #include "host/LargePages.h"
 
 namespace {
@@ -261,7 +262,9 @@ int main(int argc, char** argv) {
         "\n\nWeights: a list without weights gets the weight 3 in a weighted kind; a kind "
         "without weights drops them (touchpal writes 4 on every line). A TSV or CSV second "
         "column is the weight or the correct word, as the target needs. An entry the target "
-        "cannot hold as it is (a word its reader would skip, a weight outside 3..127, a letter "
+        "cannot hold as it is (a word its reader would skip, a weight outside " +
+        std::to_string(kMinWeight) + ".." + std::to_string(kMaxWeight) +
+        ", a letter "
         "the code page lacks, a word repeated with another weight, a second column a list of "
         "words has no room for) is reported with its line and nothing is written, unless "
         "--force. OUT is replaced as a whole through a temporary file beside it, never in "
