@@ -96,4 +96,36 @@ std::string WriteSideBySide(std::size_t count, std::size_t head, SizeOf sizeOf, 
     return bytes;
 }
 
+// The bytes of count rows formatted side by side when their sizes are not known before they
+// are written: head, then each part's rows, in order, as append(i, out) appends row i to the
+// string of its part; the parts are then joined in place order. about: the bytes expected in
+// all, so each part makes room for its share once.
+template <class Append>
+std::string FormatSideBySide(std::size_t count, std::string head, std::size_t about,
+                             Append append) {
+    const unsigned parts = SideBySideParts(count);
+    if (parts == 1) {
+        head.reserve(head.size() + about);
+        for (std::size_t i = 0; i < count; ++i)
+            append(i, head);
+        return head;
+    }
+    std::vector<std::string> written(parts);
+    RunSideBySide(parts, [&](unsigned k) {
+        written[k].reserve(about / parts + about / (8 * parts));
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            append(i, written[k]);
+    });
+    std::vector<std::size_t> start(parts + 1, head.size());
+    for (unsigned k = 0; k < parts; ++k)
+        start[k + 1] = start[k] + written[k].size();
+    std::string bytes = std::move(head);
+    bytes.resize(start[parts]);
+    RunSideBySide(parts, [&](unsigned k) {
+        std::copy(written[k].begin(), written[k].end(), bytes.begin() + start[k]);
+        written[k] = std::string();
+    });
+    return bytes;
+}
+
 }  // namespace wordtools

@@ -153,7 +153,26 @@ Text FromUtf8(std::string_view utf8) {
 std::string ToUtf8(TextView text) {
     std::string out;
     out.reserve(text.size());
+    AppendUtf8(text, out);
+    return out;
+}
+
+void AppendUtf8(TextView text, std::string& out) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // A run of ASCII units, the common case, a byte each in one step.
+        std::size_t ascii = i;
+        while (ascii < text.size() && text[ascii] < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            const std::size_t at = out.size();
+            out.resize(at + (ascii - i));
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                           text.begin() + static_cast<std::ptrdiff_t>(ascii), out.begin() + at,
+                           [](char16_t unit) { return static_cast<char>(unit); });
+            i = ascii;
+            if (i == text.size())
+                return;
+        }
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
@@ -178,7 +197,6 @@ std::string ToUtf8(TextView text) {
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
-    return out;
 }
 
 }  // namespace wordtools

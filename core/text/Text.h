@@ -59,5 +59,7 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i);
 // UTF-8 conversions for the host boundary (file names, Qt); unpaired surrogates become U+FFFD.
 Text FromUtf8(std::string_view utf8);
 std::string ToUtf8(TextView text);
+// Appends ToUtf8(text) to out.
+void AppendUtf8(TextView text, std::string& out);
 
 }  // namespace wordtools

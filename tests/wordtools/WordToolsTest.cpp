@@ -172,6 +172,27 @@ TEST_F(WordToolsTest, RepeatsOfALargeListAreFoundAsInOnePass) {
     EXPECT_EQ(Bytes("out.cpx"), expected);
 }
 
+// A list long enough to be written in parts side by side is shown as one pass would show it,
+// sorted, in TSV and in CSV.
+TEST_F(WordToolsTest, ALargeListIsShownWholeAndInOrder) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 50'000; ++i)
+        words.push_back("w" + std::to_string(i) + (i % 1000 == 0 ? "\xC3\xA9, x" : ""));
+    std::string input;
+    for (auto word = words.rbegin(); word != words.rend(); ++word)
+        input += *word + "\t7\n";
+    Write("w.tsv", input);
+    std::sort(words.begin(), words.end());
+    std::string tsv;
+    std::string csv;
+    for (const std::string& word : words) {
+        tsv += word + "\t7\n";
+        csv += (word.find(',') != std::string::npos ? "\"" + word + "\"" : word) + ",7\n";
+    }
+    EXPECT_EQ(Run("show w.tsv").out, tsv);
+    EXPECT_EQ(Run("show --csv w.tsv").out, csv);
+}
+
 TEST_F(WordToolsTest, ShowSortsWithCaseFoldedAndStablyUnlessAsStored) {
     Write("w.txt",
           "pear\nApple\n\xC3\x89"

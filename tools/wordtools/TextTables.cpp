@@ -92,7 +92,7 @@ bool NeedsCsvQuotes(TextView field) {
 
 void AppendCsvField(std::string& out, TextView field) {
     if (!NeedsCsvQuotes(field)) {
-        out += ToUtf8(field);
+        AppendUtf8(field, out);
         return;
     }
     // Converted whole, so that a surrogate pair stays one character.
@@ -332,33 +332,37 @@ std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySeco
         const TextView text = rows.View(i, 1);
         return text.empty() ? emptySecond : text;
     };
-    std::string out;
-    out.reserve(rows.size() * 12);
     // A reader drops one byte-order mark at the start: a first entry that begins with U+FEFF
     // gets a mark of its own before it, so that it keeps its own.
+    std::string head;
     if (!rows.empty() && first(0).starts_with(u'\uFEFF'))
-        out += "\xEF\xBB\xBF";
-    for (int i = 0; i < rows.Count(); ++i) {
-        if (kind == TextKind::csv) {
-            // An entry of two empty columns is written as "" so it is not an empty line.
-            if (first(i).empty() && (!two || second(i).empty()))
-                out += "\"\"";
-            else
-                AppendCsvField(out, first(i));
-            if (two) {
-                out += ',';
-                AppendCsvField(out, second(i));
-            }
-        } else {
-            out += ToUtf8(first(i));
-            if (two) {
-                out += '\t';
-                out += ToUtf8(second(i));
-            }
-        }
-        out += '\n';
-    }
-    return out;
+        head = "\xEF\xBB\xBF";
+    // Written side by side: the rows of a sorted table lie all over their blocks.
+    // About a byte a unit, with the separators and the empty second columns' text.
+    const std::size_t about = rows.liveUnits() + rows.size() * (2 + (two ? emptySecond.size() : 0));
+    return FormatSideBySide(rows.size(), std::move(head), about,
+                            [&](std::size_t row, std::string& out) {
+                                const int i = static_cast<int>(row);
+                                if (kind == TextKind::csv) {
+                                    // An entry of two empty columns is written as "" so it is not
+                                    // an empty line.
+                                    if (first(i).empty() && (!two || second(i).empty()))
+                                        out += "\"\"";
+                                    else
+                                        AppendCsvField(out, first(i));
+                                    if (two) {
+                                        out += ',';
+                                        AppendCsvField(out, second(i));
+                                    }
+                                } else {
+                                    AppendUtf8(first(i), out);
+                                    if (two) {
+                                        out += '\t';
+                                        AppendUtf8(second(i), out);
+                                    }
+                                }
+                                out += '\n';
+                            });
 }
 
 ColumnNames NamesOfColumns(const WordTable& table, bool acronyms) {
