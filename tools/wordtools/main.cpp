@@ -62,8 +62,18 @@ std::string KindList() {
             description.insert(at + 1, std::string(18, ' '));
         text += "  " + name + description + "\n";
     }
-    return text + "  (rtn is another name for autocorrect, dic for pdl)\n\n" +
-           Wrapped(kFileNameRule);
+    // The other names, from the table: "(rtn is another name for autocorrect, dic for pdl)".
+    std::string aliases;
+    for (const FileKind& kind : FileKinds()) {
+        if (kind.alias.empty())
+            continue;
+        aliases += aliases.empty() ? std::string(kind.alias) + " is another name for "
+                                   : ", " + std::string(kind.alias) + " for ";
+        aliases += std::string(kind.name);
+    }
+    if (!aliases.empty())
+        text += Wrapped("(" + aliases + ")", 76).insert(0, "  ") + "\n";
+    return text + "\n" + Wrapped(kFileNameRule);
 }
 
 // The help within 80 columns, in the layout help2man reads (cmake/MakeManPage.cmake): an
