@@ -1,5 +1,7 @@
 #include "qt/QtPrompter.h"
 
+#include "qt/DrawnTextDelegate.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -29,10 +32,17 @@ QString ToQString(const Text& text) {
 }
 
 // Message texts use the device's CR LF line breaks.
+// The text a box shows: the message with LF line ends, cut, like a list cell, after its first
+// kMaxDrawnUnits units with a note of what follows. A box lays its whole text out to measure
+// itself, which for a meaning of megabytes takes minutes; no box shows more on a screen.
 QString MessageText(const Text& text) {
     QString result = ToQString(text);
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return result;
+    const QString drawn = DrawnText(result);
+    if (drawn.size() == result.size())
+        return result;
+    return drawn + QStringLiteral("\u2026\n\n(%1 more characters are not shown.)")
+                       .arg(QLocale().toString(result.size() - drawn.size()));
 }
 
 // A text taller than half the screen would run off it: the box then shows the whole text in a
@@ -146,9 +156,10 @@ Answer QtPrompter::ShowMessage(const MessageRequest& request) {
         question ? std::make_unique<QuestionBox>(Owner()) : std::make_unique<QMessageBox>(Owner());
     QMessageBox& box = *shown;
     box.setWindowTitle(ToQString(request.caption));
-    box.setText(MessageText(request.text));
+    const QString text = MessageText(request.text);
+    box.setText(text);
     box.setTextFormat(Qt::PlainText);
-    ScrollTallText(box, MessageText(request.text));
+    ScrollTallText(box, text);
     switch (request.style) {
         case MessageStyle::ok:
             box.setIcon(QMessageBox::NoIcon);

@@ -15,6 +15,7 @@
 #include "core/shell/ShellOperations.h"
 #include "host/HostPlatform.h"
 #include "qt/DeviceFrame.h"
+#include "qt/DrawnTextDelegate.h"
 #include "qt/QtPrompter.h"
 #include "tests/qt/QtTestSupport.h"
 #include "tests/support/TestDevice.h"
@@ -183,13 +184,26 @@ private slots:
         QVERIFY(!frame.runFinished());
     }
 
-    // Qt's own box: a meaning far taller than the screen is shown whole in a scrolling area
-    // that fits on it.
+    // Qt's own box: a meaning far taller than the screen is shown, as far as a list cell shows
+    // it, in a scrolling area that fits on it, with a note of what is not shown. A meaning of
+    // megabytes opens at once (laid out whole, it took minutes).
+    void aLongMeaningIsShownWholeInItsBox_data() {
+        QTest::addColumn<int>("words");
+        QTest::newRow("a few hundred words") << 400;
+        QTest::newRow("ten megabytes") << 1100000;
+    }
     void aLongMeaningIsShownWholeInItsBox() {
+        QFETCH(int, words);
         TestDevice device;
         QString meaning;
-        for (int i = 0; i < 1500; ++i)
+        for (int i = 0; i < words; ++i)
             meaning += QStringLiteral("word%1 ").arg(i);
+        const QString expected =
+            meaning.size() <= kMaxDrawnUnits
+                ? meaning
+                : DrawnText(meaning) +
+                      QStringLiteral("\u2026\n\n(%1 more characters are not shown.)")
+                          .arg(QLocale().toString(meaning.size() - kMaxDrawnUnits));
         device.WriteBytes(kFile, Entry("LONG", meaning.toStdString()));
         QtPrompter prompter;
         HostOptions options;
@@ -229,7 +243,7 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(seen.title, QStringLiteral("LONG"));
         QCOMPARE(seen.icon, QMessageBox::Information);
-        QCOMPARE(seen.text, meaning);
+        QCOMPARE(seen.text, expected);
         QVERIFY(seen.scrolls);
         QVERIFY(seen.fits);
     }
