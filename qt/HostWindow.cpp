@@ -16,8 +16,12 @@ HostWindow::HostWindow(DeviceFrame* frame, HostRunInfo info)
     setCentralWidget(frame);
     setWindowTitle(frame->windowTitle());
     QMenu* device = menuBar()->addMenu(tr("&Device"));
-    device->addAction(frame->saveAction());
-    device->addAction(frame->deleteAction());
+    // Only the commands the program has (Glossly and Lexidock have no Save and no Delete).
+    const CommonCommands commands = frame->dialog().commonCommands();
+    if (commands.save != 0)
+        device->addAction(frame->saveAction());
+    if (commands.deleteEntry != 0)
+        device->addAction(frame->deleteAction());
     device->addAction(frame->closeAction());
     device->addSeparator();
     device->addAction(frame->turnAction());

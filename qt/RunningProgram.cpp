@@ -43,7 +43,10 @@ QString RunningProgramSocketName(const std::string& programName,
     const QString name = QStringLiteral("pocket-word-tools-") +
                          QString::fromStdString(programName) + QStringLiteral("-") +
                          QString::fromLatin1(digest);
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without XDG_RUNTIME_DIR Qt would make a stand-in, and say so on every start.
+    const QString runtime = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                                ? QString()
+                                : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     // A socket's path has room for about a hundred bytes; past that, the shared temporary
     // folder, with the user's number in the name (only this user may connect either way).
     if (!runtime.isEmpty() && (runtime + QLatin1Char('/') + name).toLocal8Bit().size() <= kMaxPath)

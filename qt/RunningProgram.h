@@ -3,8 +3,9 @@
 // instead of a box: the run listens on a local socket named after the program and the device
 // folder, and a second start asks it, over that socket, to raise its window.
 //
-// The socket lives in the user's runtime folder (XDG_RUNTIME_DIR, else Qt's private stand-in
-// for it), only its owner may connect, and a request from a process of another user is not
+// The socket lives in the user's runtime folder (XDG_RUNTIME_DIR; else, or where that path is
+// too long for a socket, the temporary folder with the user's number in the name), only its
+// owner may connect, and a request from a process of another user is not
 // answered. The one request raises a window; nothing else is read from a peer.
 
 #include <QObject>
