@@ -112,6 +112,18 @@ Text FromUtf8(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            // A run of ASCII goes across in one step.
+            std::size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+                ++end;
+            const std::size_t at = out.size();
+            out.resize(at + (end - i));
+            for (std::size_t k = i; k < end; ++k)
+                out[at + (k - i)] = static_cast<char16_t>(utf8[k]);
+            i = end;
+            continue;
+        }
         char32_t cp = 0xFFFD;
         std::size_t length = 1;
         if (c < 0x80) {

@@ -7,6 +7,15 @@ namespace wordtools {
 Status DecodeDesktopText(std::string_view bytes, Text* text) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
+    // Most files are ASCII throughout: then no byte needs a look of its own.
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    if (any < 0x80) {
+        text->resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), text->begin());
+        return Status::Ok();
+    }
     std::uint32_t line = 1;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = Utf8SequenceLength(bytes, i);
@@ -21,7 +30,7 @@ Status DecodeDesktopText(std::string_view bytes, Text* text) {
 }
 
 void AppendLine(std::string& out, TextView text) {
-    out += ToUtf8(text);
+    AppendUtf8(text, out);
     out += '\n';
 }
 

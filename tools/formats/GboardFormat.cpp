@@ -76,12 +76,12 @@ public:
         for (int i = 0; i < rows.Count(); ++i) {
             const TextView second = rows.View(i, 1);
             if (!second.empty()) {
-                text += ToUtf8(rows.View(i, 0));
+                AppendUtf8(rows.View(i, 0), text);
                 text += '\t';
-                text += ToUtf8(second);
+                AppendUtf8(second, text);
             } else {
                 text += '\t';
-                text += ToUtf8(rows.View(i, 0));
+                AppendUtf8(rows.View(i, 0), text);
             }
             text += '\t';
             text += locale;

@@ -99,9 +99,11 @@ public:
         std::string text;
         for (int i = 0; i < rows.Count(); ++i) {
             pugi::xml_node block = list.append_child("block-list:block");
-            text = ToUtf8(rows.View(i, 0));
+            text.clear();
+            AppendUtf8(rows.View(i, 0), text);
             block.append_attribute("block-list:abbreviated-name").set_value(text.c_str());
-            text = ToUtf8(rows.View(i, 1));
+            text.clear();
+            AppendUtf8(rows.View(i, 1), text);
             block.append_attribute("block-list:name").set_value(text.c_str());
         }
         std::string xml;

@@ -102,6 +102,10 @@ Status OpenArchive(std::string_view bytes, int flags, ZipHandle* archive, zip_so
     return CheckMembers(archive->get());
 }
 
+// The deflate level of a member written: the fastest. A word list deflates well at any level;
+// the higher ones take three times as long for a few per cent less.
+constexpr zip_uint32_t kDeflateLevel = 1;
+
 // The time every member is written with: 1980-01-01 00:00, the first a zip archive can hold,
 // in the local time that libzip stores.
 std::time_t FixedMemberTime() {
@@ -178,6 +182,11 @@ Status WriteZipMember(std::string_view previous, const char* name, std::string_v
     const int flags = previous.empty() ? ZIP_CREATE | ZIP_TRUNCATE : ZIP_CHECKCONS;
     if (Status opened = OpenArchive(previous, flags, &archive, &source); !opened.ok())
         return opened;
+    // The old member goes and a new one is added: libzip keeps the old entry's compression
+    // level for a replaced one.
+    if (const zip_int64_t old = zip_name_locate(archive.get(), name, 0);
+        old >= 0 && zip_delete(archive.get(), static_cast<zip_uint64_t>(old)) != 0)
+        return Status::IoError(std::string(name) + ": " + zip_strerror(archive.get()));
     zip_source_t* member = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
     const zip_int64_t index = member == nullptr ? -1
                                                 : zip_file_add(archive.get(), name, member,
@@ -188,7 +197,7 @@ Status WriteZipMember(std::string_view previous, const char* name, std::string_v
         return Status::IoError(std::string(name) + ": " + zip_strerror(archive.get()));
     }
     const auto at = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 0) != 0 ||
+    if (zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
         zip_file_set_mtime(archive.get(), at, FixedMemberTime(), 0) != 0)
         return Status::IoError(std::string(name) + ": " + zip_strerror(archive.get()));
     // The archive's bytes stay in its source, which outlives the archive.
