@@ -107,7 +107,14 @@ unsigned char WeightByteOf(TextView weight) {
 template <class WordOf, class WeightOf>
 char* FormatRecordsInto(std::size_t count, WordOf wordOf, WeightOf weightOf,
                         const CodePage& codePage, char* out) {
+    // The rows of a sorted list lie all over their blocks: the texts of a row a little ahead
+    // are asked for now, so their cache misses overlap this row's work.
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(TextView(wordOf(i + kAhead)).data());
+            __builtin_prefetch(TextView(weightOf(i + kAhead)).data());
+        }
         const TextView word = wordOf(i);
         if (word.empty())
             continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "completion/CompletionList.h"
+#include "core/controls/SideBySide.h"
 #include "core/text/FirstOccurrenceSet.h"
 
 namespace wordtools {
@@ -14,9 +15,13 @@ namespace {
 using FoldedIndex = FirstOccurrenceSet<LetterCase::folded>;
 
 std::vector<std::uint64_t> HashesOf(const WordTable& table) {
-    std::vector<std::uint64_t> hashes(table.size());
-    for (std::size_t i = 0; i < table.size(); ++i)
-        hashes[i] = FoldedIndex::Hash(table.First(i));
+    const std::size_t count = table.size();
+    std::vector<std::uint64_t> hashes(count);
+    const unsigned parts = SideBySideParts(count);
+    RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            hashes[i] = FoldedIndex::Hash(table.First(i));
+    });
     return hashes;
 }
 
