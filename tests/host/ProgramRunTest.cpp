@@ -195,6 +195,33 @@ TEST(ProgramRun, ASecondRunThatCannotReachTheFirstIsRefusedAndAKilledRunReleases
 }
 
 #ifdef WORDTOOLS_WITH_PROGRAMS
+// Keyweave and Orthex pointed by the registry at one file: the second to start says which
+// program has the file and ends, so the two never erase each other's saves.
+TEST(ProgramRun, TwoProgramsWhoseFilesAreOneFileCannotBothHaveItOpen) {
+    const std::string registry =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Apps\\CooTek TouchPal]\r\n"
+        "\"InstallDir\"=\"\\\\Program Files\\\\TouchPal\"\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Spell Check]\r\n"
+        "\"User_Dict\"=\"\\\\Program Files\\\\TouchPal\\\\engdict_usr.txt\"\r\n";
+    TestDevice device({}, registry);
+    const std::string file = "\\Program Files\\TouchPal\\engdict_usr.txt";
+    device.WriteBytes(file, "hello\r\n");
+    ChildProcess keyweave(Executables() / "Keyweave", {}, device.root(),
+                          device.outside() / "keyweave.txt");
+    ASSERT_TRUE(WaitUntilClaimed(device.root(), device.HostPath(file)));
+
+    const fs::path output = device.outside() / "orthex.txt";
+    ChildProcess orthex(Executables() / "Orthex",
+                        {"--screenshot", (device.outside() / "orthex.png").string()}, device.root(),
+                        output);
+    EXPECT_EQ(orthex.Wait(), 1);
+    EXPECT_NE(ReadHostFile(output).find("Orthex: " + file +
+                                        " is open in Keyweave on this device; close it first."),
+              std::string::npos)
+        << ReadHostFile(output);
+    EXPECT_EQ(device.ReadBytes(file), "hello\r\n");
+}
+
 // A second start of a program on the device it runs on brings the running one forward and
 // ends at once, without a box and without touching the device; so does the next.
 TEST(ProgramRun, ASecondStartBringsTheRunningProgramForward) {
