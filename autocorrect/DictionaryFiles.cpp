@@ -204,6 +204,13 @@ SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const
 }
 
 void DeleteWorkingCopy(FileSystem& files, const DictionaryPaths& paths) {
+    // A folder link can make the working copy's name reach the dictionary itself: that file
+    // is the list, not a copy of it.
+    const std::optional<FileStamp> copy = files.Stamp(paths.workingCopyPath);
+    const std::optional<FileStamp> dictionary = files.Stamp(paths.dictionaryPath);
+    if (copy && dictionary && copy->device == dictionary->device &&
+        copy->inode == dictionary->inode)
+        return;
     files.ResetAttributes(paths.workingCopyPath);
     files.DeleteFile(paths.workingCopyPath);
 }

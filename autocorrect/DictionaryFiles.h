@@ -125,7 +125,8 @@ SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const
 SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows);
 
 // Resets the working copy's attributes to normal and deletes it; every failure, a missing file
-// included, is ignored.
+// included, is ignored. A working copy that is the dictionary itself (its folder a link to the
+// dictionary's) is never deleted.
 void DeleteWorkingCopy(FileSystem& files, const DictionaryPaths& paths);
 
 }  // namespace wordtools

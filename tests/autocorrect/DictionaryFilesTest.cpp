@@ -310,6 +310,18 @@ TEST_F(DictionaryFilesTest, LinksUnderTheScratchNamesAreNeverFollowed) {
     EXPECT_EQ(info.st_mode & S_IWUSR, 0u);
 }
 
+// \Temp a link to \Windows: the working copy's name reaches the dictionary itself, which the
+// start then must not delete as a working copy.
+TEST_F(DictionaryFilesTest, AWorkingCopyNameThatReachesTheDictionaryLeavesItInPlace) {
+    device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
+    std::filesystem::remove_all(device.root() / "Temp");
+    std::filesystem::create_directory_symlink("Windows", device.root() / "Temp");
+    PairBuffer pairs;
+    EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
+    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
+}
+
 TEST_F(DictionaryFilesTest, LoadWithoutDictionaryGivesNoPairs) {
     PairBuffer pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::notFound);
