@@ -22,7 +22,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1
 package=$(ls "$work"/out/pocket-word-tools_*.deb)
 dpkg-deb -x "$package" "$work/root"
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libqt6core6 libqt6gui6 libqt6widgets6; do
+# wordtools reads archives, XML and property lists through these.
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libpugixml1v5 libplist3; do
     case "$depends" in
         *"$library"*) ;;
         *) fail "the package does not depend on $library: $depends" ;;
