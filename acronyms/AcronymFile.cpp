@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,36 @@ void AppendEntry(std::string_view acronym, std::string_view meaning, const CodeP
     table.Append(decoded(acronym), decoded(meaning));
 }
 
+// The first of each case-insensitive pair of acronyms wins: the later ones are taken out.
+// hashes holds the hash of each entry's acronym. Looked for in one pass after the reading,
+// which asks for the set's slots ahead (a large file's set is larger than the caches).
+void KeepFirstOfEachAcronym(AcronymTable& table, const std::vector<std::uint64_t>& hashes) {
+    std::vector<char> first(table.count(), 0);
+    std::size_t firsts = 0;
+    ForEachFirstOccurrence<LetterCase::folded>(
+        std::span<const std::uint64_t>(hashes),
+        [&table](std::size_t i) -> TextView { return table.acronym(i); },
+        [&](std::size_t i) {
+            first[i] = 1;
+            ++firsts;
+        });
+    if (firsts == table.count())
+        return;
+    AcronymTable kept;
+    kept.Reserve(firsts, table.rows().liveUnits());
+    for (std::size_t i = 0; i < table.count(); ++i) {
+        if (first[i])
+            kept.Append(table.acronym(i), table.meaning(i));
+    }
+    table = std::move(kept);
+}
+
+// Reads the entries of text into table, with the hash of each acronym; emptied is set once
+// the text holds an entry pair (the table is then the text's alone).
+template <class Unit>
+void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, std::size_t most,
+                 AcronymTable& table, std::vector<std::uint64_t>& hashes, bool& emptied);
+
 // ParseAcronymText over 16-bit text, or over 8-bit code-page text whose fields are converted
 // through codePage (the tags and '&' are the same bytes in every code page).
 template <class Unit>
@@ -157,10 +188,18 @@ void ParseEntries(std::basic_string_view<Unit> text, const CodePage* codePage,
     const std::size_t most =
         text.size() / (Length(kEntryOpen) + Length(kEntryClose) + Length(kAcronymOpen) +
                        Length(kAcronymClose) + Length(kDefinitionOpen) + Length(kDefinitionClose));
-    // The acronyms taken so far, as indexes into the table, compared with letter case folded.
-    FirstOccurrenceSet<LetterCase::folded> taken(most);
-    const auto acronymOf = [&table](std::size_t index) -> TextView { return table.acronym(index); };
+    // The hash of each entry's acronym (with letter case folded), for the repeats looked for
+    // once the entries are read.
+    std::vector<std::uint64_t> hashes;
     bool emptied = false;
+    ReadEntries(text, codePage, most, table, hashes, emptied);
+    if (emptied)
+        KeepFirstOfEachAcronym(table, hashes);
+}
+
+template <class Unit>
+void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, std::size_t most,
+                 AcronymTable& table, std::vector<std::uint64_t>& hashes, bool& emptied) {
     std::size_t from = 0;
     while (true) {
         // The next entry opens before any "</entry>"; a close tag first ends the reading.
@@ -185,6 +224,7 @@ void ParseEntries(std::basic_string_view<Unit> text, const CodePage* codePage,
             // The text holds an entry pair: the table is the text's alone.
             table.Clear();
             table.Reserve(most, text.size() - from);
+            hashes.reserve(most);
             emptied = true;
         }
         const auto at = [&first](Tag t) { return first[static_cast<int>(t)]; };
@@ -194,12 +234,8 @@ void ParseEntries(std::basic_string_view<Unit> text, const CodePage* codePage,
                                      at(Tag::definitionClose));
         if (acronym && meaning) {
             AppendEntry(*acronym, *meaning, codePage, table);
-            // The first of a case-insensitive pair wins: a later one is taken back out.
-            const std::size_t last = table.count() - 1;
-            const TextView taking = table.acronym(last);
-            if (!taken.Insert(taking, FirstOccurrenceSet<LetterCase::folded>::Hash(taking),
-                              static_cast<std::uint32_t>(last), acronymOf))
-                table.RemoveLast();
+            hashes.push_back(
+                FirstOccurrenceSet<LetterCase::folded>::Hash(table.acronym(table.count() - 1)));
         }
         from = tag.at + Length(kEntryClose);
     }
