@@ -14,12 +14,6 @@
 namespace wordtools {
 namespace {
 
-// Code units of the auto-correction text format (doc/formats/auto-correction-text.md).
-constexpr char16_t kByteOrderMark = 0xFEFF;
-constexpr char16_t kTab = u'\t';
-constexpr char16_t kCarriageReturn = u'\r';
-constexpr char16_t kLineFeed = u'\n';
-
 // Reads the file at path; when found, its entries replace pairs (if it holds any). *parsed
 // tells whether they did.
 LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& pairs,

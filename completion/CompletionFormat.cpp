@@ -312,6 +312,7 @@ public:
         }
         // With findings, one pass in file order numbers the records as it reads them.
         out.rows.Reserve(bytes.size() / 3 + 1, bytes.size() + bytes.size() / 3 + 3);
+        out.lines.reserve(bytes.size() / 3 + 1);
         const std::array<Text, 256>& weights = WeightTexts();
         ForEachCompletionRecord(
             bytes,
@@ -322,7 +323,7 @@ public:
                 std::copy(weight.begin(), weight.end(), room + word.size());
                 out.rows.CommitRow(word.size(), weight.size());
                 out.lines.push_back(static_cast<std::uint32_t>(record));
-                if (WeightFromByte(weightByte) != DecimalText(weightByte)) {
+                if (weightByte < kMinWeight || weightByte > kMaxWeight) {
                     out.findings.push_back({Finding::Effect::changed, Finding::Place::record,
                                             record, "weight " + Hex(weightByte),
                                             "a weight byte outside " + Hex(kMinWeight) + ".." +

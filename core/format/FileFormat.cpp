@@ -118,6 +118,9 @@ bool ClaimsFile(const FileFormat& format, std::string_view path, std::string_vie
 }
 
 std::optional<Refusal> CodePageRefusal(TextView text, const CodePage& codePage) {
+    // The common case in one look at the text.
+    if (text.find(u'\0') == TextView::npos && codePage.CanRepresent(text))
+        return std::nullopt;
     for (const char16_t c : text) {
         if (c == 0 || !codePage.CanRepresent(TextView(&c, 1))) {
             return Refusal{Refusal::Effect::changed,

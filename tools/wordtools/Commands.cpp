@@ -237,10 +237,10 @@ const FileKind* KindFor(const Device& device, const std::string& given, const st
 }
 
 // Reads path as kind into table, with the read's findings; false after a message naming the
-// file.
+// file. bytesOut gets a copy of the file's bytes, sizeOut their number.
 bool ReadFileTable(Files& files, const std::string& path, const FileKind& kind,
                    const CodePage& codePage, WordTable* table, std::vector<Finding>* findings,
-                   std::string* bytesOut = nullptr) {
+                   std::string* bytesOut = nullptr, std::size_t* sizeOut = nullptr) {
     std::string bytes;
     const std::optional<std::string> backup = files.StandInBackup(path, kind);
     if (backup)
@@ -252,6 +252,8 @@ bool ReadFileTable(Files& files, const std::string& path, const FileKind& kind,
     }
     if (bytesOut != nullptr)
         *bytesOut = bytes;
+    if (sizeOut != nullptr)
+        *sizeOut = bytes.size();
     const Status parsed = ReadTable(std::move(bytes), kind, codePage, table, findings);
     if (!parsed.ok()) {
         Error(LocatedMessage(NameOf(path), parsed.message()));
@@ -264,8 +266,8 @@ bool ReadFileTable(Files& files, const std::string& path, const FileKind& kind,
 // when options.header asks so.
 bool ReadInputTable(Files& files, const CommonOptions& options, const std::string& path,
                     const FileKind& kind, const CodePage& codePage, WordTable* table,
-                    std::vector<Finding>* findings, std::string* bytesOut = nullptr) {
-    if (!ReadFileTable(files, path, kind, codePage, table, findings, bytesOut))
+                    std::vector<Finding>* findings, std::size_t* sizeOut = nullptr) {
+    if (!ReadFileTable(files, path, kind, codePage, table, findings, nullptr, sizeOut))
         return false;
     if (!options.header || !IsTextTable(kind) || table->size() == 0)
         return true;
@@ -498,15 +500,14 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
         return kExitData;
     }
     WordTable table;
-    std::string bytes;
+    std::size_t size = 0;
     ProgressBar progress(3, !options.quiet);
     progress.Step("reading " + NameOf(in));
     std::vector<Finding> findings;
-    if (!ReadInputTable(files, options, in, *source, *codePage, &table, &findings, &bytes))
+    if (!ReadInputTable(files, options, in, *source, *codePage, &table, &findings, &size))
         return kExitData;
     const std::size_t readLosses = ReportReadLosses(NameOf(in), findings);
-    ProgressBar* bar = bytes.size() >= kProgressBytes ? &progress : nullptr;
-    bytes = std::string();
+    ProgressBar* bar = size >= kProgressBytes ? &progress : nullptr;
     if (!FitGboardRows(table, *source, *target, in, options.force) ||
         !FitForTarget(table, *target, in, options.force))
         return kExitData;
