@@ -4,18 +4,15 @@
 
 namespace wordtools {
 
-Status DecodeDesktopText(std::string_view bytes, Text* text) {
+Status CheckDesktopUtf8(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     // Most files are ASCII throughout: then no byte needs a look of its own.
     unsigned char any = 0;
     for (const char c : bytes)
         any |= static_cast<unsigned char>(c);
-    if (any < 0x80) {
-        text->resize(bytes.size());
-        std::copy(bytes.begin(), bytes.end(), text->begin());
+    if (any < 0x80)
         return Status::Ok();
-    }
     std::uint32_t line = 1;
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t length = Utf8SequenceLength(bytes, i);
@@ -25,8 +22,34 @@ Status DecodeDesktopText(std::string_view bytes, Text* text) {
             ++line;
         i += length;
     }
+    return Status::Ok();
+}
+
+Status DecodeDesktopText(std::string_view bytes, Text* text) {
+    if (Status status = CheckDesktopUtf8(bytes); !status.ok())
+        return status;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
     *text = FromUtf8(bytes);
     return Status::Ok();
+}
+
+void AppendUtf8Row(FileRows& out, std::string_view first, std::string_view second,
+                   std::uint32_t line) {
+    unsigned char any = 0;
+    for (const char c : first)
+        any |= static_cast<unsigned char>(c);
+    for (const char c : second)
+        any |= static_cast<unsigned char>(c);
+    if (any < 0x80) {
+        char16_t* room = out.rows.RowSpace(first.size() + second.size());
+        std::copy(first.begin(), first.end(), room);
+        std::copy(second.begin(), second.end(), room + first.size());
+        out.rows.CommitRow(first.size(), second.size());
+    } else {
+        out.rows.AppendRow(FromUtf8(first), FromUtf8(second));
+    }
+    out.lines.push_back(line);
 }
 
 void AppendLine(std::string& out, TextView text) {

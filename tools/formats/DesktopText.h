@@ -23,6 +23,33 @@ public:
 // are not UTF-8.
 [[nodiscard]] Status DecodeDesktopText(std::string_view bytes, Text* text);
 
+// Ok iff bytes (without a leading EF BB BF) are UTF-8; else Corrupt, naming the line.
+[[nodiscard]] Status CheckDesktopUtf8(std::string_view bytes);
+
+// As ForEachDesktopLine, over the bytes of a UTF-8 text (the same lines, the same numbers).
+template <typename F>
+void ForEachDesktopByteLine(std::string_view bytes, F&& f) {
+    std::uint32_t number = 0;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        ++number;
+        std::size_t end = bytes.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        if (end > start)
+            f(bytes.substr(start, end - start), number);
+        start = next;
+    }
+}
+
+// Appends a row of two UTF-8 texts (checked before) and the line it came from; ASCII goes
+// straight into the rows' blocks.
+void AppendUtf8Row(FileRows& out, std::string_view first, std::string_view second,
+                   std::uint32_t line);
+
 // Calls f(line, number) for every line of text that is not empty, number counting from 1.
 template <typename F>
 void ForEachDesktopLine(TextView text, F&& f) {

@@ -105,49 +105,49 @@ public:
 }  // namespace
 
 Status ReadGboardText(std::string_view bytes, FileRows& out) {
-    Text text;
-    if (Status status = DecodeDesktopText(bytes, &text); !status.ok())
+    if (Status status = CheckDesktopUtf8(bytes); !status.ok())
         return status;
-    const Text header = FromUtf8(kHeader);
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    using View = std::string_view;
     bool headed = false;
     bool first = true;
-    Text locale;
-    out.rows.Reserve(text.size() / 16 + 1, text.size());
-    ForEachDesktopLine(text, [&](TextView line, std::uint32_t number) {
-        if (line.front() == u'#') {
-            headed = headed || line == header;
+    View locale;
+    out.rows.Reserve(bytes.size() / 16 + 1, bytes.size());
+    ForEachDesktopByteLine(bytes, [&](View line, std::uint32_t number) {
+        if (line.front() == '#') {
+            headed = headed || line == kHeader;
             return;
         }
-        const std::size_t tab1 = line.find(u'\t');
-        const std::size_t tab2 = tab1 == TextView::npos ? tab1 : line.find(u'\t', tab1 + 1);
-        if (tab1 == TextView::npos ||
-            (tab2 != TextView::npos && line.find(u'\t', tab2 + 1) != TextView::npos)) {
-            out.findings.push_back(LineFinding(Finding::Effect::dropped, number, line,
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == View::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab1 == View::npos || (tab2 != View::npos && line.find('\t', tab2 + 1) != View::npos)) {
+            out.findings.push_back(LineFinding(Finding::Effect::dropped, number, FromUtf8(line),
                                                "an entry is shortcut, word and locale parted "
                                                "by TABs"));
             return;
         }
-        const TextView shortcut = line.substr(0, tab1);
-        const TextView word =
-            line.substr(tab1 + 1, (tab2 == TextView::npos ? line.size() : tab2) - tab1 - 1);
-        const TextView entryLocale = tab2 == TextView::npos ? TextView() : line.substr(tab2 + 1);
+        const View shortcut = line.substr(0, tab1);
+        const View word =
+            line.substr(tab1 + 1, (tab2 == View::npos ? line.size() : tab2) - tab1 - 1);
+        const View entryLocale = tab2 == View::npos ? View() : line.substr(tab2 + 1);
         if (word.empty()) {
-            out.findings.push_back(
-                LineFinding(Finding::Effect::dropped, number, line, "an entry has a word"));
+            out.findings.push_back(LineFinding(Finding::Effect::dropped, number, FromUtf8(line),
+                                               "an entry has a word"));
             return;
         }
         if (first) {
             locale = entryLocale;
             first = false;
         } else if (entryLocale != locale) {
-            out.findings.push_back(LineFinding(Finding::Effect::changed, number, line,
+            out.findings.push_back(LineFinding(Finding::Effect::changed, number, FromUtf8(line),
                                                "every entry is written with one locale, \"" +
-                                                   ToUtf8(locale) + "\" (the first entry's)"));
+                                                   std::string(locale) + "\" (the first entry's)"));
         }
         if (shortcut.empty())
-            AppendRow(out, word, TextView(), number);
+            AppendUtf8Row(out, word, View(), number);
         else
-            AppendRow(out, shortcut, word, number);
+            AppendUtf8Row(out, shortcut, word, number);
     });
     if (!headed)
         return Status::Corrupt(std::string("not a Gboard dictionary (it begins \"") + kHeader +

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <vector>
 
 #include "tools/formats/DesktopText.h"
 #include "tools/formats/ZipArchive.h"
@@ -30,26 +31,25 @@ pugi::xml_attribute AttributeOf(const pugi::xml_node& node, std::string_view loc
     return {};
 }
 
-// The lines of offsets into a document, asked in rising order: one pass over it in all.
+// The lines of offsets into a document, asked in rising order. The line ends are found before
+// pugixml parses the document in place (and changes its bytes).
 class LineCounter {
 public:
-    explicit LineCounter(std::string_view text) : text_(text) {}
+    explicit LineCounter(std::string_view text) {
+        for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+             at = text.find('\n', at + 1))
+            ends_.push_back(at);
+    }
     std::uint32_t LineAt(std::ptrdiff_t offset) {
-        const std::size_t to =
-            std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), text_.size());
-        if (to > at_) {
-            line_ += static_cast<std::uint32_t>(
-                std::count(text_.begin() + static_cast<std::ptrdiff_t>(at_),
-                           text_.begin() + static_cast<std::ptrdiff_t>(to), '\n'));
-            at_ = to;
-        }
-        return line_;
+        const auto to = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
+        while (next_ < ends_.size() && ends_[next_] < to)
+            ++next_;
+        return static_cast<std::uint32_t>(next_ + 1);
     }
 
 private:
-    std::string_view text_;
-    std::size_t at_ = 0;
-    std::uint32_t line_ = 1;
+    std::vector<std::size_t> ends_;
+    std::size_t next_ = 0;
 };
 
 struct StringWriter final : pugi::xml_writer {
@@ -82,7 +82,7 @@ public:
         if (Status status = ReadZipMember(bytes, kAutoCorrectMember, &document); !status.ok())
             return status;
         bytes = std::string();
-        if (Status status = ReadBlockList(document, out); !status.ok())
+        if (Status status = ReadBlockList(std::move(document), out); !status.ok())
             return Status::Corrupt(std::string(kAutoCorrectMember) + ": " + status.message());
         KeepDetail(detail, out);
         return Status::Ok();
@@ -127,11 +127,11 @@ public:
 
 }  // namespace
 
-Status ReadBlockList(std::string_view text, FileRows& out) {
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(
-        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+Status ReadBlockList(std::string text, FileRows& out) {
     LineCounter lines(text);
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
     if (!parsed) {
         return Status::Corrupt("line " + std::to_string(lines.LineAt(parsed.offset)) + ": " +
                                parsed.description());
@@ -162,13 +162,13 @@ Status ReadBlockList(std::string_view text, FileRows& out) {
                                            "name, neither empty"});
             continue;
         }
-        const Text first = FromUtf8(original.value());
         if (AttributeOf(block, "package-name")) {
             out.findings.push_back(Finding{Finding::Effect::changed, Finding::Place::line, line,
-                                           QuoteForMessage(first),
+                                           QuoteForMessage(FromUtf8(original.value())),
                                            "a formatted replacement is read as its plain text"});
         }
-        AppendRow(out, first, FromUtf8(correct.value()), line);
+        // pugixml passes bytes through: one that is not UTF-8 reads as U+FFFD (FromUtf8).
+        AppendUtf8Row(out, original.value(), correct.value(), line);
     }
     return Status::Ok();
 }

@@ -16,6 +16,6 @@ const FileFormat& LibreOfficeAutoCorrectFormat();
 inline constexpr char kAutoCorrectMember[] = "DocumentList.xml";
 
 // Appends the entries of a DocumentList.xml document, with their lines and findings, to out.
-[[nodiscard]] Status ReadBlockList(std::string_view document, FileRows& out);
+[[nodiscard]] Status ReadBlockList(std::string document, FileRows& out);
 
 }  // namespace wordtools
