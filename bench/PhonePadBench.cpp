@@ -41,7 +41,7 @@ WordList MakeWords(int n) {
 class PadloreDevice : public BenchDevice {
 public:
     explicit PadloreDevice(int words) : words_(MakeWords(words)) {
-        bytes_ = FormatPhonePadDictionary(words_, ByteOrderMark::present);
+        bytes_ = FormatPhonePadDictionary(RowsOfWords(words_), ByteOrderMark::present);
         if (!files().WriteFile(u"\\Windows\\IntelliPad.dll", "").ok() ||
             !files().WriteFile(kDictionary, bytes_).ok())
             std::abort();

@@ -14,21 +14,21 @@ namespace wordtools {
 namespace {
 
 std::string PhonePadBytes(std::size_t count) {
-    return FormatPhonePadDictionary(MakeWords(count), ByteOrderMark::present);
+    return FormatPhonePadDictionary(RowsOfWords(MakeWords(count)), ByteOrderMark::present);
 }
 
 void BM_ParsePhonePadDictionary(benchmark::State& state) {
     const std::string bytes = PhonePadBytes(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        WordList words;
-        benchmark::DoNotOptimize(ParsePhonePadDictionary(bytes, words));
-        benchmark::DoNotOptimize(words.data());
+        RowStore rows;
+        benchmark::DoNotOptimize(ParsePhonePadDictionary(bytes, rows));
+        benchmark::DoNotOptimize(rows.size());
     }
     CountWords(state, bytes.size());
 }
 
 void BM_FormatPhonePadDictionary(benchmark::State& state) {
-    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const RowStore words = RowsOfWords(MakeWords(static_cast<std::size_t>(state.range(0))));
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string bytes = FormatPhonePadDictionary(words, ByteOrderMark::present);
@@ -47,17 +47,17 @@ void BM_LoadPhonePadDictionary(benchmark::State& state) {
         std::abort();
     for (auto _ : state) {
         PhonePadDictionary dictionary;
-        WordList words;
+        RowStore words;
         if (LoadPhonePadDictionary(device.files(), dictionary, words).outcome != LoadOutcome::found)
             std::abort();
-        benchmark::DoNotOptimize(words.data());
+        benchmark::DoNotOptimize(words.size());
     }
     CountWords(state, bytes.size());
 }
 
 void BM_SavePhonePadDictionary(benchmark::State& state) {
     BenchDevice device;
-    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const RowStore words = RowsOfWords(MakeWords(static_cast<std::size_t>(state.range(0))));
     const PhonePadDictionary dictionary{true};
     for (auto _ : state) {
         if (SavePhonePadDictionary(device.files(), dictionary, words).outcome !=

@@ -49,9 +49,9 @@ enum class RecordFault {
 
 // Calls record(weightByte, wordBytes) for each complete record, in file order, and
 // fault(what, byte, record) where a record is not as it should be: the byte offset of its
-// weight and its 1-based number among the records begun.
+// weight and its 1-based number among the records begun. Returns the records begun.
 template <class Record, class Fault>
-void ForEachCompletionRecord(std::string_view bytes, Record record, Fault fault) {
+std::uint64_t ForEachCompletionRecord(std::string_view bytes, Record record, Fault fault) {
     const char* const data = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -60,7 +60,7 @@ void ForEachCompletionRecord(std::string_view bytes, Record record, Fault fault)
         while (i < size && data[i] == '\0')
             ++i;
         if (i == size)
-            return;
+            return begun;
         const std::size_t weightAt = i;
         ++begun;
         const unsigned char weightByte = static_cast<unsigned char>(data[i++]);
@@ -71,11 +71,11 @@ void ForEachCompletionRecord(std::string_view bytes, Record record, Fault fault)
                 ++i;
         }
         if (i == size)
-            return;
+            return begun;
         const void* terminator = std::memchr(data + i, '\0', size - i);
         if (terminator == nullptr) {
             fault(RecordFault::unterminated, weightAt, begun, bytes.substr(i));
-            return;  // the last record has no terminator: dropped
+            return begun;  // the last record has no terminator: dropped
         }
         const std::size_t end =
             static_cast<std::size_t>(static_cast<const char*>(terminator) - data);
@@ -179,9 +179,9 @@ std::size_t RecordStartFrom(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
-void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
-    // A large list is read in parts side by side, cut where a record surely begins, and the
-    // parts' rows joined in file order.
+// Where the parts of a list read side by side start (and, last, its end): cut where a record
+// surely begins, so the parts hold the records the whole file holds.
+std::vector<std::size_t> CompletionParts(std::string_view bytes) {
     constexpr std::size_t kBytesPerRecord = 11;
     const unsigned parts = SideBySideParts(bytes.size() / kBytesPerRecord);
     std::vector<std::size_t> starts{0};
@@ -193,6 +193,12 @@ void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, Ro
         starts.push_back(start);
     }
     starts.push_back(bytes.size());
+    return starts;
+}
+
+void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
+    // A large list is read in parts side by side and the parts' rows joined in file order.
+    const std::vector<std::size_t> starts = CompletionParts(bytes);
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     if (pieces == 1) {
         ParseRecordsInto(bytes, codePage, out);
@@ -292,6 +298,53 @@ std::optional<Text> StoredWeight(TextView weight) {
     return DecimalText(WeightByteFromText(weight));
 }
 
+// What a reported read of one part gives: its rows, the record of each (from 1 within the
+// part), the findings (records within the part, bytes within the file) and the records begun.
+struct ReportedPart {
+    RowStore rows;
+    std::vector<std::uint32_t> records;
+    std::vector<Finding> findings;
+    std::uint64_t begun = 0;
+};
+
+void ReadReportedPart(std::string_view bytes, std::size_t start, std::size_t end,
+                      const CodePage& codePage, ReportedPart& out) {
+    const std::string_view part = bytes.substr(start, end - start);
+    out.rows.Reserve(part.size() / 3 + 1, part.size() + part.size() / 3 + 3);
+    out.records.reserve(part.size() / 3 + 1);
+    const std::array<Text, 256>& weights = WeightTexts();
+    out.begun = ForEachCompletionRecord(
+        part,
+        [&](unsigned char weightByte, std::string_view word, std::uint64_t record) {
+            const Text& weight = weights[weightByte];
+            char16_t* room = out.rows.RowSpace(word.size() + weight.size());
+            codePage.ToWideUnits(word, room);
+            std::copy(weight.begin(), weight.end(), room + word.size());
+            out.rows.CommitRow(word.size(), weight.size());
+            out.records.push_back(static_cast<std::uint32_t>(record));
+            if (weightByte < kMinWeight || weightByte > kMaxWeight) {
+                out.findings.push_back({Finding::Effect::changed, Finding::Place::record, record,
+                                        "weight " + Hex(weightByte),
+                                        "a weight byte outside " + Hex(kMinWeight) + ".." +
+                                            Hex(kMaxWeight) + " reads as " +
+                                            std::to_string(kMinWeight)});
+            }
+        },
+        [&](RecordFault fault, std::size_t weightAt, std::uint64_t record, std::string_view word) {
+            if (fault == RecordFault::weightWithoutWord) {
+                out.findings.push_back(
+                    {Finding::Effect::changed, Finding::Place::byte, start + weightAt + 1,
+                     "weight " + Hex(static_cast<unsigned char>(part[weightAt])),
+                     "a weight without a word waits for the next bytes: the next record's "
+                     "weight becomes its word's first letter"});
+            } else {
+                out.findings.push_back({Finding::Effect::dropped, Finding::Place::record, record,
+                                        QuoteForMessage(codePage.ToWide(word)),
+                                        "the last record has no 0x00 at its end"});
+            }
+        });
+}
+
 class CompletionList final : public FileFormat {
 public:
     std::string_view Name() const override { return "completion"; }
@@ -310,41 +363,31 @@ public:
             ParseCompletionRecords(bytes, context.codePage, out.rows);
             return Status::Ok();
         }
-        // With findings, one pass in file order numbers the records as it reads them.
-        out.rows.Reserve(bytes.size() / 3 + 1, bytes.size() + bytes.size() / 3 + 3);
-        out.lines.reserve(bytes.size() / 3 + 1);
-        const std::array<Text, 256>& weights = WeightTexts();
-        ForEachCompletionRecord(
-            bytes,
-            [&](unsigned char weightByte, std::string_view word, std::uint64_t record) {
-                const Text& weight = weights[weightByte];
-                char16_t* room = out.rows.RowSpace(word.size() + weight.size());
-                context.codePage.ToWideUnits(word, room);
-                std::copy(weight.begin(), weight.end(), room + word.size());
-                out.rows.CommitRow(word.size(), weight.size());
-                out.lines.push_back(static_cast<std::uint32_t>(record));
-                if (weightByte < kMinWeight || weightByte > kMaxWeight) {
-                    out.findings.push_back({Finding::Effect::changed, Finding::Place::record,
-                                            record, "weight " + Hex(weightByte),
-                                            "a weight byte outside " + Hex(kMinWeight) + ".." +
-                                                Hex(kMaxWeight) + " reads as " +
-                                                std::to_string(kMinWeight)});
-                }
-            },
-            [&](RecordFault fault, std::size_t weightAt, std::uint64_t record,
-                std::string_view word) {
-                if (fault == RecordFault::weightWithoutWord) {
-                    out.findings.push_back(
-                        {Finding::Effect::changed, Finding::Place::byte, weightAt + 1,
-                         "weight " + Hex(static_cast<unsigned char>(bytes[weightAt])),
-                         "a weight without a word waits for the next bytes: the next "
-                         "record's weight becomes its word's first letter"});
-                } else {
-                    out.findings.push_back({Finding::Effect::dropped, Finding::Place::record,
-                                            record, QuoteForMessage(context.codePage.ToWide(word)),
-                                            "the last record has no 0x00 at its end"});
-                }
-            });
+        // With findings, the parts are read side by side too, each numbering its records from
+        // 1; the counts of the parts before a part number its records in the file.
+        const std::vector<std::size_t> starts = CompletionParts(bytes);
+        const auto pieces = static_cast<unsigned>(starts.size() - 1);
+        std::vector<ReportedPart> parts(pieces);
+        RunSideBySide(pieces, [&](unsigned k) {
+            ReadReportedPart(bytes, starts[k], starts[k + 1], context.codePage, parts[k]);
+        });
+        std::size_t rows = 0;
+        for (const ReportedPart& part : parts)
+            rows += part.rows.size();
+        out.rows.Reserve(rows, 0);
+        out.lines.reserve(rows);
+        std::uint64_t before = 0;
+        for (ReportedPart& part : parts) {
+            for (const std::uint32_t record : part.records)
+                out.lines.push_back(static_cast<std::uint32_t>(before + record));
+            for (Finding& finding : part.findings) {
+                if (finding.place == Finding::Place::record)
+                    finding.number += before;
+                out.findings.push_back(std::move(finding));
+            }
+            out.rows.AppendStore(std::move(part.rows));
+            before += part.begun;
+        }
         return Status::Ok();
     }
 

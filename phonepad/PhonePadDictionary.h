@@ -16,7 +16,6 @@
 #include "core/shell/SuiteFiles.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
-#include "core/wordlist/WordList.h"
 #include "phonepad/PhonePadFormat.h"
 
 namespace wordtools {
@@ -35,32 +34,24 @@ struct PhonePadDictionary {
 // The IsInstalled hook: true iff anything, a folder included, exists at kPhonePadInstallMarker.
 bool IsPhonePadInstalled(FileSystem& files);
 
-// Appends the words of a dictionary file's bytes to words, in file order, as PhonePadFormat
-// reads them, and returns whether the bytes began with a byte-order mark.
-ByteOrderMark ParsePhonePadDictionary(std::string_view bytes, WordList& words);
-// The same into rows (column 0), taking the bytes as the rows' text.
+// Appends the words of a dictionary file's bytes to rows (column 0), in file order, as
+// PhonePadFormat reads them, taking the bytes as the rows' text, and returns whether the bytes
+// began with a byte-order mark.
 ByteOrderMark ParsePhonePadDictionary(std::string bytes, RowStore& rows);
 
-// The file bytes for words in their order, as PhonePadFormat writes them with mark.
-std::string FormatPhonePadDictionary(const WordList& words, ByteOrderMark mark);
-// The same for the rows' words (column 0) in row order.
+// The file bytes for the rows' words (column 0) in row order, as PhonePadFormat writes them
+// with mark.
 std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark);
 
-// The LoadDeviceFile hook: replaces words by the words of kPhonePadDictionaryPath and records
+// The LoadDeviceFile hook: replaces rows by the words of kPhonePadDictionaryPath and records
 // its byte-order mark. A missing file (notFound) or one that cannot be read (unreadable, with
-// the file error) leaves words empty and hadByteOrderMark false.
-LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
-                                  WordList& words);
-// The same straight into rows, as the dialog reads it at start.
+// the file error) leaves rows empty and hadByteOrderMark false.
 LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
                                   RowStore& rows);
 
-// The SaveDeviceFile hook: replaces kPhonePadDictionaryPath as a whole by words (with the mark
-// iff hadByteOrderMark), or deletes it when words is empty. A failed write leaves the old file
-// whole; a file that stays after the deletion is failed too.
-SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
-                                  const WordList& words);
-// The same from the rows' words (column 0), in row order.
+// The SaveDeviceFile hook: replaces kPhonePadDictionaryPath as a whole by the rows' words in row
+// order (with the mark iff hadByteOrderMark), or deletes it when there are none. A failed write
+// leaves the old file whole; a file that stays after the deletion is failed too.
 SaveResult SavePhonePadDictionary(FileSystem& files, const PhonePadDictionary& dictionary,
                                   const RowStore& rows);
 

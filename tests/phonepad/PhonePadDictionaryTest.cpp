@@ -3,6 +3,8 @@
 
 #include "phonepad/PhonePadDictionary.h"
 
+#include "core/wordlist/WordList.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -34,9 +36,14 @@ std::vector<std::string> Utf8(const WordList& words) {
 
 class PhonePadDictionaryTest : public ::testing::Test {
 protected:
-    LoadResult Load() { return LoadPhonePadDictionary(files(), dictionary, words); }
+    LoadResult Load() {
+        RowStore rows;
+        const LoadResult result = LoadPhonePadDictionary(files(), dictionary, rows);
+        words = WordsOfRows(rows);
+        return result;
+    }
     SaveResult Save(const WordList& list) {
-        return SavePhonePadDictionary(files(), dictionary, list);
+        return SavePhonePadDictionary(files(), dictionary, RowsOfWords(list));
     }
     std::string OnDisk() { return device.ReadBytes(kDictionaryPath).value_or("<no file>"); }
     FileSystem& files() { return device.platform().files; }

@@ -1303,3 +1303,27 @@ TEST_F(WordToolsTest, AGboardExportGivesWordsToListsAndShortcutsToRectina) {
     ASSERT_EQ(outcome.code, 0) << outcome.err;
     EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"omw\ton my way\r\nteh\tthe\r\n"));
 }
+
+namespace {
+
+// A large completion list is read in parts side by side: its records are numbered in the file.
+TEST_F(WordToolsTest, CheckNumbersTheRecordsOfALargeListInTheFile) {
+    std::string list;
+    for (int i = 1; i <= 60000; ++i) {
+        list += static_cast<char>(i == 50000 ? 0x80 : 5);
+        list += "w" + std::to_string(i) + std::string(1, '\0');
+    }
+    list += "\x05tail";
+    Write("dyncompdict.dat", list);
+    const Outcome outcome = Run("check dyncompdict.dat");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.out,
+              "dyncompdict.dat:record 50000: changed: weight 0x80: a weight byte outside "
+              "0x03..0x7F reads as 3\n"
+              "dyncompdict.dat:record 60001: dropped: \"tail\": the last record has no 0x00 at "
+              "its end\n"
+              "dyncompdict.dat: completion, 60000 entries kept, 1 dropped, 1 changed on the next "
+              "save\n");
+}
+
+}  // namespace
