@@ -8,6 +8,7 @@
 #include <string>
 
 #include "touchpal/TouchPalDictionary.h"
+#include "touchpal/TouchPalFormat.h"
 
 #include "bench/WordListBench.h"
 
@@ -30,7 +31,8 @@ std::string UnicodeWeightedBytes(std::size_t count) {
 }
 
 std::string PlainWordsBytes(std::size_t count) {
-    return FormatPlainWords(MakeWords(count), CodePage::Windows1252());
+    return WriteRows(TouchPalPlainFormat(), RowsOfWords(MakeWords(count)),
+                     FormatContext{CodePage::Windows1252()});
 }
 
 TouchPalDictionary DictionaryAt(const char16_t* path, TouchPalFileKind kind) {
@@ -43,15 +45,15 @@ TouchPalDictionary DictionaryAt(const char16_t* path, TouchPalFileKind kind) {
 void BM_ParseUnicodeWeightedWords(benchmark::State& state) {
     const std::string bytes = UnicodeWeightedBytes(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        WordList words;
+        RowStore words;
         benchmark::DoNotOptimize(ParseUnicodeWeightedWords(bytes, words));
-        benchmark::DoNotOptimize(words.data());
+        benchmark::DoNotOptimize(words.size());
     }
     CountWords(state, bytes.size());
 }
 
 void BM_FormatUnicodeWeightedWords(benchmark::State& state) {
-    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const RowStore words = RowsOfWords(MakeWords(static_cast<std::size_t>(state.range(0))));
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string bytes = FormatUnicodeWeightedWords(words, ByteOrderMark::present);
@@ -62,24 +64,25 @@ void BM_FormatUnicodeWeightedWords(benchmark::State& state) {
 }
 
 std::string WrittenUnicodeWeightedBytes(std::size_t count) {
-    return FormatUnicodeWeightedWords(MakeWords(count), ByteOrderMark::present);
+    return FormatUnicodeWeightedWords(RowsOfWords(MakeWords(count)), ByteOrderMark::present);
 }
 
 void BM_ParsePlainWords(benchmark::State& state) {
     const std::string bytes = PlainWordsBytes(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        WordList words;
-        ParsePlainWords(bytes, CodePage::Windows1252(), words);
-        benchmark::DoNotOptimize(words.data());
+        RowStore words;
+        ReadRowsInto(TouchPalPlainFormat(), bytes, FormatContext{CodePage::Windows1252()}, words);
+        benchmark::DoNotOptimize(words.size());
     }
     CountWords(state, bytes.size());
 }
 
 void BM_FormatPlainWords(benchmark::State& state) {
-    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const RowStore words = RowsOfWords(MakeWords(static_cast<std::size_t>(state.range(0))));
     std::size_t size = 0;
     for (auto _ : state) {
-        const std::string bytes = FormatPlainWords(words, CodePage::Windows1252());
+        const std::string bytes =
+            WriteRows(TouchPalPlainFormat(), words, FormatContext{CodePage::Windows1252()});
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -95,11 +98,11 @@ void BM_LoadTouchPalDictionary(benchmark::State& state) {
         std::abort();
     for (auto _ : state) {
         TouchPalDictionary dictionary = DictionaryAt(kPath, kKind);
-        WordList words;
+        RowStore words;
         if (LoadTouchPalDictionary(device.files(), CodePage::Windows1252(), dictionary, words)
                 .outcome != LoadOutcome::found)
             std::abort();
-        benchmark::DoNotOptimize(words.data());
+        benchmark::DoNotOptimize(words.size());
     }
     CountWords(state, bytes.size());
 }
@@ -107,7 +110,7 @@ void BM_LoadTouchPalDictionary(benchmark::State& state) {
 template <BytesOfList MakeBytes, const char16_t* kPath, TouchPalFileKind kKind>
 void BM_SaveTouchPalDictionary(benchmark::State& state) {
     BenchDevice device;
-    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const RowStore words = RowsOfWords(MakeWords(static_cast<std::size_t>(state.range(0))));
     const TouchPalDictionary dictionary = DictionaryAt(kPath, kKind);
     for (auto _ : state) {
         if (SaveTouchPalDictionary(device.files(), CodePage::Windows1252(), dictionary, words)

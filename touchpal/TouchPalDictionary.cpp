@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/shell/RegistryPath.h"
-#include "core/wordlist/PlainWordFile.h"
 
 namespace wordtools {
 
@@ -63,14 +62,6 @@ bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
     return true;
 }
 
-ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words) {
-    RowStore rows;
-    const ByteOrderMark mark = ParseUnicodeWeightedWords(std::string(bytes), rows);
-    const WordList read = WordsOfRows(rows);
-    words.insert(words.end(), read.begin(), read.end());
-    return mark;
-}
-
 ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows) {
     return ReadRowsInto(TouchPalUnicodeFormat(), std::move(bytes),
                         FormatContext{CodePage::Windows1252()}, rows);
@@ -79,18 +70,6 @@ ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows) {
 std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark) {
     return WriteRows(TouchPalUnicodeFormat(), rows,
                      FormatContext{.codePage = CodePage::Windows1252(), .mark = mark});
-}
-
-std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark) {
-    return FormatUnicodeWeightedWords(RowsOfWords(words), mark);
-}
-
-void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words) {
-    ParsePlainWordFile(bytes, codePage, words);
-}
-
-std::string FormatPlainWords(const WordList& words, const CodePage& codePage) {
-    return FormatPlainWordFile(words, codePage);
 }
 
 namespace {
@@ -126,21 +105,8 @@ SaveResult SaveRows(FileSystem& files, const CodePage& codePage,
 }  // namespace
 
 LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  TouchPalDictionary& dictionary, WordList& words) {
-    RowStore rows;
-    const LoadResult result = LoadRows(files, codePage, dictionary, rows);
-    words = WordsOfRows(rows);
-    return result;
-}
-
-LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   TouchPalDictionary& dictionary, RowStore& rows) {
     return LoadRows(files, codePage, dictionary, rows);
-}
-
-SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  const TouchPalDictionary& dictionary, const WordList& words) {
-    return SaveRows(files, codePage, dictionary, RowsOfWords(words));
 }
 
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,

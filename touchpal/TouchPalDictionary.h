@@ -18,7 +18,6 @@
 #include "core/text/CodePage.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
-#include "core/wordlist/WordList.h"
 #include "touchpal/TouchPalFormat.h"
 
 namespace wordtools {
@@ -63,48 +62,25 @@ std::optional<TouchPalLocation> FindTouchPalLocation(Registry& registry, const C
 bool IsTouchPalInstalled(Registry& registry, const CodePage& codePage,
                          TouchPalDictionary& dictionary);
 
-// Appends the words of a unicodeWeighted file's bytes to words, in file order, and returns
-// whether the bytes began with a byte-order mark. Lines end at LF, with one CR before it
-// dropped; a last line without a line end is read; empty lines are skipped. A line is cut at
-// its last space when that lies at position 1 or later; the word is then kept when
-// AcceptsTouchPalWord holds and it was not taken before (exact comparison). The text ends at
-// the first zero unit; an odd last byte is ignored.
-ByteOrderMark ParseUnicodeWeightedWords(std::string_view bytes, WordList& words);
-// The same into rows (column 0), taking the bytes as the rows' text.
+// Appends the words of a unicodeWeighted file's bytes to rows (column 0), in file order, as
+// TouchPalUnicodeFormat reads them, taking the bytes as the rows' text, and returns whether
+// the bytes began with a byte-order mark.
 ByteOrderMark ParseUnicodeWeightedWords(std::string bytes, RowStore& rows);
 
-// The unicodeWeighted bytes for words in their order: FF FE when mark is present, then per
-// word the word, " 4" and LF, in UTF-16LE.
-std::string FormatUnicodeWeightedWords(const WordList& words, ByteOrderMark mark);
-// The same for the rows' words (column 0) in row order.
+// The unicodeWeighted bytes for the rows' words (column 0) in row order, as
+// TouchPalUnicodeFormat writes them with mark.
 std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark);
 
-// The plain word file (core/wordlist/PlainWordFile.h), which the custom dictionary shares.
-// Appends the words of a plainWords file's bytes to words, in file order: every run of bytes
-// that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
-// codePage. No word rule and no repeat test: every run becomes a word.
-void ParsePlainWords(std::string_view bytes, const CodePage& codePage, WordList& words);
-
-// The plainWords bytes for words in their order: each word through codePage ('?' for a unit it
-// lacks, and for U+0000), then CR LF.
-std::string FormatPlainWords(const WordList& words, const CodePage& codePage);
-
-// The LoadDeviceFile hook: replaces words by the words of the dictionary at the location, read
-// by its kind, and records the byte-order mark of a unicodeWeighted file. A missing file
-// (notFound) or one that cannot be read (unreadable, with the file error) leaves words empty
-// and hadByteOrderMark false.
-LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  TouchPalDictionary& dictionary, WordList& words);
-// The same straight into rows, as the dialog reads it at start.
+// The LoadDeviceFile hook: replaces rows by the words of the dictionary at the location, read
+// by its layout's format, and records the byte-order mark of a unicodeWeighted file. A missing
+// file (notFound) or one that cannot be read (unreadable, with the file error) leaves rows
+// empty and hadByteOrderMark false.
 LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   TouchPalDictionary& dictionary, RowStore& rows);
 
-// The SaveDeviceFile hook: replaces the dictionary at the location as a whole by words, in the
-// location's layout, or deletes it when words is empty. A failed write leaves the old file
-// whole; a file that stays after the deletion is failed too.
-SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  const TouchPalDictionary& dictionary, const WordList& words);
-// The same from the rows' words (column 0), in row order.
+// The SaveDeviceFile hook: replaces the dictionary at the location as a whole by the rows'
+// words in row order, in the location's layout, or deletes it when there are none. A failed
+// write leaves the old file whole; a file that stays after the deletion is failed too.
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,
                                   const TouchPalDictionary& dictionary, const RowStore& rows);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/shell/ShellOperations.h"
+#include "core/wordlist/WordList.h"
 #include "tests/support/TestDevice.h"
 #include "touchpal/TouchPalProfile.h"
 
@@ -106,9 +107,14 @@ protected:
         if (!IsTouchPalInstalled(device.platform().registry, codePage(), dictionary))
             ADD_FAILURE() << "not installed";
     }
-    LoadResult Load() { return LoadTouchPalDictionary(files(), codePage(), dictionary, words); }
+    LoadResult Load() {
+        RowStore rows;
+        const LoadResult result = LoadTouchPalDictionary(files(), codePage(), dictionary, rows);
+        words = WordsOfRows(rows);
+        return result;
+    }
     SaveResult Save(const WordList& list) {
-        return SaveTouchPalDictionary(files(), codePage(), dictionary, list);
+        return SaveTouchPalDictionary(files(), codePage(), dictionary, RowsOfWords(list));
     }
     // Loads bytes from the dictionary file; they must be found.
     std::vector<std::string> LoadBytes(const std::string& bytes) {
