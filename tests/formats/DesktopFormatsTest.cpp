@@ -396,10 +396,12 @@ protected:
         std::ifstream in(Path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // Runs a shell command in the folder; its standard output, and the exit code in *code.
+    // Runs a shell command in the folder, which is its home too (so no personal dictionary
+    // or setting of the user's takes part); its standard output, and the exit code in *code.
     std::string Run(const std::string& command, int* code = nullptr) const {
-        const int status =
-            std::system(("cd '" + dir_.string() + "' && (" + command + ") >.out 2>.err").c_str());
+        const int status = std::system(
+            ("cd '" + dir_.string() + "' && export HOME=\"$PWD\" && (" + command + ") >.out 2>.err")
+                .c_str());
         if (code != nullptr)
             *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return Get(".out");

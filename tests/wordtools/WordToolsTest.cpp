@@ -1182,7 +1182,9 @@ TEST_F(WordToolsTest, TheCustomDictionaryBecomesWordsHunspellAndAspellAccept) {
     ASSERT_EQ(Run("convert custom.dic personal.hunspell").code, 0);
     ASSERT_EQ(Run("convert custom.dic personal.pws").code, 0);
     const auto misspelled = [&](const std::string& command) {
-        const std::string line = "cd '" + dir_.string() + "' && " + command + " <words.txt >.spell";
+        // The folder is the home: no personal dictionary of the user's takes part.
+        const std::string line =
+            "cd '" + dir_.string() + "' && HOME=\"$PWD\" " + command + " <words.txt >.spell";
         EXPECT_EQ(std::system(line.c_str()), 0) << command;
         const std::string out = Read(Path(".spell"));
         fs::remove(Path(".spell"));
