@@ -7,6 +7,7 @@
 #include <string>
 
 #include "spellcheck/CustomDictionary.h"
+#include "spellcheck/CustomDictionaryFormat.h"
 
 #include "bench/WordListBench.h"
 
@@ -14,24 +15,27 @@ namespace wordtools {
 namespace {
 
 std::string CustomDictionaryBytes(std::size_t count) {
-    return FormatCustomDictionary(MakeWords(count), CodePage::Windows1252());
+    return WriteRows(CustomDictionaryFormat(), RowsOfWords(MakeWords(count)),
+                     FormatContext{CodePage::Windows1252()});
 }
 
 void BM_ParseCustomDictionary(benchmark::State& state) {
     const std::string bytes = CustomDictionaryBytes(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        WordList words;
-        ParseCustomDictionary(bytes, CodePage::Windows1252(), words);
-        benchmark::DoNotOptimize(words.data());
+        RowStore words;
+        ReadRowsInto(CustomDictionaryFormat(), bytes, FormatContext{CodePage::Windows1252()},
+                     words);
+        benchmark::DoNotOptimize(words.size());
     }
     CountWords(state, bytes.size());
 }
 
 void BM_FormatCustomDictionary(benchmark::State& state) {
-    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const RowStore words = RowsOfWords(MakeWords(static_cast<std::size_t>(state.range(0))));
     std::size_t size = 0;
     for (auto _ : state) {
-        const std::string bytes = FormatCustomDictionary(words, CodePage::Windows1252());
+        const std::string bytes =
+            WriteRows(CustomDictionaryFormat(), words, FormatContext{CodePage::Windows1252()});
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -46,18 +50,18 @@ void BM_LoadCustomDictionary(benchmark::State& state) {
             .outcome != SaveOutcome::written)
         std::abort();
     for (auto _ : state) {
-        WordList words;
+        RowStore words;
         if (LoadCustomDictionary(device.files(), CodePage::Windows1252(), dictionary, words)
                 .outcome != LoadOutcome::found)
             std::abort();
-        benchmark::DoNotOptimize(words.data());
+        benchmark::DoNotOptimize(words.size());
     }
     CountWords(state, bytes.size());
 }
 
 void BM_SaveCustomDictionary(benchmark::State& state) {
     BenchDevice device;
-    const WordList words = MakeWords(static_cast<std::size_t>(state.range(0)));
+    const RowStore words = RowsOfWords(MakeWords(static_cast<std::size_t>(state.range(0))));
     const CustomDictionary dictionary;
     for (auto _ : state) {
         if (SaveCustomDictionary(device.files(), CodePage::Windows1252(), dictionary, words)

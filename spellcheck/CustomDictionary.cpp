@@ -1,7 +1,6 @@
 #include "spellcheck/CustomDictionary.h"
 
 #include "core/shell/RegistryPath.h"
-#include "core/wordlist/PlainWordFile.h"
 #include "spellcheck/CustomDictionaryFormat.h"
 
 namespace wordtools {
@@ -20,43 +19,6 @@ bool LocateCustomDictionary(Registry& registry, const CodePage& codePage,
     return true;
 }
 
-void ParseCustomDictionary(std::string_view bytes, const CodePage& codePage, WordList& words) {
-    ParsePlainWordFile(bytes, codePage, words);
-}
-
-std::string FormatCustomDictionary(const WordList& words, const CodePage& codePage) {
-    return FormatPlainWordFile(words, codePage);
-}
-
-namespace {
-
-template <class Words>
-LoadResult LoadWords(FileSystem& files, const CodePage& codePage,
-                     const CustomDictionary& dictionary, Words& words) {
-    words = Words();
-    std::string bytes;
-    const LoadResult result = ReadDeviceFile(files, dictionary.path, &bytes);
-    if (result.outcome == LoadOutcome::found)
-        ParsePlainWordFile(bytes, codePage, words);
-    return result;
-}
-
-template <class Words>
-SaveResult SaveWords(FileSystem& files, const CodePage& codePage,
-                     const CustomDictionary& dictionary, const Words& words) {
-    if (words.empty())
-        return WriteOrDeleteDeviceFile(files, dictionary.path, {}, ListContent::empty);
-    return WriteOrDeleteDeviceFile(files, dictionary.path, FormatPlainWordFile(words, codePage),
-                                   ListContent::entries);
-}
-
-}  // namespace
-
-LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
-                                const CustomDictionary& dictionary, WordList& words) {
-    return LoadWords(files, codePage, dictionary, words);
-}
-
 LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, RowStore& rows) {
     rows = RowStore();
@@ -69,11 +31,6 @@ LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
                                         read);
     rows = std::move(read.rows);
     return result;
-}
-
-SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
-                                const CustomDictionary& dictionary, const WordList& words) {
-    return SaveWords(files, codePage, dictionary, words);
 }
 
 SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,

@@ -16,7 +16,6 @@
 #include "core/shell/Registry.h"
 #include "core/text/CodePage.h"
 #include "core/text/Text.h"
-#include "core/wordlist/WordList.h"
 
 namespace wordtools {
 
@@ -36,29 +35,16 @@ struct CustomDictionary {
 bool LocateCustomDictionary(Registry& registry, const CodePage& codePage,
                             CustomDictionary& dictionary);
 
-// The plain word file (core/wordlist/PlainWordFile.h), which the TouchPal plainWords layout
-// shares. Appends the words of a custom dictionary's bytes to words, in file order: every run of
-// bytes that are neither white space (0x09..0x0D, 0x20) nor 0x00, of any length, converted through
-// codePage. No word rule and no repeat test: a word twice in the file is twice in words.
-void ParseCustomDictionary(std::string_view bytes, const CodePage& codePage, WordList& words);
-
-// The file bytes for words in their order: each word through codePage ('?' for a unit it lacks,
-// and for U+0000), then CR LF.
-std::string FormatCustomDictionary(const WordList& words, const CodePage& codePage);
-
-// Replaces words by the words of the file at dictionary.path. A missing file (notFound) or one
-// that cannot be read (unreadable, with the file error) leaves words empty.
-LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
-                                const CustomDictionary& dictionary, WordList& words);
-// The same into rows (column 0), as the dialog reads it at start.
+// Replaces rows (column 0) by the words of the file at dictionary.path, read by
+// CustomDictionaryFormat: every run of bytes that are neither white space nor 0x00, a word
+// twice in the file twice in the rows. A missing file (notFound) or one that cannot be read
+// (unreadable, with the file error) leaves rows empty.
 LoadResult LoadCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, RowStore& rows);
 
-// Replaces the file at dictionary.path as a whole by words, or deletes it when words is empty.
-// A failed write leaves the old file whole; a file that stays after the deletion is failed too.
-SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
-                                const CustomDictionary& dictionary, const WordList& words);
-// The same from the rows' words (column 0), in row order.
+// Replaces the file at dictionary.path as a whole by the rows' words in row order, each on a
+// line of its own ('?' for a unit the code page lacks), or deletes it when there are none. A
+// failed write leaves the old file whole; a file that stays after the deletion is failed too.
 SaveResult SaveCustomDictionary(FileSystem& files, const CodePage& codePage,
                                 const CustomDictionary& dictionary, const RowStore& rows);
 

@@ -296,30 +296,6 @@ ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowSto
     return read.mark;
 }
 
-ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words) {
-    RowStore rows;
-    const ByteOrderMark mark = ReadWordLines(std::string(bytes), wordLength, rows);
-    words.reserve(words.size() + rows.size());
-    for (int row = 0; row < rows.Count(); ++row)
-        words.emplace_back(rows.View(row, 0));
-    return mark;
-}
-
-std::string FormatWordLines(const WordList& words, TextView lineEnd, ByteOrderMark mark) {
-    std::size_t units = 1;
-    for (const Text& word : words)
-        units += word.size() + lineEnd.size();
-    std::string bytes;
-    bytes.reserve(2 * units);
-    if (mark == ByteOrderMark::present)
-        bytes.append("\xFF\xFE", 2);
-    for (const Text& word : words) {
-        AppendUtf16Le(word, bytes);
-        AppendUtf16Le(lineEnd, bytes);
-    }
-    return bytes;
-}
-
 std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark) {
     // The rows' texts lie all over the store once the rows are sorted; the parts are written
     // side by side.

@@ -15,7 +15,6 @@
 #include "core/format/FileFormat.h"
 #include "core/text/Text.h"
 #include "core/text/Utf16Le.h"
-#include "core/wordlist/WordList.h"
 
 namespace wordtools {
 
@@ -49,13 +48,9 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
 // lines are skipped. Per line the word is its first wordLength(line) units; a word that was
 // taken before from these bytes (exact comparison) is skipped.
 ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows);
-// The same, appending the words to a word list, for callers that keep one.
-ByteOrderMark ReadWordLines(std::string_view bytes, LineWordLength wordLength, WordList& words);
 
 // The bytes for the rows' words (column 0) in row order: FF FE when mark is present, then per
 // row the word and lineEnd, in UTF-16LE.
 std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMark mark);
-// The same for a word list in its order.
-std::string FormatWordLines(const WordList& words, TextView lineEnd, ByteOrderMark mark);
 
 }  // namespace wordtools

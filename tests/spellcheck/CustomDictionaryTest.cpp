@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/shell/ShellOperations.h"
+#include "core/wordlist/WordList.h"
 #include "spellcheck/SpellCheckProfile.h"
 #include "tests/support/TestDevice.h"
 
@@ -70,9 +71,14 @@ TEST(LocateCustomDictionaryTest, TakesUserDictOnlyWhenItIsAUsablePath) {
 
 class CustomDictionaryTest : public ::testing::Test {
 protected:
-    LoadResult Load() { return LoadCustomDictionary(files(), codePage(), dictionary, words); }
+    LoadResult Load() {
+        RowStore rows;
+        const LoadResult result = LoadCustomDictionary(files(), codePage(), dictionary, rows);
+        words = WordsOfRows(rows);
+        return result;
+    }
     SaveResult Save(const WordList& list) {
-        return SaveCustomDictionary(files(), codePage(), dictionary, list);
+        return SaveCustomDictionary(files(), codePage(), dictionary, RowsOfWords(list));
     }
     // The words as the word list reads them; the rows the dialog reads must hold the same.
     std::vector<std::string> LoadBytes(const std::string& bytes) {
@@ -84,18 +90,8 @@ protected:
         EXPECT_EQ(Utf8(Words(rows)), Utf8(words));
         return Utf8(words);
     }
-    static WordList Words(const RowStore& rows) {
-        WordList list;
-        for (int row = 0; row < rows.Count(); ++row)
-            list.emplace_back(rows.View(row, 0));
-        return list;
-    }
-    static RowStore Rows(const WordList& list) {
-        RowStore rows;
-        for (const Text& word : list)
-            rows.AppendRow(word);
-        return rows;
-    }
+    static WordList Words(const RowStore& rows) { return WordsOfRows(rows); }
+    static RowStore Rows(const WordList& list) { return RowsOfWords(list); }
     std::string OnDisk() { return device.ReadBytes(kDefaultPath).value_or("<no file>"); }
     FileSystem& files() { return device.platform().files; }
     const CodePage& codePage() { return device.platform().codePage; }
@@ -162,7 +158,10 @@ TEST_F(CustomDictionaryTest, ALargeFileReadInPartsGivesEveryTokenInOrder) {
     EXPECT_EQ(read[11], "w11\u00E9");
     ASSERT_EQ(SaveCustomDictionary(files(), codePage(), dictionary, Rows(words)).outcome,
               SaveOutcome::written);
-    EXPECT_EQ(OnDisk(), FormatCustomDictionary(words, codePage()));
+    std::string expected;  // every token on a line of its own, in the code page
+    for (const Text& word : words)
+        expected += codePage().ToAnsi(word) + "\r\n";
+    EXPECT_EQ(OnDisk(), expected);
 }
 
 TEST_F(CustomDictionaryTest, MissingAndUnreadableFilesAreToldApart) {
@@ -209,12 +208,12 @@ TEST(CustomDictionaryLocationTest, TheRegistryPathIsReadAndWrittenAndTheDefaultL
 
     CustomDictionary dictionary;
     ASSERT_TRUE(LocateCustomDictionary(platform.registry, platform.codePage, dictionary));
-    WordList words;
-    ASSERT_EQ(LoadCustomDictionary(platform.files, platform.codePage, dictionary, words).outcome,
+    RowStore rows;
+    ASSERT_EQ(LoadCustomDictionary(platform.files, platform.codePage, dictionary, rows).outcome,
               LoadOutcome::found);
-    EXPECT_EQ(Utf8(words), std::vector<std::string>{"card"});
-    words.push_back(u"more");
-    ASSERT_EQ(SaveCustomDictionary(platform.files, platform.codePage, dictionary, words).outcome,
+    EXPECT_EQ(Utf8(WordsOfRows(rows)), std::vector<std::string>{"card"});
+    rows.AppendRow(u"more");
+    ASSERT_EQ(SaveCustomDictionary(platform.files, platform.codePage, dictionary, rows).outcome,
               SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Storage Card\\my.dic"), "card\r\nmore\r\n");
     EXPECT_EQ(device.ReadBytes(kDefaultPath), "default\r\n");
