@@ -4,8 +4,9 @@
 // rows' text block: each word stays where the file holds it, and no string is made per row.
 // A large file is read in parts side by side, cut after a line end.
 //
-// The line rules are those of the exchange reader (SplitExchangeLines); what a line's word is,
-// and whether it is taken, is the tool's rule. It touches no file and sorts nothing.
+// The line rules are those of the exchange reader (ForEachExchangeLine,
+// core/exchange/ExchangeFile.h); what a line's word is, and whether it is taken, is the tool's
+// rule (its format's WordLineRule). It touches no file and sorts nothing.
 
 #include <cstddef>
 #include <string>

@@ -229,7 +229,7 @@ LineFault ReadLinesPart(std::string_view bytes, TextKind kind, RowStore& rows,
 }
 
 // The text and tsv kinds straight from the bytes, line by line, under the line rule of
-// SplitExchangeLines: no text of the whole file is made. A large file is read in parts side by
+// ForEachExchangeLine: no text of the whole file is made. A large file is read in parts side by
 // side, each from a line start; the parts' rows are joined in file order, and the first fault
 // in file order is the one reported.
 Status ReadLinesOfBytes(std::string_view bytes, TextKind kind, WordTable* table) {
