@@ -18,7 +18,25 @@ import sys
 import time
 
 
+# Where the words of each (count, seed) are kept once made, so that the many jobs over the same
+# words (and a run of ten million) do not make them again; set by --make.
+WORDS_CACHE = None
+
+
 def make_words(count, seed):
+    cached = os.path.join(WORDS_CACHE, "words-%d-%d" % (count, seed)) if WORDS_CACHE else None
+    if cached and os.path.exists(cached):
+        with open(cached, encoding="ascii") as f:
+            return f.read().split("\n")
+    words = make_new_words(count, seed)
+    if cached:
+        with open(cached + ".part", "w", encoding="ascii") as out:
+            out.write("\n".join(words))
+        os.replace(cached + ".part", cached)
+    return words
+
+
+def make_new_words(count, seed):
     rng = random.Random(seed)
     letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
     lengths = [rng.randint(4, 14) for _ in range(count)]
@@ -228,6 +246,8 @@ def run_once(command, env, pinned=None, ok_codes=(0,)):
 
 def main():
     if len(sys.argv) == 6 and sys.argv[1] == "--make":
+        global WORDS_CACHE
+        WORDS_CACHE = sys.argv[4]
         print(MAKERS[sys.argv[2]](sys.argv[3], sys.argv[4], int(sys.argv[5])))
         return
     parser = argparse.ArgumentParser()
