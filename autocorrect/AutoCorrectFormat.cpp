@@ -24,47 +24,6 @@ constexpr char16_t kLineFeed = u'\n';
 
 }  // namespace
 
-Text DecodeCorrectionText(std::string_view bytes) {
-    DecodedUtf16 decoded = DecodeUtf16Le(bytes);
-    // The mark belongs to the text of this format: ParseCorrectionText drops exactly one.
-    if (decoded.byteOrderMark == ByteOrderMark::present)
-        decoded.text.insert(decoded.text.begin(), kByteOrderMark);
-    return std::move(decoded.text);
-}
-
-bool ParseCorrectionText(TextView text, PairBuffer& pairs) {
-    if (!text.empty() && text.front() == kByteOrderMark)
-        text.remove_prefix(1);
-
-    PairBuffer read;
-    read.Reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), kLineFeed)) + 1);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(kLineFeed, start);
-        if (end == TextView::npos)
-            end = text.size();
-        const TextView line = text.substr(start, end - start);
-        start = end + 1;
-
-        const std::size_t tab = line.find(kTab);
-        if (tab == TextView::npos)
-            continue;
-        // The CR of a CR LF line end goes with the other CRs and TABs of the correct word.
-        const TextView rest = line.substr(tab + 1);
-        Text correct;
-        correct.reserve(rest.size());
-        for (char16_t unit : rest) {
-            if (unit != kCarriageReturn && unit != kTab)
-                correct.push_back(unit);
-        }
-        read.Append(Text(line.substr(0, tab)), std::move(correct));
-    }
-    if (read.empty())
-        return false;
-    pairs = std::move(read);
-    return true;
-}
-
 namespace {
 
 // One entry read in place: where its texts start in the block, and their lengths.
@@ -259,27 +218,6 @@ bool ReadCorrectionBytes(std::string bytes, RowStore& rows, FileRows* out) {
 
 bool ParseCorrectionBytes(std::string bytes, RowStore& rows) {
     return ReadCorrectionBytes(std::move(bytes), rows, nullptr);
-}
-
-std::string FormatCorrectionFile(const PairBuffer& pairs) {
-    const std::vector<Text>& originals = pairs.first();
-    const std::vector<Text>& corrects = pairs.second();
-    std::size_t units = 1;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        units += originals[i].size() + corrects[i].size() + 3;
-    }
-    std::string bytes;
-    bytes.reserve(units * 2);
-    AppendUtf16Le(TextView(&kByteOrderMark, 1), bytes);
-    const char16_t tab[] = {kTab};
-    const char16_t lineEnd[] = {kCarriageReturn, kLineFeed};
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        AppendUtf16Le(originals[i], bytes);
-        AppendUtf16Le(TextView(tab, 1), bytes);
-        AppendUtf16Le(corrects[i], bytes);
-        AppendUtf16Le(TextView(lineEnd, 2), bytes);
-    }
-    return bytes;
 }
 
 std::string FormatCorrectionFile(const RowStore& rows) {

@@ -14,17 +14,8 @@
 namespace wordtools {
 namespace {
 
-// Reads the file at path; when found, its entries replace pairs (if it holds any). *parsed
+// Reads the file at path; when found, its entries replace rows (if it holds any). *parsed
 // tells whether they did.
-LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, PairBuffer& pairs,
-                              bool* parsed) {
-    std::string bytes;
-    const LoadResult load = ReadDeviceFile(files, path, &bytes);
-    *parsed = load.outcome == LoadOutcome::found &&
-              ParseCorrectionText(DecodeCorrectionText(bytes), pairs);
-    return load;
-}
-
 LoadResult ReadCorrectionPath(FileSystem& files, const Text& path, RowStore& rows, bool* parsed) {
     std::string bytes;
     const LoadResult load = ReadDeviceFile(files, path, &bytes);
@@ -62,9 +53,8 @@ DictionaryPaths ChooseDictionaryPaths(SystemInfo& system, FileSystem& files) {
 
 namespace {
 
-// The start-up load for either carrier of the pairs.
-template <class Pairs>
-DictionaryLoad LoadInto(FileSystem& files, const DictionaryPaths& paths, Pairs& pairs) {
+// The start-up load.
+DictionaryLoad LoadInto(FileSystem& files, const DictionaryPaths& paths, RowStore& rows) {
     bool parsed = false;
     DictionaryLoad load;
     LoadResult read;
@@ -73,15 +63,15 @@ DictionaryLoad LoadInto(FileSystem& files, const DictionaryPaths& paths, Pairs& 
     const std::optional<FileStamp> stamp = files.Stamp(paths.dictionaryPath);
     const bool copied = files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok();
     if (copied)
-        read = ReadCorrectionPath(files, paths.workingCopyPath, pairs, &parsed);
+        read = ReadCorrectionPath(files, paths.workingCopyPath, rows, &parsed);
     if (!copied || read.outcome != LoadOutcome::found) {
         // Without a readable working copy the list would start empty and the next save would
         // replace an existing dictionary by the few entries typed since; read it directly.
-        read = ReadCorrectionPath(files, paths.dictionaryPath, pairs, &parsed);
+        read = ReadCorrectionPath(files, paths.dictionaryPath, rows, &parsed);
     }
     if (read.outcome == LoadOutcome::notFound && files.Length(paths.backupPath)) {
         // A save died after moving the old dictionary aside: the backup is all there is.
-        read = ReadCorrectionPath(files, paths.backupPath, pairs, &parsed);
+        read = ReadCorrectionPath(files, paths.backupPath, rows, &parsed);
         if (read.outcome == LoadOutcome::found)
             load.source = DictionarySource::backup;
     }
@@ -103,18 +93,8 @@ DictionaryLoad LoadInto(FileSystem& files, const DictionaryPaths& paths, Pairs& 
 
 }  // namespace
 
-DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
-    return LoadInto(files, paths, pairs);
-}
-
 DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, RowStore& rows) {
     return LoadInto(files, paths, rows);
-}
-
-bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs) {
-    bool parsed = false;
-    ReadCorrectionPath(files, paths.workingCopyPath, pairs, &parsed);
-    return parsed;
 }
 
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, RowStore& rows) {
@@ -125,17 +105,15 @@ bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, RowStor
 
 namespace {
 
-template <class Pairs>
-SaveResult WriteFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs& pairs) {
+SaveResult WriteFrom(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows) {
     return WriteOrDeleteDeviceFile(files, paths.dictionaryPath,
-                                   pairs.empty() ? std::string() : FormatCorrectionFile(pairs),
-                                   pairs.empty() ? ListContent::empty : ListContent::entries);
+                                   rows.empty() ? std::string() : FormatCorrectionFile(rows),
+                                   rows.empty() ? ListContent::empty : ListContent::entries);
 }
 
-// The save with its move-aside, for either carrier of the pairs.
-template <class Pairs>
-SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs& pairs) {
-    if (pairs.empty()) {
+// The save with its move-aside.
+SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows) {
+    if (rows.empty()) {
         // A backup left by an earlier move-aside would be read back at the next start, which
         // finds no dictionary: the emptied list would come back. It goes first, so that a
         // failure leaves the dictionary as it was.
@@ -145,7 +123,7 @@ SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs
         if (backup.outcome == SaveOutcome::failed)
             return backup;
     }
-    const SaveResult first = WriteFrom(files, paths, pairs);
+    const SaveResult first = WriteFrom(files, paths, rows);
     if (first.outcome != SaveOutcome::failed)
         return first;
 
@@ -153,12 +131,12 @@ SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs
     // still be renamed; a fresh file then takes its name. With nothing to move aside, with
     // something there that is not a file (a folder, a pipe: renaming it would hide it for
     // good), or with an empty list that could not be deleted, the first error is the one.
-    if (pairs.empty() || !files.Length(paths.dictionaryPath))
+    if (rows.empty() || !files.Length(paths.dictionaryPath))
         return first;
 
     // The long write comes first, while the old dictionary still has its name; the two
     // renames after it leave no moment without a whole dictionary under one of the names.
-    const Status staged = files.WriteScratchFile(paths.stagingPath, FormatCorrectionFile(pairs));
+    const Status staged = files.WriteScratchFile(paths.stagingPath, FormatCorrectionFile(rows));
     if (!staged.ok()) {
         return {SaveOutcome::failed,
                 Status::IoError(first.status.message() + " " + staged.message())};
@@ -182,16 +160,6 @@ SaveResult SaveFrom(FileSystem& files, const DictionaryPaths& paths, const Pairs
 }
 
 }  // namespace
-
-SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
-                           const PairBuffer& pairs) {
-    return WriteFrom(files, paths, pairs);
-}
-
-SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths,
-                          const PairBuffer& pairs) {
-    return SaveFrom(files, paths, pairs);
-}
 
 SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows) {
     return SaveFrom(files, paths, rows);

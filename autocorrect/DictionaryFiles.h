@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "core/controls/RowStore.h"
-#include "core/pairlist/PairBuffer.h"
 #include "core/shell/DeviceFile.h"
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
@@ -70,48 +69,32 @@ struct DictionaryLoad : LoadResult {
 // read, so a later save cannot drop entries that were never shown. With no dictionary, a
 // backup that is a file is read instead (source backup): a save died between moving the old
 // dictionary aside and putting the new one in place. A backup is deleted only beside a
-// dictionary that was read. found: pairs hold the entries read when there were any (otherwise
-// they are unchanged); notFound, or unreadable with the file error: pairs unchanged.
-DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
-// The same, reading straight into rows (original word, correct word) for the list.
+// dictionary that was read. found: rows (original word, correct word) hold the entries read
+// when there were any (otherwise they are unchanged); notFound, or unreadable with the file
+// error: rows unchanged.
 DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, RowStore& rows);
 
 // Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and
-// hands it to ParseCorrectionText. Returns true iff pairs were replaced; a missing or unreadable
-// file, or one that holds no entry, leaves pairs unchanged and returns false.
-bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, PairBuffer& pairs);
+// hands it to ParseCorrectionBytes. Returns true iff rows were replaced; a missing or unreadable
+// file, or one that holds no entry, leaves rows unchanged and returns false.
 bool ReadCorrectionFile(FileSystem& files, const DictionaryPaths& paths, RowStore& rows);
 
-// The text held by the bytes of an auto-correction file: UTF-16LE code units up to the first
-// U+0000 unit or the end of the data; an odd last byte is ignored. A byte-order mark stays in
-// the text as U+FEFF, for ParseCorrectionText to drop.
-Text DecodeCorrectionText(std::string_view bytes);
-
-// Replaces the pairs by the entries of text and returns true, or leaves pairs unchanged and
-// returns false when the text holds no entry. A leading U+FEFF is dropped; every line (ended by
-// LF, the last one by the end of the text) that holds a TAB is one entry: the original word is
-// the units before the first TAB as they stand, the correct word the units after it with every
-// CR and TAB removed. Lines without a TAB are skipped. One forward pass.
-bool ParseCorrectionText(TextView text, PairBuffer& pairs);
-
-// DecodeCorrectionText and ParseCorrectionText in one pass over the bytes, into rows: replaces
-// the rows by the entries and returns true, or leaves them unchanged and returns false when
-// the bytes hold no entry. The bytes become the rows' text, in place.
+// Reads the bytes of an auto-correction file into rows and returns true, or leaves the rows
+// unchanged and returns false when the bytes hold no entry. The text is UTF-16LE code units up
+// to the first U+0000 unit or the end of the data (an odd last byte is ignored), with one
+// leading byte-order mark dropped; every line (ended by LF, the last one by the end of the
+// text) that holds a TAB is one entry: the original word is the units before the first TAB as
+// they stand, the correct word the units after it with every CR and TAB removed. Lines without
+// a TAB are skipped. The bytes become the rows' text, in place.
 bool ParseCorrectionBytes(std::string bytes, RowStore& rows);
 
-// The bytes of an auto-correction file for the pairs, in their order: 0xFF 0xFE, then per pair
-// original TAB correct CR LF in UTF-16LE. The byte-order mark alone for no pair.
-std::string FormatCorrectionFile(const PairBuffer& pairs);
-// The same for rows (original word, correct word), in row order.
+// The bytes of an auto-correction file for rows (original word, correct word), in row order:
+// 0xFF 0xFE, then per row original TAB correct CR LF in UTF-16LE. The byte-order mark alone
+// for no row.
 std::string FormatCorrectionFile(const RowStore& rows);
 
-// Writes the dictionary from pairs as one atomic whole-file write, or deletes it when pairs is
-// empty (a missing dictionary counts as deleted; one that cannot be deleted is failed). A
-// failed write leaves the old dictionary whole.
-SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
-                           const PairBuffer& pairs);
-
-// Saves the pairs to the device dictionary. When a dictionary that is a file cannot be
+// Saves the rows of the list (original word, correct word), in row order, to the device
+// dictionary. When a dictionary that is a file cannot be
 // replaced, the new one is written whole to stagingPath, the old one is renamed to backupPath
 // and the staged one takes its name: killed at any moment, the device holds the old or the new
 // dictionary, or the old one as the backup, which the next LoadDictionary reads. When a step
@@ -120,8 +103,6 @@ SaveResult WriteDictionary(FileSystem& files, const DictionaryPaths& paths,
 // aside: failed, with the write's error. An empty list deletes the dictionary: deleted; a
 // dictionary that cannot be deleted is failed, with no move-aside. The backup stays until the
 // next LoadDictionary deletes it.
-SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const PairBuffer& pairs);
-// The same from the rows of the list, in row order.
 SaveResult SaveDictionary(FileSystem& files, const DictionaryPaths& paths, const RowStore& rows);
 
 // Resets the working copy's attributes to normal and deletes it; every failure, a missing file

@@ -16,8 +16,8 @@
 namespace wordtools {
 namespace {
 
-// Pairs of lower-case words of 3 to 12 letters, the same for every run.
-PairBuffer MakePairs(std::size_t count) {
+// Rows of two lower-case words of 3 to 12 letters, the same for every run.
+RowStore MakePairs(std::size_t count) {
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> length(3, 12);
     std::uniform_int_distribution<int> letter(0, 25);
@@ -27,11 +27,12 @@ PairBuffer MakePairs(std::size_t count) {
             unit = static_cast<char16_t>(u'a' + letter(random));
         return text;
     };
-    PairBuffer pairs;
-    pairs.Reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        pairs.Append(word(), word());
-    return pairs;
+    RowStore rows;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Text original = word();
+        rows.AppendRow(original, word());
+    }
+    return rows;
 }
 
 void Count(benchmark::State& state, std::size_t bytes) {
@@ -39,20 +40,19 @@ void Count(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 
-void BM_ParseCorrectionText(benchmark::State& state) {
-    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+void BM_ParseCorrectionBytes(benchmark::State& state) {
+    const RowStore pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
     const std::string bytes = FormatCorrectionFile(pairs);
-    const Text text = DecodeCorrectionText(bytes);
     for (auto _ : state) {
-        PairBuffer read;
-        benchmark::DoNotOptimize(ParseCorrectionText(text, read));
+        RowStore read;
+        benchmark::DoNotOptimize(ParseCorrectionBytes(bytes, read));
         benchmark::DoNotOptimize(read.size());
     }
     Count(state, bytes.size());
 }
 
 void BM_FormatCorrectionFile(benchmark::State& state) {
-    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+    const RowStore pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string bytes = FormatCorrectionFile(pairs);
@@ -72,7 +72,7 @@ void BM_LoadDictionary(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        PairBuffer pairs;
+        RowStore pairs;
         benchmark::DoNotOptimize(LoadDictionary(device.files(), paths, pairs));
     }
     Count(state, bytes.size());
@@ -81,7 +81,7 @@ void BM_LoadDictionary(benchmark::State& state) {
 void BM_SaveDictionary(benchmark::State& state) {
     BenchDevice device;
     const DictionaryPaths paths;
-    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+    const RowStore pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         if (SaveDictionary(device.files(), paths, pairs).outcome != SaveOutcome::written) {
             state.SkipWithError("save failed");
@@ -95,7 +95,7 @@ void BM_SaveDictionary(benchmark::State& state) {
 void BM_Export(benchmark::State& state) {
     BenchDevice device;
     const Text target = device.HostFile("autocorrect.rtn");
-    const PairBuffer pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
+    const RowStore pairs = MakePairs(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         if (!device.files().WriteFile(target, FormatCorrectionFile(pairs)).ok()) {
             state.SkipWithError("export failed");
@@ -118,7 +118,7 @@ void BM_Import(benchmark::State& state) {
     }
     for (auto _ : state) {
         device.files().CopyFile(source, paths.workingCopyPath, false);
-        PairBuffer pairs;
+        RowStore pairs;
         benchmark::DoNotOptimize(ReadCorrectionFile(device.files(), paths, pairs));
     }
     Count(state, bytes.size());
@@ -128,7 +128,7 @@ void Sizes(benchmark::internal::Benchmark* bench) {
     bench->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_ParseCorrectionText)->Apply(Sizes);
+BENCHMARK(BM_ParseCorrectionBytes)->Apply(Sizes);
 BENCHMARK(BM_FormatCorrectionFile)->Apply(Sizes);
 BENCHMARK(BM_LoadDictionary)->Apply(Sizes);
 BENCHMARK(BM_SaveDictionary)->Apply(Sizes);

@@ -237,11 +237,12 @@ BENCHMARK(BM_FindByOnePassOnAMillionRows)->Unit(benchmark::kMicrosecond);
 // Writes an auto-correction dictionary of `count` generated pairs into the device.
 void WriteDictionary(BenchDevice& device, int count) {
     std::mt19937 rng(7);
-    PairBuffer pairs;
+    RowStore pairs;
     for (int i = 0; i < count; ++i) {
         const std::string original = MakeWord(rng, i);
         const std::string correct = MakeWord(rng, i);
-        pairs.Append(Text(original.begin(), original.end()), Text(correct.begin(), correct.end()));
+        pairs.AppendRow(Text(original.begin(), original.end()),
+                        Text(correct.begin(), correct.end()));
     }
     if (!device.files()
              .WriteFile(DictionaryPaths().dictionaryPath, FormatCorrectionFile(pairs))

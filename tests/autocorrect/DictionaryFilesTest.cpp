@@ -17,6 +17,7 @@
 #include "tests/autocorrect/GeneratedPairs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/PairRows.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -24,34 +25,26 @@ namespace {
 
 using testing::Bytes;
 using testing::ChildProcess;
+using testing::DescribePairs;
 using testing::Executables;
 using testing::FaultyFileSystem;
 using testing::GeneratedPairs;
+using testing::PairsOfRows;
+using testing::RowsOfPairs;
 using testing::TestDevice;
+using testing::TextPairs;
 using testing::Utf16Le;
 
-PairBuffer Pairs(std::initializer_list<std::pair<Text, Text>> pairs) {
-    PairBuffer buffer;
-    for (const auto& [original, correct] : pairs)
-        buffer.Append(original, correct);
-    return buffer;
+TextPairs Pairs(std::initializer_list<std::pair<Text, Text>> pairs) {
+    return TextPairs(pairs);
 }
 
-// The pairs printed one per line, so a failing comparison shows what was read.
-std::string Describe(const PairBuffer& pairs) {
-    std::string out;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        out.append("[").append(ToUtf8(pairs.first()[i])).append("] -> [");
-        out.append(ToUtf8(pairs.second()[i])).append("]\n");
-    }
-    return out.empty() ? "(no pairs)\n" : out;
+std::string Describe(const TextPairs& pairs) {
+    return DescribePairs(pairs);
 }
 
-PairBuffer PairsOf(const RowStore& rows) {
-    PairBuffer buffer;
-    for (int row = 0; row < rows.Count(); ++row)
-        buffer.Append(Text(rows.View(row, 0)), Text(rows.View(row, 1)));
-    return buffer;
+TextPairs PairsOf(const RowStore& rows) {
+    return PairsOfRows(rows);
 }
 
 // The bytes of a file holding text after the byte-order mark.
@@ -65,10 +58,10 @@ std::string CorrectionFile(std::u16string_view text) {
 struct ParseCase {
     const char* name;
     std::u16string_view text;
-    PairBuffer expected;
+    TextPairs expected;
 };
 
-TEST(ParseCorrectionText, ReadsEveryLineThatHoldsATab) {
+TEST(ParseCorrectionBytes, ReadsEveryLineThatHoldsATab) {
     const ParseCase cases[] = {
         {"byte-order mark dropped", u"\uFEFFteh\tthe\r\nadn\tand\r\n",
          Pairs({{u"teh", u"the"}, {u"adn", u"and"}})},
@@ -95,17 +88,14 @@ TEST(ParseCorrectionText, ReadsEveryLineThatHoldsATab) {
          Pairs({{u"teh", u"the"}, {u"teh", u"ten"}})},
     };
     for (const ParseCase& c : cases) {
-        PairBuffer pairs = Pairs({{u"old", u"pair"}});
-        EXPECT_TRUE(ParseCorrectionText(c.text, pairs)) << c.name;
-        EXPECT_EQ(pairs, c.expected) << c.name << "\nread:\n" << Describe(pairs);
-        // The reader that fills the list's rows from the file's bytes reads them alike.
         RowStore rows;
+        rows.AppendRow(u"old", u"pair");
         EXPECT_TRUE(ParseCorrectionBytes(Utf16Le(Text(c.text)), rows)) << c.name;
         EXPECT_EQ(PairsOf(rows), c.expected) << c.name << "\nrows:\n" << Describe(PairsOf(rows));
     }
 }
 
-TEST(ParseCorrectionText, TextWithoutEntryLeavesPairsUnchanged) {
+TEST(ParseCorrectionBytes, TextWithoutEntryLeavesRowsUnchanged) {
     const std::pair<const char*, std::u16string_view> cases[] = {
         {"empty text", u""},
         {"byte-order mark alone", u"\uFEFF"},
@@ -113,14 +103,32 @@ TEST(ParseCorrectionText, TextWithoutEntryLeavesPairsUnchanged) {
         {"empty lines only", u"\uFEFF\r\n\r\n\n"},
     };
     for (const auto& [name, text] : cases) {
-        PairBuffer pairs = Pairs({{u"teh", u"the"}});
-        EXPECT_FALSE(ParseCorrectionText(text, pairs)) << name;
-        EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}})) << name;
         RowStore rows;
         rows.AppendRow(u"teh", u"the");
         EXPECT_FALSE(ParseCorrectionBytes(Utf16Le(Text(text)), rows)) << name;
         EXPECT_EQ(PairsOf(rows), Pairs({{u"teh", u"the"}})) << name;
     }
+}
+
+// The entries of text (no byte-order mark, no U+0000) as one plain pass over its lines reads
+// them: the yardstick for the reader that works in parts.
+TextPairs OnePassEntries(TextView text) {
+    TextPairs pairs;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const TextView line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t tab = line.find(u'\t');
+        if (tab == TextView::npos)
+            continue;
+        Text correct;
+        for (const char16_t unit : line.substr(tab + 1))
+            if (unit != u'\r' && unit != u'\t')
+                correct.push_back(unit);
+        pairs.emplace_back(Text(line.substr(0, tab)), std::move(correct));
+    }
+    return pairs;
 }
 
 // Large files are read in parts side by side; the entries must be those one pass reads, up to
@@ -135,14 +143,13 @@ TEST(ParseCorrectionBytes, LargeFilesReadInPartsGiveTheEntriesOfOnePass) {
         if (zeroAt < 1.0)
             text[static_cast<std::size_t>(zeroAt * static_cast<double>(text.size()))] = u'\0';
         const std::string bytes = Utf16Le(Text(u"\uFEFF") + text);
-        PairBuffer pairs;
-        ASSERT_TRUE(ParseCorrectionText(DecodeCorrectionText(bytes), pairs));
+        const TextPairs pairs = OnePassEntries(TextView(text).substr(0, text.find(u'\0')));
         RowStore rows;
         ASSERT_TRUE(ParseCorrectionBytes(bytes, rows));
         ASSERT_EQ(rows.size(), pairs.size()) << "zero at " << zeroAt;
-        for (int row = 0; row < rows.Count(); ++row) {
-            ASSERT_EQ(rows.View(row, 0), pairs.first()[row]) << "row " << row;
-            ASSERT_EQ(rows.View(row, 1), pairs.second()[row]) << "row " << row;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            ASSERT_EQ(rows.View(static_cast<int>(row), 0), pairs[row].first) << "row " << row;
+            ASSERT_EQ(rows.View(static_cast<int>(row), 1), pairs[row].second) << "row " << row;
         }
     }
 }
@@ -157,47 +164,44 @@ TEST(ParseCorrectionBytes, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
     // A file of a few bytes, held inside its string object rather than on the heap.
     ASSERT_TRUE(ParseCorrectionBytes(CorrectionFile(u"a\tb"), rows));
     EXPECT_EQ(PairsOf(rows), Pairs({{u"a", u"b"}}));
+    // Without a byte-order mark the units are little-endian from the first byte.
+    ASSERT_TRUE(ParseCorrectionBytes(Bytes({0x41, 0x00, 0x09, 0x00, 0x3A, 0x26}), rows));
+    EXPECT_EQ(PairsOf(rows), Pairs({{u"A", u"\u263A"}}));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Formatting
 
 TEST(FormatCorrectionFile, WritesMarkThenOriginalTabCorrectCrLfPerPair) {
-    EXPECT_EQ(FormatCorrectionFile(Pairs({{u"te", u"t\u00E9"}, {u"a", u""}})),
+    EXPECT_EQ(FormatCorrectionFile(RowsOfPairs(Pairs({{u"te", u"t\u00E9"}, {u"a", u""}}))),
               Bytes({0xFF, 0xFE, 't',  0, 'e',  0, '\t', 0, 't', 0, 0xE9, 0, '\r', 0, '\n', 0,  //
                      'a',  0,    '\t', 0, '\r', 0, '\n', 0}));
 }
 
 TEST(FormatCorrectionFile, EmptyListIsTheByteOrderMarkAlone) {
-    EXPECT_EQ(FormatCorrectionFile(PairBuffer()), Bytes({0xFF, 0xFE}));
+    EXPECT_EQ(FormatCorrectionFile(RowStore()), Bytes({0xFF, 0xFE}));
 }
 
 TEST(FormatCorrectionFile, ReadsBackIntoTheSamePairsInTheSameOrder) {
-    const PairBuffer written = Pairs({
+    const TextPairs written = Pairs({
         {u"zz", u"last sorted, first written"},
         {u"teh", u""},
         {u"", u"empty original"},
         {u"\U0001F600x", u"\u00E9\u4E2D\U0001F600"},
         {u"teh", u"duplicate kept"},
     });
-    PairBuffer read;
-    ASSERT_TRUE(ParseCorrectionText(DecodeCorrectionText(FormatCorrectionFile(written)), read));
-    EXPECT_EQ(read, written) << Describe(read);
+    RowStore read;
+    ASSERT_TRUE(ParseCorrectionBytes(FormatCorrectionFile(RowsOfPairs(written)), read));
+    EXPECT_EQ(PairsOf(read), written) << Describe(PairsOf(read));
 
-    // Written from rows, the same bytes; and enough rows to be written in parts.
-    RowStore rows;
-    PairBuffer many = written;
+    // Enough rows to be written in parts: the same bytes as a pair at a time.
+    TextPairs many = written;
     for (int i = 0; i < 100'000; ++i)
-        many.Append(DecimalText(i), i % 3 == 0 ? Text() : u"w" + DecimalText(i));
-    for (std::size_t i = 0; i < many.size(); ++i)
-        rows.AppendRow(many.first()[i], many.second()[i]);
-    EXPECT_EQ(FormatCorrectionFile(rows), FormatCorrectionFile(many));
-}
-
-TEST(DecodeCorrectionText, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
-    EXPECT_EQ(DecodeCorrectionText(Utf16Le(u"ab") + Bytes({0, 0}) + Utf16Le(u"cd")), u"ab");
-    EXPECT_EQ(DecodeCorrectionText(Utf16Le(u"ab") + "c"), u"ab");
-    EXPECT_EQ(DecodeCorrectionText(Bytes({0x41, 0x00, 0x3A, 0x26})), u"A\u263A");
+        many.emplace_back(DecimalText(i), i % 3 == 0 ? Text() : u"w" + DecimalText(i));
+    std::string expected = Utf16Le(u"\uFEFF");
+    for (const auto& [original, correct] : many)
+        expected += Utf16Le(original + u"\t" + correct + u"\r\n");
+    EXPECT_EQ(FormatCorrectionFile(RowsOfPairs(many)), expected);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,7 +225,7 @@ protected:
     TestDevice device;
     DictionaryPaths paths;
     const std::string oldBytes = CorrectionFile(u"teh\tthe\r\nadn\tand\r\n");
-    const PairBuffer newPairs = Pairs({{u"recieve", u"receive"}, {u"wierd", u"weird"}});
+    const TextPairs newPairs = Pairs({{u"recieve", u"receive"}, {u"wierd", u"weird"}});
     const std::string newBytes = CorrectionFile(u"recieve\treceive\r\nwierd\tweird\r\n");
 };
 
@@ -266,10 +270,11 @@ TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryAndRemovesWorkingCopyAndBackup
     MakeReadOnly("\\Temp\\autocorrect.txt");
     device.WriteBytes("\\Windows\\autocorrect2.txt", CorrectionFile(u"old\tbackup\r\n"));
 
-    PairBuffer pairs;
+    RowStore pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
 
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}, {u"adn", u"and"}}))
+        << Describe(PairsOf(pairs));
     EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
@@ -288,9 +293,10 @@ TEST_F(DictionaryFilesTest, LinksUnderTheScratchNamesAreNeverFollowed) {
                                     device.root() / "Temp" / "autocorrect.txt");
     std::filesystem::create_symlink("custom.dic", windows / "autocorrect2.txt");
 
-    PairBuffer pairs;
+    RowStore pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}, {u"adn", u"and"}}))
+        << Describe(PairsOf(pairs));
     EXPECT_FALSE(std::filesystem::exists(
         std::filesystem::symlink_status(device.root() / "Temp" / "autocorrect.txt")));
     EXPECT_FALSE(
@@ -299,7 +305,7 @@ TEST_F(DictionaryFilesTest, LinksUnderTheScratchNamesAreNeverFollowed) {
     // The save's move-aside stages the new dictionary under a name a link holds.
     MakeReadOnly("\\Windows\\autocorrect.txt");
     std::filesystem::create_symlink("dyncompdict.dat", windows / "autocorrect.txt.new");
-    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), paths, RowsOfPairs(newPairs)).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
 
@@ -316,14 +322,15 @@ TEST_F(DictionaryFilesTest, AWorkingCopyNameThatReachesTheDictionaryLeavesItInPl
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
     std::filesystem::remove_all(device.root() / "Temp");
     std::filesystem::create_directory_symlink("Windows", device.root() / "Temp");
-    PairBuffer pairs;
+    RowStore pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}, {u"adn", u"and"}}))
+        << Describe(PairsOf(pairs));
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
 }
 
 TEST_F(DictionaryFilesTest, LoadWithoutDictionaryGivesNoPairs) {
-    PairBuffer pairs;
+    RowStore pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::notFound);
     EXPECT_TRUE(pairs.empty());
     EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
@@ -333,16 +340,18 @@ TEST_F(DictionaryFilesTest, LoadReadsTheDictionaryItselfWhenTheWorkingCopyFails)
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
     // The working copy cannot be made (a folder takes its name), or is made but cannot be read.
     std::filesystem::create_directories(device.HostPath("\\Temp\\autocorrect.txt"));
-    PairBuffer pairs;
+    RowStore pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}, {u"adn", u"and"}}))
+        << Describe(PairsOf(pairs));
 
     std::filesystem::remove(device.HostPath("\\Temp\\autocorrect.txt"));
     FaultyFileSystem refusing(files());
     refusing.RefuseReadsOf(paths.workingCopyPath);
-    pairs = PairBuffer();
+    pairs.Clear();
     EXPECT_EQ(LoadDictionary(refusing, paths, pairs).outcome, LoadOutcome::found);
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}, {u"adn", u"and"}}))
+        << Describe(PairsOf(pairs));
     EXPECT_FALSE(device.Exists("\\Temp\\autocorrect.txt"));
 }
 
@@ -352,11 +361,12 @@ TEST_F(DictionaryFilesTest, LoadReadsTheBackupWhenNoDictionaryIsThereAndKeepsIt)
     device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
     MakeReadOnly("\\Windows\\autocorrect2.txt");
     device.WriteBytes("\\Windows\\autocorrect.txt.new", newBytes);
-    PairBuffer pairs;
+    RowStore pairs;
     const DictionaryLoad load = LoadDictionary(files(), paths, pairs);
     EXPECT_EQ(load.outcome, LoadOutcome::found);
     EXPECT_EQ(load.source, DictionarySource::backup);
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}, {u"adn", u"and"}}))
+        << Describe(PairsOf(pairs));
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt.new"));
 
@@ -364,7 +374,8 @@ TEST_F(DictionaryFilesTest, LoadReadsTheBackupWhenNoDictionaryIsThereAndKeepsIt)
     ASSERT_EQ(SaveDictionary(files(), paths, pairs).outcome, SaveOutcome::written);
     const DictionaryLoad next = LoadDictionary(files(), paths, pairs);
     EXPECT_EQ(next.source, DictionarySource::dictionary);
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}, {u"adn", u"and"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}, {u"adn", u"and"}}))
+        << Describe(PairsOf(pairs));
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
 }
 
@@ -372,21 +383,21 @@ TEST_F(DictionaryFilesTest, AnEmptiedListTakesTheBackupWithItAndStaysEmpty) {
     // The list read from a backup, then emptied by the user and saved.
     device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
     MakeReadOnly("\\Windows\\autocorrect2.txt");
-    PairBuffer pairs;
+    RowStore pairs;
     ASSERT_EQ(LoadDictionary(files(), paths, pairs).source, DictionarySource::backup);
-    const SaveResult emptied = SaveDictionary(files(), paths, PairBuffer());
+    const SaveResult emptied = SaveDictionary(files(), paths, RowStore());
     EXPECT_EQ(emptied.outcome, SaveOutcome::deleted);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
-    PairBuffer next;
+    RowStore next;
     const DictionaryLoad restart = LoadDictionary(files(), paths, next);
     EXPECT_EQ(restart.outcome, LoadOutcome::notFound);
-    EXPECT_TRUE(next.empty()) << Describe(next);
+    EXPECT_TRUE(next.empty()) << Describe(PairsOf(next));
 
     // A backup that cannot go fails the save before the dictionary is touched.
     device.WriteBytes("\\Windows\\autocorrect.txt", newBytes);
     std::filesystem::create_directories(device.HostPath("\\Windows\\autocorrect2.txt"));
-    const SaveResult refused = SaveDictionary(files(), paths, PairBuffer());
+    const SaveResult refused = SaveDictionary(files(), paths, RowStore());
     EXPECT_EQ(refused.outcome, SaveOutcome::failed);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
 }
@@ -394,7 +405,7 @@ TEST_F(DictionaryFilesTest, AnEmptiedListTakesTheBackupWithItAndStaysEmpty) {
 TEST_F(DictionaryFilesTest, LoadKeepsABackupBesideADictionaryThatCannotBeRead) {
     device.WriteBytes("\\Windows\\autocorrect2.txt", oldBytes);
     std::filesystem::create_directories(device.HostPath("\\Windows\\autocorrect.txt"));
-    PairBuffer pairs;
+    RowStore pairs;
     const LoadResult unreadable = LoadDictionary(files(), paths, pairs);
     EXPECT_EQ(unreadable.outcome, LoadOutcome::unreadable);
     EXPECT_EQ(unreadable.status.message(),
@@ -411,22 +422,22 @@ TEST_F(DictionaryFilesTest, ImportedFileIsReadThroughTheWorkingCopyWhateverItsNa
     }
     ASSERT_TRUE(files().CopyFile(FromUtf8(chosen.string()), paths.workingCopyPath, false).ok());
 
-    PairBuffer pairs = Pairs({{u"before", u"import"}});
+    RowStore pairs = RowsOfPairs(Pairs({{u"before", u"import"}}));
     EXPECT_TRUE(ReadCorrectionFile(files(), paths, pairs));
-    EXPECT_EQ(pairs, Pairs({{u"a", u"b"}, {u"c", u"d"}})) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"a", u"b"}, {u"c", u"d"}})) << Describe(PairsOf(pairs));
 }
 
 TEST_F(DictionaryFilesTest, ReadingAFileWithoutEntryKeepsThePreviousPairs) {
     device.WriteBytes("\\Temp\\autocorrect.txt", CorrectionFile(u"just some text\r\n"));
-    PairBuffer pairs = Pairs({{u"teh", u"the"}});
+    RowStore pairs = RowsOfPairs(Pairs({{u"teh", u"the"}}));
     EXPECT_FALSE(ReadCorrectionFile(files(), paths, pairs));
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}}));
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}}));
 
     device.WriteBytes("\\Temp\\autocorrect.txt", "");
     EXPECT_FALSE(ReadCorrectionFile(files(), paths, pairs));
     std::filesystem::remove(device.HostPath("\\Temp\\autocorrect.txt"));
     EXPECT_FALSE(ReadCorrectionFile(files(), paths, pairs));
-    EXPECT_EQ(pairs, Pairs({{u"teh", u"the"}}));
+    EXPECT_EQ(PairsOf(pairs), Pairs({{u"teh", u"the"}}));
 }
 
 TEST_F(DictionaryFilesTest, DeleteWorkingCopyRemovesAReadOnlyCopyAndIgnoresAMissingOne) {
@@ -442,7 +453,7 @@ TEST_F(DictionaryFilesTest, DeleteWorkingCopyRemovesAReadOnlyCopyAndIgnoresAMiss
 
 TEST_F(DictionaryFilesTest, SaveWritesThePairsByteForByte) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), paths, RowsOfPairs(newPairs)).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
 }
@@ -451,13 +462,13 @@ TEST_F(DictionaryFilesTest, SaveMovesAReadOnlyDictionaryAsideAndWritesANewOne) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
     MakeReadOnly("\\Windows\\autocorrect.txt");
 
-    EXPECT_EQ(SaveDictionary(files(), paths, newPairs).outcome, SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), paths, RowsOfPairs(newPairs)).outcome, SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), newBytes);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect2.txt"), oldBytes);
 
-    PairBuffer pairs;
+    RowStore pairs;
     EXPECT_EQ(LoadDictionary(files(), paths, pairs).outcome, LoadOutcome::found);
-    EXPECT_EQ(pairs, newPairs) << Describe(pairs);
+    EXPECT_EQ(PairsOf(pairs), newPairs) << Describe(PairsOf(pairs));
     // The read-only backup goes at the next start, so a later move-aside finds the name free.
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
 }
@@ -498,7 +509,8 @@ TEST_F(DictionaryFilesTest, SaveThatCannotMoveTheDictionaryAsideReportsWhyAndCha
         c.block(fresh);
         const bool stagingTaken = fresh.Exists("\\Windows\\autocorrect.txt.new");
 
-        const SaveResult saved = SaveDictionary(fresh.platform().files, paths, newPairs);
+        const SaveResult saved =
+            SaveDictionary(fresh.platform().files, paths, RowsOfPairs(newPairs));
         EXPECT_EQ(saved.outcome, SaveOutcome::failed);
         EXPECT_EQ(saved.status.message(), c.message);
         EXPECT_EQ(fresh.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
@@ -526,7 +538,8 @@ TEST_F(DictionaryFilesTest, SaveNeverMovesAsideWhatIsNotAFile) {
         c.make(host);
         const auto type = std::filesystem::symlink_status(host).type();
 
-        const SaveResult saved = SaveDictionary(fresh.platform().files, paths, newPairs);
+        const SaveResult saved =
+            SaveDictionary(fresh.platform().files, paths, RowsOfPairs(newPairs));
         EXPECT_EQ(saved.outcome, SaveOutcome::failed);
         EXPECT_EQ(saved.status.message(), c.message);
         EXPECT_EQ(std::filesystem::symlink_status(host).type(), type);
@@ -540,7 +553,7 @@ TEST_F(DictionaryFilesTest, SaveWhoseStagedWriteFailsLeavesTheOldDictionaryInPla
     FaultyFileSystem refusing(files());
     refusing.RefuseWrites();
 
-    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    const SaveResult saved = SaveDictionary(refusing, paths, RowsOfPairs(newPairs));
     EXPECT_EQ(saved.outcome, SaveOutcome::failed);
     EXPECT_EQ(refusing.writes(), 2);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.txt"), oldBytes);
@@ -556,7 +569,7 @@ TEST_F(DictionaryFilesTest, SaveWhoseStagedDictionaryCannotTakeTheNamePutsTheOld
     FaultyFileSystem refusing(files());
     refusing.RefuseRenamesOnto(paths.dictionaryPath);
 
-    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    const SaveResult saved = SaveDictionary(refusing, paths, RowsOfPairs(newPairs));
     EXPECT_EQ(saved.outcome, SaveOutcome::failed);
     EXPECT_EQ(saved.status.message(),
               "Cannot rename \\Windows\\autocorrect.txt.new to \\Windows\\autocorrect.txt: "
@@ -569,7 +582,7 @@ TEST_F(DictionaryFilesTest, SaveWhoseStagedDictionaryCannotTakeTheNamePutsTheOld
 TEST_F(DictionaryFilesTest, SaveWithNoDictionaryToMoveAsideReportsTheWriteError) {
     FaultyFileSystem refusing(files());
     refusing.RefuseWrites();
-    const SaveResult saved = SaveDictionary(refusing, paths, newPairs);
+    const SaveResult saved = SaveDictionary(refusing, paths, RowsOfPairs(newPairs));
     EXPECT_EQ(saved.outcome, SaveOutcome::failed);
     EXPECT_EQ(refusing.writes(), 1);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
@@ -578,18 +591,19 @@ TEST_F(DictionaryFilesTest, SaveWithNoDictionaryToMoveAsideReportsTheWriteError)
 
 TEST_F(DictionaryFilesTest, SavingAnEmptyListDeletesTheDictionaryAndReportsDeleted) {
     device.WriteBytes("\\Windows\\autocorrect.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer()).outcome, SaveOutcome::deleted);
+    EXPECT_EQ(SaveDictionary(files(), paths, RowStore()).outcome, SaveOutcome::deleted);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect2.txt"));
 
     // Nothing to delete is a deletion all the same.
-    EXPECT_EQ(SaveDictionary(files(), paths, PairBuffer()).outcome, SaveOutcome::deleted);
+    EXPECT_EQ(SaveDictionary(files(), paths, RowStore()).outcome, SaveOutcome::deleted);
 }
 
 TEST_F(DictionaryFilesTest, SaveUsesTheVariantNamesWhenTheyAreInForce) {
     const DictionaryPaths variants = VariantDictionaryPaths();
     device.WriteBytes("\\Windows\\autocorrect.0409.txt", oldBytes);
-    EXPECT_EQ(SaveDictionary(files(), variants, newPairs).outcome, SaveOutcome::written);
+    EXPECT_EQ(SaveDictionary(files(), variants, RowsOfPairs(newPairs)).outcome,
+              SaveOutcome::written);
     EXPECT_EQ(device.ReadBytes("\\Windows\\autocorrect.0409.txt"), newBytes);
     EXPECT_FALSE(device.Exists("\\Windows\\autocorrect.txt"));
 }
@@ -606,7 +620,7 @@ TEST(DictionarySaveKilled, LeavesTheOldOrTheNewDictionaryOrABackupTheNextStartRe
     TestDevice device;
     constexpr std::size_t kEntries = 200000;
     const DictionaryPaths paths;
-    const PairBuffer oldPairs = GeneratedPairs(kEntries, u"old");
+    const RowStore oldPairs = GeneratedPairs(kEntries, u"old");
     const std::string oldBytes = FormatCorrectionFile(oldPairs);
     const std::string newBytes = FormatCorrectionFile(GeneratedPairs(kEntries, u"new"));
     const std::string dictionary = "\\Windows\\autocorrect.txt";
@@ -662,11 +676,11 @@ TEST(DictionarySaveKilled, LeavesTheOldOrTheNewDictionaryOrABackupTheNextStartRe
         ASSERT_TRUE(device.ReadBytes(backup) == oldBytes);
         ASSERT_TRUE(device.ReadBytes("\\Windows\\autocorrect.txt.new") == newBytes)
             << "the new dictionary is not staged whole";
-        PairBuffer read;
+        RowStore read;
         const DictionaryLoad next = LoadDictionary(device.platform().files, paths, read);
         ASSERT_EQ(next.outcome, LoadOutcome::found);
         EXPECT_EQ(next.source, DictionarySource::backup);
-        EXPECT_TRUE(read == oldPairs);
+        EXPECT_TRUE(PairsOf(read) == PairsOf(oldPairs));
     }
     RecordProperty("oldNewMissing", std::to_string(rounds[0]) + " " + std::to_string(rounds[1]) +
                                         " " + std::to_string(rounds[2]));

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    const PairBuffer pairs = testing::GeneratedPairs(std::strtoul(argv[1], nullptr, 10), u"new");
+    const RowStore pairs = testing::GeneratedPairs(std::strtoul(argv[1], nullptr, 10), u"new");
     std::printf("%lld\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(
                                            std::chrono::steady_clock::now() - start)

@@ -16,6 +16,7 @@
 #include "completion/CompletionList.h"
 #include "qt/DeviceFrame.h"
 #include "tests/qt/QtTestSupport.h"
+#include "tests/support/PairRows.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -77,7 +78,7 @@ private slots:
     void comploraEditsExportsClearsImportsAndSavesTheDemoList() {
         TestDevice device;
         CopyDemoDevice(device);
-        PairBuffer demo;
+        RowStore demo;
         QVERIFY(
             LoadCompletionList(device.platform().files, device.platform().codePage, demo).outcome ==
             LoadOutcome::found);
@@ -124,17 +125,17 @@ private slots:
         device.prompter().QueueAnswer(Answer::yes);
         device.prompter().QueueAnswer(Answer::no);
         Pick(frame, 0, "Save");
-        PairBuffer saved;
+        RowStore saved;
         QVERIFY(LoadCompletionList(device.platform().files, device.platform().codePage, saved)
                     .outcome == LoadOutcome::found);
         QCOMPARE(static_cast<int>(saved.size()), rows);
-        const auto& words = saved.first();
+        const std::vector<Text> words = testing::ColumnOfRows(saved, 0);
         QVERIFY(std::find(words.begin(), words.end(), u"windows") != words.end());
         QVERIFY(std::find(words.begin(), words.end(), u"window") == words.end());
         QVERIFY(std::find(words.begin(), words.end(), u"yard") == words.end());
         const auto at = std::find(words.begin(), words.end(), u"pocketable");
         QVERIFY(at != words.end());
-        QCOMPARE(saved.second()[at - words.begin()], Text(u"100"));
+        QCOMPARE(Text(saved.View(static_cast<int>(at - words.begin()), 1)), Text(u"100"));
         QVERIFY(device.prompter().AllAnswersUsed());
     }
 
@@ -185,14 +186,15 @@ private slots:
         QVERIFY(dialog.ended());
         QCOMPARE(device.host().system().softResetCount(), 1);
 
-        PairBuffer saved;
+        RowStore saved;
         QVERIFY(LoadDictionary(device.platform().files, DictionaryPaths(), saved).outcome ==
                 LoadOutcome::found);
         QCOMPARE(static_cast<int>(saved.size()), start);
-        const auto& originals = saved.first();
+        const std::vector<Text> originals = testing::ColumnOfRows(saved, 0);
         const auto ttyl = std::find(originals.begin(), originals.end(), u"ttyl");
         QVERIFY(ttyl != originals.end());
-        QCOMPARE(saved.second()[ttyl - originals.begin()], Text(u"talk to you later"));
+        QCOMPARE(Text(saved.View(static_cast<int>(ttyl - originals.begin()), 1)),
+                 Text(u"talk to you later"));
         QVERIFY(std::find(originals.begin(), originals.end(), u"tehh") != originals.end());
         QVERIFY(std::find(originals.begin(), originals.end(), u"wich") == originals.end());
         QVERIFY(!device.Exists("\\Temp\\autocorrect.txt"));
