@@ -18,18 +18,17 @@ namespace wordtools {
 namespace {
 
 // Distinct-looking lower-case words of 4 to 12 letters with weights 3..127, the same each run.
-PairBuffer MakeList(std::size_t count) {
+RowStore MakeList(std::size_t count) {
     std::mt19937 random(20240602);
     std::uniform_int_distribution<int> length(4, 12);
     std::uniform_int_distribution<int> letter(0, 25);
     std::uniform_int_distribution<int> weight(kMinWeight, kMaxWeight);
-    PairBuffer list;
-    list.Reserve(count);
+    RowStore list;
     for (std::size_t i = 0; i < count; ++i) {
         Text word(static_cast<std::size_t>(length(random)), u'a');
         for (char16_t& unit : word)
             unit = static_cast<char16_t>(u'a' + letter(random));
-        list.Append(std::move(word), DecimalText(weight(random)));
+        list.AppendRow(word, DecimalText(weight(random)));
     }
     return list;
 }
@@ -37,12 +36,12 @@ PairBuffer MakeList(std::size_t count) {
 void BM_LoadCompletionList(benchmark::State& state) {
     BenchDevice device;
     Platform& platform = device.platform();
-    const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
+    const RowStore list = MakeList(static_cast<std::size_t>(state.range(0)));
     if (!(SaveCompletionList(platform.files, platform.codePage, list).outcome !=
           SaveOutcome::failed))
         std::abort();
     for (auto _ : state) {
-        PairBuffer loaded;
+        RowStore loaded;
         LoadCompletionList(platform.files, platform.codePage, loaded);
         if (loaded.size() != list.size())
             std::abort();
@@ -54,7 +53,7 @@ void BM_LoadCompletionList(benchmark::State& state) {
 void BM_SaveCompletionList(benchmark::State& state) {
     BenchDevice device;
     Platform& platform = device.platform();
-    const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
+    const RowStore list = MakeList(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         if (!(SaveCompletionList(platform.files, platform.codePage, list).outcome !=
               SaveOutcome::failed))
@@ -65,7 +64,7 @@ void BM_SaveCompletionList(benchmark::State& state) {
 
 void BM_ExportWordList(benchmark::State& state) {
     BenchDevice device;
-    const PairBuffer list = MakeList(static_cast<std::size_t>(state.range(0)));
+    const RowStore list = MakeList(static_cast<std::size_t>(state.range(0)));
     const Text path = device.HostFile("list.cpx");
     for (auto _ : state) {
         device.prompter().QueueFileChoice(path);
@@ -82,7 +81,7 @@ void BM_ImportWordList(benchmark::State& state) {
     device.prompter().QueueFileChoice(path);
     ExportWordList(device.platform(), MakeList(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
-        PairBuffer imported;
+        RowStore imported;
         device.prompter().QueueFileChoice(path);
         if (ImportWordList(device.platform(), imported).outcome != ImportOutcome::imported) {
             std::abort();

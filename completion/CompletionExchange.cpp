@@ -1,7 +1,5 @@
 #include "completion/CompletionExchange.h"
 
-#include <functional>
-
 #include "completion/CompletionList.h"
 #include "core/exchange/ExchangeFile.h"
 
@@ -10,47 +8,6 @@ namespace wordtools {
 ExchangeDialogs CompletionExchangeDialogs() {
     return {kCompletionFilter, kCompletionExchangeExtension, kCompletionExportFileName,
             kCompletionExchangeExtension};
-}
-
-ExportResult ExportWordList(Platform& platform, const PairBuffer& buffer) {
-    return ExportToChosenFile(
-        platform, ExportDialogRequest(CompletionExchangeDialogs()), [&](const Text& path) {
-            if (LineKindOfPath(path) == LineKind::weighted)
-                return FormatWeightedLines(buffer.first(), buffer.second(), platform.codePage);
-            return FormatPlainLines(buffer.first(), platform.codePage);
-        });
-}
-
-namespace {
-
-// Reads the chosen file and hands each entry it takes to take(word, weight).
-template <class Take>
-ImportResult ImportEntries(Platform& platform, Take take,
-                           const std::function<void(std::size_t entries)>& reserve) {
-    std::string bytes;
-    const ImportResult result =
-        ImportChosenFile(platform, ImportDialogRequest(CompletionExchangeDialogs()), &bytes);
-    if (result.outcome != ImportOutcome::imported)
-        return result;
-    const Text text = DecodeExchangeText(bytes, platform.codePage);
-    bytes = std::string();
-    const std::vector<ExchangeEntry> entries =
-        ReadExchangeEntries(text, LineKindOfPath(result.path), IsValidCompletionWord);
-    reserve(entries.size());
-    for (const ExchangeEntry& entry : entries)
-        take(entry.word, entry.hasWeight ? entry.weight : TextView(kImportDefaultWeight));
-    return result;
-}
-
-}  // namespace
-
-ImportResult ImportWordList(Platform& platform, PairBuffer& buffer) {
-    return ImportEntries(
-        platform, [&](TextView word, TextView weight) { buffer.Append(Text(word), Text(weight)); },
-        [&](std::size_t entries) {
-            buffer.Clear();
-            buffer.Reserve(entries);
-        });
 }
 
 namespace {

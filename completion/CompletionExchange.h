@@ -6,7 +6,6 @@
 #include "completion/CompletionFormat.h"
 #include "core/controls/RowStore.h"
 #include "core/exchange/ExchangeCommands.h"
-#include "core/pairlist/PairBuffer.h"
 #include "core/shell/Platform.h"
 
 namespace wordtools {
@@ -22,20 +21,15 @@ inline constexpr char16_t kCompletionExportFileName[] = u"dyncompdict";
 // Complora's two file dialogs.
 ExchangeDialogs CompletionExchangeDialogs();
 
-// Asks for a path in the save-file dialog and writes the buffer to it as a whole: weighted lines
-// when IsWeightedListPath holds, plain lines otherwise. An empty path counts as cancelled. A
-// failed write leaves any old file unchanged and returns failed with the Status. The buffer is
-// not changed.
-ExportResult ExportWordList(Platform& platform, const PairBuffer& buffer);
-
-// Asks for a path in the open-file dialog and reads the file. imported: the buffer was emptied
-// and holds the file's valid completion words with their weights ("3" where a line has none),
-// possibly none (Import replaces the list). cancelled or unreadable: the buffer is untouched,
-// and the caller keeps its rows.
-ImportResult ImportWordList(Platform& platform, PairBuffer& buffer);
-
-// The same from and into the rows of a list, in row order, with no buffer on the way: rows is
-// replaced only when the file was imported.
+// Asks for a path in the save-file dialog and writes the rows (word, weight text) to it as a
+// whole, in row order: weighted lines when IsWeightedListPath holds, plain lines otherwise. An
+// empty path counts as cancelled. A failed write leaves any old file unchanged and returns
+// failed with the Status. The rows are not changed.
+//
+// Import asks for a path in the open-file dialog and reads the file. imported: rows are
+// replaced by the file's valid completion words with their weights ("3" where a line has
+// none), possibly none (Import replaces the list). cancelled or unreadable: rows are
+// untouched.
 ExportResult ExportWordList(Platform& platform, const RowStore& rows);
 ImportResult ImportWordList(Platform& platform, RowStore& rows);
 

@@ -129,19 +129,6 @@ char* FormatRecordsInto(std::size_t count, WordOf wordOf, WeightOf weightOf,
     return out;
 }
 
-// The file bytes of count rows, as FormatRecordsInto writes them.
-template <class WordOf, class WeightOf>
-std::string FormatRecords(std::size_t count, WordOf wordOf, WeightOf weightOf,
-                          const CodePage& codePage) {
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        total += TextView(wordOf(i)).size() + 2;
-    std::string bytes(total, '\0');
-    char* const end = FormatRecordsInto(count, wordOf, weightOf, codePage, bytes.data());
-    bytes.resize(static_cast<std::size_t>(end - bytes.data()));
-    return bytes;
-}
-
 }  // namespace
 
 namespace {
@@ -214,21 +201,6 @@ void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, Ro
     out.Reserve(rows, 0);
     for (RowStore& piece : read)
         out.AppendStore(std::move(piece));
-}
-
-void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, PairBuffer& out) {
-    ForEachCompletionRecord(
-        bytes,
-        [&](unsigned char weightByte, std::string_view word, std::uint64_t) {
-            out.Append(codePage.ToWide(word), WeightFromByte(weightByte));
-        },
-        [](RecordFault, std::size_t, std::uint64_t, std::string_view) {});
-}
-
-std::string FormatCompletionList(const PairBuffer& buffer, const CodePage& codePage) {
-    return FormatRecords(
-        buffer.size(), [&](std::size_t i) -> TextView { return buffer.first()[i]; },
-        [&](std::size_t i) -> TextView { return buffer.second()[i]; }, codePage);
 }
 
 std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage) {

@@ -14,14 +14,6 @@ SaveResult SaveBytes(FileSystem& files, const std::string& bytes) {
 
 }  // namespace
 
-LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, PairBuffer& buffer) {
-    std::string bytes;
-    const LoadResult load = ReadDeviceFile(files, CompletionListPath, &bytes);
-    if (load.outcome == LoadOutcome::found)
-        ParseCompletionRecords(bytes, codePage, buffer);
-    return load;
-}
-
 LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, RowStore& rows) {
     std::string bytes;
     const LoadResult load = ReadDeviceFile(files, CompletionListPath, &bytes);
@@ -35,11 +27,6 @@ LoadResult LoadCompletionList(FileSystem& files, const CodePage& codePage, RowSt
     else
         rows.AppendStore(std::move(read.rows));
     return load;
-}
-
-SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage,
-                              const PairBuffer& buffer) {
-    return SaveBytes(files, FormatCompletionList(buffer, codePage));
 }
 
 SaveResult SaveCompletionList(FileSystem& files, const CodePage& codePage, const RowStore& rows) {

@@ -19,19 +19,19 @@ namespace {
 using testing::TestDevice;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-Pairs PairsOf(const PairBuffer& buffer) {
+// The rows as UTF-8 pairs, so that a failure prints readable words.
+Pairs PairsOf(const RowStore& rows) {
     Pairs pairs;
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-        pairs.emplace_back(ToUtf8(buffer.first()[i]), ToUtf8(buffer.second()[i]));
-    }
+    for (int row = 0; row < rows.Count(); ++row)
+        pairs.emplace_back(ToUtf8(rows.View(row, 0)), ToUtf8(rows.View(row, 1)));
     return pairs;
 }
 
-PairBuffer BufferOf(const Pairs& pairs) {
-    PairBuffer buffer;
+RowStore RowsOf(const Pairs& pairs) {
+    RowStore rows;
     for (const auto& [word, weight] : pairs)
-        buffer.Append(FromUtf8(word), FromUtf8(weight));
-    return buffer;
+        rows.AppendRow(FromUtf8(word), FromUtf8(weight));
+    return rows;
 }
 
 // Exchange files live where the user picks them: host paths outside the device root.
@@ -50,23 +50,23 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    ExportResult Export(const std::string& name, const PairBuffer& buffer) {
+    ExportResult Export(const std::string& name, const RowStore& buffer) {
         device.prompter().QueueFileChoice(PathText(name));
         return ExportWordList(device.platform(), buffer);
     }
-    ImportResult Import(const std::string& name, PairBuffer& buffer) {
+    ImportResult Import(const std::string& name, RowStore& buffer) {
         device.prompter().QueueFileChoice(PathText(name));
         return ImportWordList(device.platform(), buffer);
     }
     Pairs ImportBytes(const std::string& name, const std::string& bytes) {
         WriteHostFile(name, bytes);
-        PairBuffer buffer;
+        RowStore buffer;
         EXPECT_EQ(Import(name, buffer).outcome, ImportOutcome::imported);
         return PairsOf(buffer);
     }
 
     TestDevice device;
-    const PairBuffer fruit = BufferOf({{"apple", "5"}, {"banana", "120"}});
+    const RowStore fruit = RowsOf({{"apple", "5"}, {"banana", "120"}});
 };
 
 TEST_F(ExchangeFileTest, ExportWritesWeightedLinesOnlyToCpxPaths) {
@@ -91,7 +91,7 @@ TEST_F(ExchangeFileTest, ExportWritesWeightedLinesOnlyToCpxPaths) {
 
 TEST_F(ExchangeFileTest, DialogsAskWithComploraFilterAndDefaults) {
     Export("list.cpx", fruit);
-    PairBuffer buffer;
+    RowStore buffer;
     Import("list.cpx", buffer);
 
     const auto& dialogs = device.prompter().fileDialogs();
@@ -119,7 +119,7 @@ TEST_F(ExchangeFileTest, ExportedListsImportBackWithTheirWeights) {
     Export("list.cpx", fruit);
     Export("list.dic", fruit);
 
-    PairBuffer buffer = BufferOf({{"old", "9"}});
+    RowStore buffer = RowsOf({{"old", "9"}});
     EXPECT_EQ(Import("list.cpx", buffer).outcome, ImportOutcome::imported);
     EXPECT_EQ(PairsOf(buffer), (Pairs{{"apple", "5"}, {"banana", "120"}}));
 
@@ -130,7 +130,7 @@ TEST_F(ExchangeFileTest, ExportedListsImportBackWithTheirWeights) {
 TEST_F(ExchangeFileTest, WeightedLinesReadFromAPlainPathGiveNothing) {
     // Each whole line, "apple (5)", holds a space; Import still replaces the list.
     WriteHostFile("list.dic", "apple (5)\r\nbanana (120)\r\n");
-    PairBuffer buffer = BufferOf({{"old", "9"}});
+    RowStore buffer = RowsOf({{"old", "9"}});
     EXPECT_EQ(Import("list.dic", buffer).outcome, ImportOutcome::imported);
     EXPECT_TRUE(buffer.empty());
 }
@@ -180,16 +180,16 @@ TEST_F(ExchangeFileTest, ImportReadsEachLineByTheLineRules) {
 }
 
 TEST_F(ExchangeFileTest, ExportConvertsThroughTheCodePage) {
-    PairBuffer buffer;
-    buffer.Append(u"caf\u00E9", u"4");
-    buffer.Append(u"a\u4E2Db", u"5");
-    buffer.Append(Text(u"n\0l", 3), u"6");
+    RowStore buffer;
+    buffer.AppendRow(u"caf\u00E9", u"4");
+    buffer.AppendRow(u"a\u4E2Db", u"5");
+    buffer.AppendRow(Text(u"n\0l", 3), u"6");
     Export("odd.cpx", buffer);
     EXPECT_EQ(ReadHostFile("odd.cpx"), "caf\xE9 (4)\r\na?b (5)\r\nn?l (6)\r\n");
 }
 
 TEST_F(ExchangeFileTest, CancelledDialogsChangeNothing) {
-    PairBuffer buffer = BufferOf({{"kept", "9"}});
+    RowStore buffer = RowsOf({{"kept", "9"}});
     for (std::optional<Text> choice : {std::optional<Text>(), std::optional<Text>(u"")}) {
         device.prompter().QueueFileChoice(choice);
         EXPECT_EQ(ExportWordList(device.platform(), buffer).outcome, ExportOutcome::cancelled);
@@ -205,7 +205,7 @@ TEST_F(ExchangeFileTest, UnreadableImportReportsAndLeavesTheBufferAlone) {
     std::filesystem::create_directory(Host("folder.cpx"));
     for (const char* name : {"missing.cpx", "folder.cpx"}) {
         SCOPED_TRACE(name);
-        PairBuffer buffer = BufferOf({{"kept", "9"}});
+        RowStore buffer = RowsOf({{"kept", "9"}});
         const ImportResult result = Import(name, buffer);
         EXPECT_EQ(result.outcome, ImportOutcome::unreadable);
         EXPECT_FALSE(result.status.ok());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -19,15 +20,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kListPath = "\\Windows\\dyncompdict.dat";
 
-// The buffer as UTF-8 pairs, so that a failure prints readable words.
-Pairs PairsOf(const PairBuffer& buffer) {
-    Pairs pairs;
-    for (std::size_t i = 0; i < buffer.size(); ++i) {
-        pairs.emplace_back(ToUtf8(buffer.first()[i]), ToUtf8(buffer.second()[i]));
-    }
-    return pairs;
-}
-
+// The rows as UTF-8 pairs, so that a failure prints readable words.
 Pairs PairsOf(const RowStore& rows) {
     Pairs pairs;
     for (int row = 0; row < rows.Count(); ++row)
@@ -35,37 +28,24 @@ Pairs PairsOf(const RowStore& rows) {
     return pairs;
 }
 
-PairBuffer BufferOf(const Pairs& pairs) {
-    PairBuffer buffer;
+RowStore RowsOf(const Pairs& pairs) {
+    RowStore rows;
     for (const auto& [word, weight] : pairs)
-        buffer.Append(FromUtf8(word), FromUtf8(weight));
-    return buffer;
+        rows.AppendRow(FromUtf8(word), FromUtf8(weight));
+    return rows;
 }
 
 class CompletionListTest : public ::testing::Test {
 protected:
     Pairs LoadBytes(const std::string& bytes) {
         device.WriteBytes(kListPath, bytes);
-        PairBuffer buffer;
-        EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::found);
-        // The reader that fills the list's rows reads every file alike.
         RowStore rows;
         EXPECT_EQ(LoadCompletionList(files(), codePage(), rows).outcome, LoadOutcome::found);
-        EXPECT_EQ(PairsOf(rows), PairsOf(buffer)) << "read into rows";
-        return PairsOf(buffer);
+        return PairsOf(rows);
     }
-    // The file error of a failed save; Ok when the list was written or deleted. Saving the
-    // same pairs from rows first must write the same bytes.
-    Status Save(const PairBuffer& buffer) {
-        RowStore rows;
-        for (std::size_t i = 0; i < buffer.size(); ++i)
-            rows.AppendRow(buffer.first()[i], buffer.second()[i]);
-        const SaveResult fromRows = SaveCompletionList(files(), codePage(), rows);
-        const std::string rowBytes = SavedBytes();
-        const SaveResult saved = SaveCompletionList(files(), codePage(), buffer);
-        EXPECT_EQ(fromRows.outcome, saved.outcome);
-        EXPECT_EQ(SavedBytes(), rowBytes) << "saved from rows";
-        return saved.status;
+    // The file error of a failed save; Ok when the list was written or deleted.
+    Status Save(const RowStore& rows) {
+        return SaveCompletionList(files(), codePage(), rows).status;
     }
     std::string SavedBytes() { return device.ReadBytes(kListPath).value_or("<no file>"); }
 
@@ -82,7 +62,7 @@ TEST_F(CompletionListTest, ExampleFileLoadsAsTwoPairsAndSavesTheSameBytes) {
     const Pairs loaded = LoadBytes(kExampleBytes);
     EXPECT_EQ(loaded, (Pairs{{"hello", "50"}, {"world", "3"}}));
 
-    ASSERT_TRUE(Save(BufferOf(loaded)).ok());
+    ASSERT_TRUE(Save(RowsOf(loaded)).ok());
     EXPECT_EQ(SavedBytes(), kExampleBytes);
 }
 
@@ -128,13 +108,13 @@ TEST_F(CompletionListTest, WeightByteReadsAsItsValueOnlyFromThreeTo127) {
 }
 
 TEST_F(CompletionListTest, MissingFileReportsFalseAndLeavesTheBufferAlone) {
-    PairBuffer buffer = BufferOf({{"kept", "9"}});
+    RowStore buffer = RowsOf({{"kept", "9"}});
     EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::notFound);
     EXPECT_EQ(PairsOf(buffer), (Pairs{{"kept", "9"}}));
 }
 
 TEST_F(CompletionListTest, SaveWritesBufferOrderAndOneRecordPerPair) {
-    const PairBuffer buffer = BufferOf({{"zeta", "10"}, {"alpha", "20"}, {"zeta", "10"}});
+    const RowStore buffer = RowsOf({{"zeta", "10"}, {"alpha", "20"}, {"zeta", "10"}});
     ASSERT_TRUE(Save(buffer).ok());
 
     const std::string bytes = SavedBytes();
@@ -166,8 +146,8 @@ TEST_F(CompletionListTest, WeightTextIsReadLikeAtoiAndClampedToThreeThrough127) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.weight));
-        PairBuffer buffer;
-        buffer.Append(u"w", c.weight);
+        RowStore buffer;
+        buffer.AppendRow(u"w", c.weight);
         ASSERT_TRUE(Save(buffer).ok());
         EXPECT_EQ(SavedBytes(), Bytes({c.byte, 'w', 0}));
     }
@@ -175,15 +155,15 @@ TEST_F(CompletionListTest, WeightTextIsReadLikeAtoiAndClampedToThreeThrough127) 
 
 TEST_F(CompletionListTest, EmptyListDeletesTheFileQuietly) {
     device.WriteBytes(kListPath, kExampleBytes);
-    EXPECT_TRUE(Save(PairBuffer()).ok());
+    EXPECT_TRUE(Save(RowStore()).ok());
     EXPECT_FALSE(device.Exists(kListPath));
 
     // Again, now that there is no file: still nothing to report.
-    EXPECT_TRUE(Save(PairBuffer()).ok());
+    EXPECT_TRUE(Save(RowStore()).ok());
     EXPECT_FALSE(device.Exists(kListPath));
     EXPECT_TRUE(device.prompter().messages().empty());
 
-    PairBuffer buffer;
+    RowStore buffer;
     EXPECT_EQ(LoadCompletionList(files(), codePage(), buffer).outcome, LoadOutcome::notFound);
     EXPECT_TRUE(buffer.empty());
 }
@@ -203,7 +183,7 @@ TEST(CompletionListCodePages, BytesAboveAsciiRoundTripByteForByte) {
         profile.codePage = number;
         TestDevice device(profile);
         device.WriteBytes(kListPath, bytes);
-        PairBuffer buffer;
+        RowStore buffer;
         ASSERT_EQ(
             LoadCompletionList(device.platform().files, device.platform().codePage, buffer).outcome,
             LoadOutcome::found);
@@ -219,11 +199,11 @@ TEST_F(CompletionListTest, HighBytesReadThroughTheCodePage) {
 }
 
 TEST_F(CompletionListTest, UnitsWithoutAByteAreWrittenAsQuestionMarks) {
-    PairBuffer buffer;
-    buffer.Append(u"a\u4E2Db", u"5");       // no byte in Windows-1252
-    buffer.Append(Text(u"n\0l", 3), u"6");  // U+0000 would end the record early
-    buffer.Append(u"", u"7");               // an empty word has no record
-    buffer.Append(u"caf\u00E9", u"8");
+    RowStore buffer;
+    buffer.AppendRow(u"a\u4E2Db", u"5");       // no byte in Windows-1252
+    buffer.AppendRow(Text(u"n\0l", 3), u"6");  // U+0000 would end the record early
+    buffer.AppendRow(u"", u"7");               // an empty word has no record
+    buffer.AppendRow(u"caf\u00E9", u"8");
     ASSERT_TRUE(Save(buffer).ok());
     EXPECT_EQ(SavedBytes(),
               Bytes({5, 'a', '?', 'b', 0, 6, 'n', '?', 'l', 0, 8, 'c', 'a', 'f', 0xE9, 0}));
@@ -231,8 +211,8 @@ TEST_F(CompletionListTest, UnitsWithoutAByteAreWrittenAsQuestionMarks) {
 
 TEST_F(CompletionListTest, ListOfOnlyEmptyWordsIsSavedAsNoFile) {
     device.WriteBytes(kListPath, kExampleBytes);
-    PairBuffer buffer;
-    buffer.Append(u"", u"7");
+    RowStore buffer;
+    buffer.AppendRow(u"", u"7");
     EXPECT_TRUE(Save(buffer).ok());
     EXPECT_FALSE(device.Exists(kListPath));
 }
@@ -241,7 +221,7 @@ TEST_F(CompletionListTest, FailedSaveReturnsTheErrorAndKeepsTheOldFile) {
     device.WriteBytes(kListPath, kExampleBytes);
     ASSERT_EQ(::chmod(device.HostPath(kListPath).c_str(), 0444), 0);
 
-    const Status status = Save(BufferOf({{"other", "9"}}));
+    const Status status = Save(RowsOf({{"other", "9"}}));
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.message(),
               "Cannot write \"\\Windows\\dyncompdict.dat\": the file is read-only.");
@@ -255,6 +235,30 @@ TEST_F(CompletionListTest, FailedSaveReturnsTheErrorAndKeepsTheOldFile) {
 namespace wordtools {
 namespace {
 
+// The records of a list as one plain pass reads them, weights as WeightFromByte gives them:
+// the yardstick for the reader that works in parts. Zeros where a weight is expected and
+// right after a weight are skipped; an unterminated last record is dropped.
+Pairs OnePassRecords(std::string_view bytes) {
+    Pairs pairs;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] == '\0') {
+            ++i;
+            continue;
+        }
+        const auto weight = static_cast<unsigned char>(bytes[i++]);
+        while (i < bytes.size() && bytes[i] == '\0')
+            ++i;
+        const std::size_t end = bytes.find('\0', i);
+        if (i == bytes.size() || end == std::string_view::npos)
+            break;
+        pairs.emplace_back(ToUtf8(CodePage::Windows1252().ToWide(bytes.substr(i, end - i))),
+                           ToUtf8(WeightFromByte(weight)));
+        i = end + 1;
+    }
+    return pairs;
+}
+
 // Large files are read in parts side by side; the rows must be those one pass reads, also
 // in files full of stray zeros, where a single byte between zeros may be a weight or a word.
 TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
@@ -265,29 +269,30 @@ TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
             const unsigned draw = random();
             byte = draw % zeroInEvery == 0 ? '\0' : static_cast<char>(1 + (draw >> 8) % 255);
         }
-        PairBuffer buffer;
-        ParseCompletionRecords(bytes, CodePage::Windows1252(), buffer);
         RowStore rows;
         ParseCompletionRecords(bytes, CodePage::Windows1252(), rows);
-        ASSERT_EQ(rows.size(), buffer.size()) << "one zero in " << zeroInEvery;
-        for (int row = 0; row < rows.Count(); ++row) {
-            ASSERT_EQ(rows.View(row, 0), buffer.first()[row]) << "row " << row;
-            ASSERT_EQ(rows.View(row, 1), buffer.second()[row]) << "row " << row;
+        const Pairs expected = OnePassRecords(bytes);
+        ASSERT_EQ(rows.size(), expected.size()) << "one zero in " << zeroInEvery;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            ASSERT_EQ(ToUtf8(rows.View(static_cast<int>(row), 0)), expected[row].first)
+                << "row " << row;
+            ASSERT_EQ(ToUtf8(rows.View(static_cast<int>(row), 1)), expected[row].second)
+                << "row " << row;
         }
     }
 }
 
-TEST(CompletionListRows, ManyRowsWrittenInPartsGiveTheBufferBytes) {
-    PairBuffer buffer;
+TEST(CompletionListRows, ManyRowsWrittenInPartsGiveARecordPerRowInRowOrder) {
     RowStore rows;
+    std::string expected;
     for (int i = 0; i < 100'000; ++i) {
         const Text word = i % 5 == 0 ? Text() : u"w\u00e9" + DecimalText(i);
-        const Text weight = DecimalText(i % 200);
-        buffer.Append(word, weight);
-        rows.AppendRow(word, weight);
+        rows.AppendRow(word, DecimalText(i % 200));
+        if (!word.empty())
+            expected += static_cast<char>(std::clamp(i % 200, 3, 127)) + std::string("w\xE9") +
+                        std::to_string(i) + '\0';
     }
-    EXPECT_EQ(FormatCompletionList(rows, CodePage::Windows1252()),
-              FormatCompletionList(buffer, CodePage::Windows1252()));
+    EXPECT_EQ(FormatCompletionList(rows, CodePage::Windows1252()), expected);
 }
 
 TEST(CompletionListRows, EveryWeightTextIsWrittenAsTheWriteRuleReadsIt) {
