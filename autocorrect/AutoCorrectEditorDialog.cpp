@@ -206,7 +206,6 @@ void AutoCorrectEditorDialog::Export() {
 // The working copy goes at the end of the run, however it ends.
 void AutoCorrectEditorDialog::ReleaseData() {
     DeleteWorkingCopy(platform_.files, paths_);
-    TwoColumnListEditor::ReleaseData();
 }
 
 }  // namespace wordtools

@@ -207,7 +207,6 @@ void CompletionEditorDialog::SliderMoved() {
 void CompletionEditorDialog::Clear() {
     if (!ConfirmClear())
         return;
-    mutableBuffer().Clear();
     list().DeleteAllItems();
     SetModified(true);
 }

@@ -60,28 +60,6 @@ void TwoColumnListEditor::Delete() {
     SetModified(true);
 }
 
-void TwoColumnListEditor::CollectRowsToBuffer() {
-    const ListView& rows = list();
-    buffer_.Clear();
-    buffer_.Reserve(static_cast<std::size_t>(rows.ItemCount()));
-    for (int row = 0; row < rows.ItemCount(); ++row) {
-        buffer_.Append(rows.ItemText(row, 0), rows.ItemText(row, 1));
-    }
-}
-
-void TwoColumnListEditor::FillRowsFromBuffer() {
-    // One pass copies the pairs into a store of the rows' own, sized once.
-    RowStore rows;
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < buffer_.size(); ++i)
-        units += buffer_.first()[i].size() + buffer_.second()[i].size();
-    rows.Reserve(buffer_.size(), units);
-    for (std::size_t i = 0; i < buffer_.size(); ++i)
-        rows.AppendRow(buffer_.first()[i], buffer_.second()[i]);
-    buffer_.Clear();
-    FillRows(std::move(rows));
-}
-
 void TwoColumnListEditor::FillRows(RowStore rows) {
     list().ReplaceAllItems(std::move(rows));
     AfterFill();

@@ -3,9 +3,8 @@
 // working copy of the list while the dialog is open; a tap or Enter shows a row in the entry
 // fields; Add, Edit and Delete under one set of rules; a tap-and-hold "Delete" menu; the
 // duplicate-key test. Rows travel to and from files in the list's own RowStore (the tool's
-// format fills a store for FillRows; its writer reads list().rows()); the PairBuffer holds the
-// pairs a tool collects or last read outside the list. The flag, Close, Save and the shared
-// commands are EditorDialog's.
+// format fills a store for FillRows; its writer reads list().rows()), with no other carrier on
+// the way. The flag, Close, Save and the shared commands are EditorDialog's.
 //
 // A tool derives from it and supplies its fields and rules through the hooks below and
 // EditorDialog's. It does not read or write any file itself.
@@ -14,7 +13,6 @@
 
 #include "core/controls/ListView.h"
 #include "core/editor/EditorDialog.h"
-#include "core/pairlist/PairBuffer.h"
 
 namespace wordtools {
 
@@ -36,7 +34,6 @@ public:
     CommonCommands commonCommands() const override {
         return {EditorDialog::commonCommands().save, ids_.del};
     }
-    const PairBuffer& buffer() const { return buffer_; }
     ListView& list() const { return ControlAs<ListView>(ids_.list); }
 
     // The selection mark's row when that row is selected; -1 otherwise.
@@ -47,12 +44,8 @@ public:
     void Add();
     void Edit();
     void Delete();
-    // Rows to buffer, in row order.
-    void CollectRowsToBuffer();
-    // Replaces every row by the buffer's pairs, each row with its own pair's value, and leaves
-    // the buffer empty (the rows take its texts); then the tool's after-fill step.
-    void FillRowsFromBuffer();
-    // The same for rows a reader built in a store, with no buffer on the way.
+    // Replaces every row by the rows a reader built in a store (the list takes them); then the
+    // tool's after-fill step.
     void FillRows(RowStore rows);
 
 protected:
@@ -72,12 +65,9 @@ protected:
     // Runs when Add or Edit starts, before the checks (Complora reads its slider here).
     virtual void BeforeEntry() {}
 
-    // EditorDialog's hooks: the tools save from the list's own rows (SaveDeviceFile), so Save
-    // collects nothing; the buffer is released at the end.
+    // EditorDialog's hook: the tools save from the list's own rows (SaveDeviceFile), so Save
+    // collects nothing.
     void CollectForSave() override {}
-    void ReleaseData() override { buffer_.Clear(); }
-
-    PairBuffer& mutableBuffer() { return buffer_; }
 
     bool OnCommand(int commandId) override;
     void OnNotify(int controlId, Notice notice, ScreenPoint point) override;
@@ -88,7 +78,6 @@ private:
     void SelectRow(int row);
 
     ControlIds ids_;
-    PairBuffer buffer_;
 };
 
 }  // namespace wordtools

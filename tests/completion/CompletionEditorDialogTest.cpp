@@ -338,8 +338,11 @@ TEST_F(CompletionEditor, TapShowsTheRowInTheFieldsAndEditChangesItInPlace) {
     EXPECT_TRUE(List().IsSelected(0));
 
     // The row order as shown is what an export writes.
-    dialog_->CollectRowsToBuffer();
-    EXPECT_EQ(dialog_->buffer().first(), (std::vector<Text>{u"zebra", u"cherry"}));
+    const auto exported = device_.outside() / "shown.cpx";
+    device_.prompter().QueueFileChoice(FromUtf8(exported.string()));
+    dialog_->Command(Dlg::kExport);
+    std::ifstream in(exported, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "zebra (13)\r\ncherry (5)\r\n");
 }
 
 TEST_F(CompletionEditor, EditComparesOnlyWithTheOtherRows) {
@@ -639,7 +642,6 @@ TEST_F(CompletionEditor, ExportAndImportRoundTripThroughACpxFile) {
     dialog_->Command(Dlg::kImport);
     EXPECT_EQ(Rows(), (std::vector<std::pair<Text, Text>>{{u"apple", u"5"}, {u"banana", u"120"}}));
     EXPECT_TRUE(dialog_->modified());
-    EXPECT_TRUE(dialog_->buffer().empty());
 }
 
 TEST_F(CompletionEditor, ImportOfAnUnreadableFileSaysSoAndKeepsTheRows) {
