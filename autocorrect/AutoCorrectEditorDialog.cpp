@@ -97,21 +97,14 @@ std::optional<LoadResult> AutoCorrectEditorDialog::ReloadDeviceFile() {
 }
 
 void AutoCorrectEditorDialog::Relayout() {
-    RecordScreenSize();
-    const int screenWidth = recordedScreen().width;
-    const Rect client = ClientRect();
     const DesignRects& d = design_;
-    const int margin = d.list.left;
-
-    // The list's height takes the original-word field's top four times.
-    ResizeControl(kList, screenWidth - 2 * margin,
-                  client.bottom - 4 * ClientY(d.original.top) - ClientY(d.list.top));
-
-    AlignButtonRow(kDelete, kEdit, kAdd, d.del, d.edit, margin);
-
-    const int fieldWidth = screenWidth - d.original.left - margin;
-    ResizeControl(kCorrectField, fieldWidth, d.correct.height());
-    ResizeControl(kOriginalField, fieldWidth, d.original.height());
+    // The list's bottom margin is the original-word field's top four times.
+    const int margin = RelayoutListAndButtons({kList, kDelete, kEdit, kAdd, d.list, d.del, d.edit},
+                                              4 * ClientY(d.original.top));
+    // Both fields start at the original-word field's left.
+    StretchToMargin(kCorrectField,
+                    {d.original.left, d.correct.top, d.correct.right, d.correct.bottom}, margin);
+    StretchToMargin(kOriginalField, d.original, margin);
 }
 
 TwoColumnListEditor::Verdict AutoCorrectEditorDialog::ValidateEntry(EntryMode mode) {
@@ -119,25 +112,19 @@ TwoColumnListEditor::Verdict AutoCorrectEditorDialog::ValidateEntry(EntryMode mo
     Control& correct = Field(kCorrectField);
     original.SetText(TrimWhiteSpace(original.text()));
     correct.SetText(TrimWhiteSpace(correct.text()));
-    if (original.text().empty() || correct.text().empty()) {
-        MessageBox(kFillBoth, MessageStyle::ok);
-        return Verdict::refused;
-    }
-    if (original.text().find(u' ') != Text::npos) {
-        MessageBox(kNoSpaces, MessageStyle::ok);
-        return Verdict::refused;
-    }
+    if (original.text().empty() || correct.text().empty())
+        return RefuseEntry(kFillBoth);
+    if (original.text().find(u' ') != Text::npos)
+        return RefuseEntry(kNoSpaces);
     constexpr TextView kCutters(u"\t\r\n\0", 4);
     if (original.text().find_first_of(kCutters) != Text::npos ||
-        correct.text().find_first_of(kCutters) != Text::npos) {
-        MessageBox(kNoTabsOrLineBreaks, MessageStyle::ok);
-        return Verdict::refused;
-    }
+        correct.text().find_first_of(kCutters) != Text::npos)
+        return RefuseEntry(kNoTabsOrLineBreaks);
     if (FindDuplicateKey(original.text(), mode)) {
+        // The fields are emptied and the original focused before the message shows.
         ResetEntryFields();
         SetFocus(kOriginalField);
-        MessageBox(kDuplicate, MessageStyle::ok);
-        return Verdict::refused;
+        return RefuseEntry(kDuplicate);
     }
     SetModified(true);
     return Verdict::accepted;

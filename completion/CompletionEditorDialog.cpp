@@ -126,28 +126,17 @@ void CompletionEditorDialog::OnNotify(int controlId, Notice notice, ScreenPoint 
 }
 
 void CompletionEditorDialog::Relayout() {
-    RecordScreenSize();
-    const int screenWidth = recordedScreen().width;
-    const Rect client = ClientRect();
-    const int margin = design_.list.left;
+    // The list's bottom margin equals the Word field's top margin.
+    const int margin = RelayoutListAndButtons(
+        {kList, kDelete, kEdit, kAdd, design_.list, design_.del, design_.edit},
+        ClientY(design_.word.top));
 
-    ResizeControl(kList, screenWidth - 2 * margin,
-                  client.bottom - ClientY(design_.list.top) - ClientY(design_.word.top));
-
-    AlignButtonRow(kDelete, kEdit, kAdd, design_.del, design_.edit, margin);
-
-    const int labelX = screenWidth - margin - design_.weightLabel.width();
+    const int labelX = recordedScreen().width - margin - design_.weightLabel.width();
     MoveControl(kWeightLabel, labelX, ClientY(design_.weightLabel.top));
     const int labelShift = labelX - design_.weightLabel.left;
     ResizeControl(kSlider, design_.slider.width() + labelShift, design_.slider.height());
 
-    ResizeControl(kWordField, screenWidth - design_.word.left - margin, design_.word.height());
-}
-
-TwoColumnListEditor::Verdict CompletionEditorDialog::Refuse(const char16_t* message) {
-    MessageBox(message, MessageStyle::ok);
-    SetFocus(kWordField);
-    return Verdict::refused;
+    StretchToMargin(kWordField, design_.word, margin);
 }
 
 TwoColumnListEditor::Verdict CompletionEditorDialog::ValidateEntry(EntryMode mode) {
@@ -155,16 +144,15 @@ TwoColumnListEditor::Verdict CompletionEditorDialog::ValidateEntry(EntryMode mod
     word.SetText(TrimWhiteSpace(word.text()));
     const Text& text = word.text();
     if (text.empty())
-        return Refuse(kEnterWord);
+        return RefuseEntry(kEnterWord, kWordField);
     if (!IsValidCompletionWord(text))
-        return Refuse(kInvalidCharacters);
+        return RefuseEntry(kInvalidCharacters, kWordField);
     if (text.size() <= 3)
-        return Refuse(kTooShort);
+        return RefuseEntry(kTooShort, kWordField);
     if (FindDuplicateKey(text, mode)) {
-        MessageBox(kDuplicate, MessageStyle::ok);
+        const Verdict refused = RefuseEntry(kDuplicate, kWordField);
         ResetEntryFields();
-        SetFocus(kWordField);
-        return Verdict::refused;
+        return refused;
     }
     SetModified(true);
     return Verdict::accepted;

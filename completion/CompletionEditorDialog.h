@@ -69,7 +69,6 @@ private:
     void Clear();
     void SliderMoved();
     Control& Field(int id) const { return *FindControl(id); }
-    Verdict Refuse(const char16_t* message);
 
     DesignRects design_;
     int entrySliderPosition_ = 0;

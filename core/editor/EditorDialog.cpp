@@ -154,6 +154,27 @@ void EditorDialog::ReportFailure(TextView sentence, const Status& status) {
     MessageBox(WithReason(sentence, status), MessageStyle::ok);
 }
 
+EditorDialog::Verdict EditorDialog::RefuseEntry(TextView message, int fieldId) {
+    MessageBox(Text(message), MessageStyle::ok);
+    if (fieldId != 0)
+        SetFocus(fieldId);
+    return Verdict::refused;
+}
+
+int EditorDialog::RelayoutListAndButtons(const ListLayout& layout, int bottomMargin) {
+    RecordScreenSize();
+    const int margin = layout.listDesign.left;
+    ResizeControl(layout.list, recordedScreen().width - 2 * margin,
+                  ClientRect().bottom - ClientY(layout.listDesign.top) - bottomMargin);
+    AlignButtonRow(layout.del, layout.edit, layout.add, layout.deleteDesign, layout.editDesign,
+                   margin);
+    return margin;
+}
+
+void EditorDialog::StretchToMargin(int controlId, const Rect& design, int margin) {
+    ResizeControl(controlId, recordedScreen().width - design.left - margin, design.height());
+}
+
 void EditorDialog::AlignButtonRow(int deleteId, int editId, int addId, const Rect& deleteDesign,
                                   const Rect& editDesign, int margin) {
     const int width = deleteDesign.width();

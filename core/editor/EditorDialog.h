@@ -20,7 +20,9 @@
 //   - Import, Export and ShowAbout are the tool's commands (ShowAbout defaults to the editors'
 //     About box with EditorTexts::version); ReportFailure shows a failure with its reason;
 //   - Edit, Delete and Clear ask through RequireSelectedRow, ConfirmDelete and ConfirmClear;
-//     the menu bar comes from EditorMenuBar; Relayout places the buttons with AlignButtonRow;
+//     an entry check that refuses says why through RefuseEntry; the menu bar comes from
+//     EditorMenuBar; Relayout places the list and the buttons with RelayoutListAndButtons and
+//     stretches the entry fields with StretchToMargin;
 //   - a tool that ends itself at start (a refused system, a failed install check) leaves the
 //     flag clear and calls EndDialog: destruction then asks nothing.
 
@@ -64,6 +66,21 @@ enum class SaveVerdict {
 class EditorDialog : public Dialog {
 public:
     static constexpr char16_t kNoWordSelected[] = u"No Word Selected!";
+
+    // What an entry check (Add, Edit) came to.
+    enum class Verdict { accepted, refused };
+
+    // The list control and the button row as every editor lays them out, with the screen
+    // rectangles they had as made (taken at OnInitDialog).
+    struct ListLayout {
+        int list = 0;
+        int del = 0;
+        int edit = 0;
+        int add = 0;
+        Rect listDesign;
+        Rect deleteDesign;
+        Rect editDesign;
+    };
 
     CommonCommands commonCommands() const override { return {commands_.save, 0}; }
     static constexpr char16_t kDeleteQuestion[] = u"Are you sure you want to delete the word";
@@ -127,6 +144,17 @@ protected:
     bool ConfirmClear();
     // An OK box with sentence, a line break and the reason of status.
     void ReportFailure(TextView sentence, const Status& status);
+    // An entry check's refusal: an OK box with message, then the focus in the control fieldId
+    // (none when 0). Returns Verdict::refused.
+    Verdict RefuseEntry(TextView message, int fieldId = 0);
+    // The editors' relayout of the list and its buttons: records the screen size; the list as
+    // wide as the screen less its recorded left margin on each side, its top where it was made
+    // and its bottom bottomMargin above the client area's; then the button row
+    // (AlignButtonRow). Returns the margin, which the entry fields keep on the right.
+    int RelayoutListAndButtons(const ListLayout& layout, int bottomMargin);
+    // A control from its recorded left to the recorded screen width less margin, as high as
+    // it was made.
+    void StretchToMargin(int controlId, const Rect& design, int margin);
     // The editors' button row: Delete's right edge at the recorded screen width less margin,
     // Edit and Add to its left, each as wide as Delete's recorded rectangle and apart by the
     // recorded gap between Edit and Delete, all at the client y of Delete's recorded top.

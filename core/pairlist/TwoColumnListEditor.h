@@ -29,7 +29,6 @@ public:
     };
 
     enum class EntryMode { add, edit };
-    enum class Verdict { accepted, refused };
 
     CommonCommands commonCommands() const override {
         return {EditorDialog::commonCommands().save, ids_.del};

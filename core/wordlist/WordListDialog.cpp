@@ -120,21 +120,11 @@ void WordListDialog::OnNotify(int controlId, Notice notice, ScreenPoint) {
 }
 
 void WordListDialog::Relayout() {
-    RecordScreenSize();
-    const int screenWidth = recordedScreen().width;
-    const Rect client = ClientRect();
-    const int margin = design_.list.left;
     // The list's bottom margin equals the Word field's top margin.
-    ResizeControl(kList, screenWidth - 2 * margin,
-                  client.bottom - ClientY(design_.list.top) - ClientY(design_.word.top));
-    AlignButtonRow(kDelete, kEdit, kAdd, design_.del, design_.edit, margin);
-    ResizeControl(kWordField, screenWidth - design_.word.left - margin, design_.word.height());
-}
-
-WordListDialog::Verdict WordListDialog::Refuse(const Text& message) {
-    MessageBox(message, MessageStyle::ok);
-    SetFocus(kWordField);
-    return Verdict::refused;
+    const int margin = RelayoutListAndButtons(
+        {kList, kDelete, kEdit, kAdd, design_.list, design_.del, design_.edit},
+        ClientY(design_.word.top));
+    StretchToMargin(kWordField, design_.word, margin);
 }
 
 WordListDialog::Verdict WordListDialog::CheckEntry() {
@@ -142,15 +132,14 @@ WordListDialog::Verdict WordListDialog::CheckEntry() {
     field.SetText(TrimWhiteSpace(field.text()));
     const Text& text = field.text();
     if (text.empty() || !InWordRange(profile_, text))
-        return Refuse(kInvalidWord);
+        return RefuseEntry(kInvalidWord, kWordField);
     if (text.size() < profile_.minWordLength)
-        return Refuse(profile_.lengthMessage);
+        return RefuseEntry(profile_.lengthMessage, kWordField);
     SetModified(true);
     if (list().FindStringExact(text) >= 0) {
-        MessageBox(kDuplicateWord, MessageStyle::ok);
+        const Verdict refused = RefuseEntry(kDuplicateWord, kWordField);
         field.SetText(u"");
-        SetFocus(kWordField);
-        return Verdict::refused;
+        return refused;
     }
     lastAccepted_ = text;
     return Verdict::accepted;

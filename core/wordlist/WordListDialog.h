@@ -46,8 +46,6 @@ public:
         return {EditorDialog::commonCommands().save, kDelete};
     }
 
-    enum class Verdict { accepted, refused };
-
     WordListDialog(Platform& platform, WordListProfile profile,
                    std::unique_ptr<WordListHooks> hooks);
 
@@ -93,7 +91,6 @@ private:
     };
 
     Control& WordField() const { return *FindControl(kWordField); }
-    Verdict Refuse(const Text& message);
     // Adds word as a row and selects it.
     void InsertAndSelect(Text word);
 
