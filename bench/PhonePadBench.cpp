@@ -47,6 +47,12 @@ public:
             std::abort();
     }
     const WordList& words() const { return words_; }
+    // The words as a plain exchange list in the device's code page.
+    std::string ExchangeBytes() {
+        return FormatPlainLines(
+            words_.size(), [&](std::size_t i) -> TextView { return words_[i]; },
+            platform().codePage);
+    }
     const std::string& bytes() const { return bytes_; }
 
     std::unique_ptr<PhonePadEditorDialog> Start() {
@@ -69,9 +75,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 void BM_ReadExchangeBytes(benchmark::State& state) {
     PadloreDevice device(static_cast<int>(state.range(0)));
     const Text file = device.HostFile("words.pdl");
-    if (!device.files()
-             .WriteFile(file, FormatPlainLines(device.words(), device.platform().codePage))
-             .ok())
+    if (!device.files().WriteFile(file, device.ExchangeBytes()).ok())
         std::abort();
     std::string bytes;
     for (auto _ : state) {
@@ -87,9 +91,7 @@ BENCHMARK(BM_ReadExchangeBytes)->Apply(Sizes);
 void BM_Import(benchmark::State& state) {
     PadloreDevice device(static_cast<int>(state.range(0)));
     const Text file = device.HostFile("words.pdl");
-    if (!device.files()
-             .WriteFile(file, FormatPlainLines(device.words(), device.platform().codePage))
-             .ok())
+    if (!device.files().WriteFile(file, device.ExchangeBytes()).ok())
         std::abort();
     auto dialog = device.Start();
     for (auto _ : state) {
@@ -105,7 +107,7 @@ BENCHMARK(BM_Import)->Apply(Sizes);
 void BM_WriteExchangeBytes(benchmark::State& state) {
     PadloreDevice device(static_cast<int>(state.range(0)));
     const Text file = device.HostFile("out.pdl");
-    const std::string bytes = FormatPlainLines(device.words(), device.platform().codePage);
+    const std::string bytes = device.ExchangeBytes();
     for (auto _ : state) {
         if (!device.files().WriteFile(file, bytes).ok())
             state.SkipWithError("write failed");

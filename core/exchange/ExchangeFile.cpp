@@ -1,7 +1,6 @@
 #include "core/exchange/ExchangeFile.h"
 
 #include "core/controls/SideBySide.h"
-#include "core/text/FirstOccurrenceSet.h"
 #include "core/text/Utf16Le.h"
 
 #include <algorithm>
@@ -94,39 +93,6 @@ Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage, bool* 
     return text;
 }
 
-std::vector<TextView> SplitExchangeLines(TextView text) {
-    std::vector<TextView> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-    ForEachExchangeLine(text, [&](TextView line, std::uint64_t) { lines.push_back(line); });
-    return lines;
-}
-
-std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, const WordRule& rule) {
-    const bool weighted = kind == LineKind::weighted;
-    std::vector<ExchangeEntry> candidates;
-    candidates.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-    ForEachExchangeLine(text, [&](TextView line, std::uint64_t) {
-        const std::size_t s = weighted ? line.find(u" (") : TextView::npos;
-        const TextView word = s != TextView::npos ? line.substr(0, s) : line;
-        if (!rule(word))
-            return;
-        ExchangeEntry entry{word, TextView(), false};
-        const std::size_t p = s != TextView::npos ? line.find(u')') : TextView::npos;
-        if (p != TextView::npos && p > s) {
-            entry.weight = line.substr(s + 2, p - (s + 2));
-            entry.hasWeight = true;
-        }
-        candidates.push_back(entry);
-    });
-
-    std::vector<ExchangeEntry> entries;
-    entries.reserve(candidates.size());
-    ForEachFirstOccurrence<LetterCase::exact>(
-        candidates.size(), [&](std::size_t i) { return candidates[i].word; },
-        [&](std::size_t i) { entries.push_back(candidates[i]); });
-    return entries;
-}
-
 std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage,
                              std::size_t* changedWords) {
     std::atomic<std::size_t> changed{0};
@@ -170,18 +136,6 @@ std::string FormatWeightedLines(std::size_t count, const EntryText& wordOf,
             *out++ = '\n';
             return out;
         });
-}
-
-std::string FormatPlainLines(const std::vector<Text>& words, const CodePage& codePage) {
-    return FormatPlainLines(
-        words.size(), [&](std::size_t i) -> TextView { return words[i]; }, codePage);
-}
-
-std::string FormatWeightedLines(const std::vector<Text>& words, const std::vector<Text>& weights,
-                                const CodePage& codePage) {
-    return FormatWeightedLines(
-        words.size(), [&](std::size_t i) -> TextView { return words[i]; },
-        [&](std::size_t i) -> TextView { return weights[i]; }, codePage);
 }
 
 }  // namespace wordtools

@@ -38,9 +38,10 @@ Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage);
 // The same, setting *cut when a zero unit cut the text short (more than zeros after it).
 Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage, bool* cut);
 
-// Calls f(line, number) with each line of text as SplitExchangeLines gives them, without
-// collecting them; number counts every line from 1, empty ones included, as an editor numbers
-// them. Returns the number of lines the text has (at least 1).
+// Calls f(line, number) with each line of text, in order: a line ends at LF or at the end of
+// the text; one CR right before that end is not part of the line; empty lines are left out.
+// The views point into text. number counts every line from 1, empty ones included, as an
+// editor numbers them. Returns the number of lines the text has (at least 1).
 template <typename F>
 std::uint64_t ForEachExchangeLine(TextView text, F&& f) {
     std::uint64_t number = 0;
@@ -60,48 +61,18 @@ std::uint64_t ForEachExchangeLine(TextView text, F&& f) {
     return number == 0 ? 1 : number;
 }
 
-// The lines of an exchange text, in order. A line ends at LF or at the end of the text; one CR
-// right before that end is not part of the line. Empty lines are left out. The views point
-// into text.
-std::vector<TextView> SplitExchangeLines(TextView text);
-
-// One word taken from an exchange text; the views point into the text read.
-struct ExchangeEntry {
-    TextView word;
-    // The weight text as the line carries it, taken unchanged; hasWeight is false when the
-    // line carries none (every line of a plain list).
-    TextView weight;
-    bool hasWeight = false;
-};
-
-// The rule a word must pass to be taken.
-using WordRule = std::function<bool(TextView word)>;
-
-// The entries of text, in line order. Per line: s = first " (", p = first ")"; the word is the
-// part before s when kind is weighted and s is present, else the whole line; a word that fails
-// rule, or that was taken before from this text (exact comparison, letter case significant),
-// is skipped; the weight is the text between s + 2 and p when kind is weighted and both are
-// present with p > s. Linear in the text's length.
-std::vector<ExchangeEntry> ReadExchangeEntries(TextView text, LineKind kind, const WordRule& rule);
-
-// The bytes of a plain list: each word, then CR LF. Text goes through codePage.ToAnsi ('?' for
-// a unit the code page lacks, and for U+0000, which would end the text for a reader).
-std::string FormatPlainLines(const std::vector<Text>& words, const CodePage& codePage);
-
-// The bytes of a weighted list: word + " (" + weight + ")" CR LF per entry, converted as in
-// FormatPlainLines. REQUIRES: weights holds one text per word.
-std::string FormatWeightedLines(const std::vector<Text>& words, const std::vector<Text>& weights,
-                                const CodePage& codePage);
-
-// The text of entry i of a carrier that is not a vector of texts (the rows of a list).
+// The text of entry i of the entries to write (the rows of a list).
 using EntryText = std::function<TextView(std::size_t i)>;
 
-// FormatPlainLines and FormatWeightedLines for count entries whose texts wordOf(i) and
-// weightOf(i) give, in the order of i; the bytes are the same. The entries are written side
-// by side, so wordOf and weightOf must be safe to call from several threads at once. With
-// changedWords, FormatPlainLines counts there the words that held a unit written as '?'.
+// The bytes of a plain list of count entries whose words wordOf(i) gives, in the order of i:
+// each word, then CR LF. Text goes through the code page's ANSI conversion ('?' for a unit
+// the code page lacks, and for U+0000, which would end the text for a reader). The entries
+// are written side by side, so wordOf must be safe to call from several threads at once.
+// With changedWords, counts there the words that held a unit written as '?'.
 std::string FormatPlainLines(std::size_t count, const EntryText& wordOf, const CodePage& codePage,
                              std::size_t* changedWords = nullptr);
+// The bytes of a weighted list: word + " (" + weight + ")" CR LF per entry, the texts from
+// wordOf(i) and weightOf(i), converted and written side by side as in FormatPlainLines.
 std::string FormatWeightedLines(std::size_t count, const EntryText& wordOf,
                                 const EntryText& weightOf, const CodePage& codePage);
 

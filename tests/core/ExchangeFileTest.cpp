@@ -1,9 +1,11 @@
 // The exchange format on its own: the text of an imported file, and the line reader under a
-// word rule that the caller brings.
+// word rule that the reader brings.
 
 #include "core/exchange/ExchangeFile.h"
 
 #include <gtest/gtest.h>
+
+#include "core/exchange/ExchangeFormat.h"
 
 #include "tests/support/TestDevice.h"
 
@@ -43,36 +45,47 @@ TEST(ExchangeText, ByteOrderMarksChooseTheDecoding) {
     }
 }
 
-TEST(ExchangeReader, TakesWhatTheCallersRuleAcceptsOnceEach) {
-    // A rule of another list: two characters at least, Latin-1 letters allowed.
-    const WordRule rule = [](TextView word) {
-        return word.size() >= 2 && word.find(u' ') == TextView::npos;
-    };
-    const Text text =
-        u"caf\u00E9 (7)\r\na\r\ncaf\u00E9 (8)\r\nfig (x\r\nhi there\r\nplum\r\nplum\n";
-    std::vector<std::pair<Text, Text>> weighted;
-    for (const ExchangeEntry& e : ReadExchangeEntries(text, LineKind::weighted, rule))
-        weighted.emplace_back(Text(e.word), e.hasWeight ? Text(e.weight) : u"-");
-    EXPECT_EQ(weighted, (std::vector<std::pair<Text, Text>>{
-                            {u"caf\u00E9", u"7"}, {u"fig", u"-"}, {u"plum", u"-"}}));
+// The rows an exchange list under a reader's rules gives for bytes, as (word, weight) pairs.
+std::vector<std::pair<Text, Text>> ReadUnder(const ExchangeListRules& rules,
+                                             const std::string& bytes) {
+    FileRows read;
+    EXPECT_TRUE(ExchangeListFormat(rules)
+                    .Read(bytes, FormatContext{CodePage::Windows1252()}, ReadDetail::rows, read)
+                    .ok());
+    std::vector<std::pair<Text, Text>> rows;
+    for (int row = 0; row < read.rows.Count(); ++row)
+        rows.emplace_back(Text(read.rows.View(row, 0)), Text(read.rows.View(row, 1)));
+    return rows;
+}
 
-    // On a plain path the whole line is the word, " (" and all.
-    std::vector<Text> plain;
-    for (const ExchangeEntry& e : ReadExchangeEntries(text, LineKind::plain, rule)) {
-        EXPECT_FALSE(e.hasWeight);
-        plain.emplace_back(e.word);
-    }
-    EXPECT_EQ(plain, (std::vector<Text>{u"plum"}));
+TEST(ExchangeReader, TakesWhatTheReadersRuleAcceptsOnceEach) {
+    // A rule of another list: two characters at least, Latin-1 letters allowed.
+    ExchangeListRules rules{
+        .lines = LineKind::weighted, .word = WordRange{0x0021, 0x00FF, 2}, .defaultWeight = u"-"};
+    const std::string bytes =
+        "caf\xE9 (7)\r\na\r\ncaf\xE9 (8)\r\nfig (x\r\nhi there\r\nplum\r\nplum\n";
+    EXPECT_EQ(ReadUnder(rules, bytes), (std::vector<std::pair<Text, Text>>{
+                                           {u"caf\u00E9", u"7"}, {u"fig", u"-"}, {u"plum", u"-"}}));
+
+    // On a plain list the whole line is the word, " (" and all.
+    rules.lines = LineKind::plain;
+    rules.defaultWeight = {};
+    EXPECT_EQ(ReadUnder(rules, bytes), (std::vector<std::pair<Text, Text>>{{u"plum", u""}}));
     EXPECT_EQ(LineKindOfPath(u"x.cpx"), LineKind::weighted);
     EXPECT_EQ(LineKindOfPath(u"x.CPX"), LineKind::plain);
 }
 
 TEST(ExchangeWriters, PlainAndWeightedLinesEndInCrLf) {
     const std::vector<Text> words = {u"apple", u"caf\u00E9", Text(u"n\0l", 3)};
-    EXPECT_EQ(FormatPlainLines(words, CodePage::Windows1252()), "apple\r\ncaf\xE9\r\nn?l\r\n");
-    EXPECT_EQ(FormatWeightedLines(words, {u"5", u"120", u"3"}, CodePage::Windows1252()),
+    const std::vector<Text> weights = {u"5", u"120", u"3"};
+    const auto wordOf = [&](std::size_t i) -> TextView { return words[i]; };
+    EXPECT_EQ(FormatPlainLines(words.size(), wordOf, CodePage::Windows1252()),
+              "apple\r\ncaf\xE9\r\nn?l\r\n");
+    EXPECT_EQ(FormatWeightedLines(
+                  words.size(), wordOf, [&](std::size_t i) -> TextView { return weights[i]; },
+                  CodePage::Windows1252()),
               "apple (5)\r\ncaf\xE9 (120)\r\nn?l (3)\r\n");
-    EXPECT_EQ(FormatPlainLines({}, CodePage::Windows1252()), "");
+    EXPECT_EQ(FormatPlainLines(0, wordOf, CodePage::Windows1252()), "");
 }
 
 // A list long enough to be written in parts side by side gives the bytes of one pass, and the

@@ -26,11 +26,11 @@ std::vector<Text> ReadOneLineAtATime(const std::string& bytes) {
     const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
     std::vector<Text> words;
     std::set<Text> taken;
-    for (const TextView line : SplitExchangeLines(decoded.text)) {
+    ForEachExchangeLine(decoded.text, [&](TextView line, std::uint64_t) {
         const TextView word = line.substr(0, WordBeforeHash(line));
         if (!word.empty() && taken.insert(Text(word)).second)
             words.emplace_back(word);
-    }
+    });
     return words;
 }
 

@@ -59,12 +59,11 @@ public:
         return result;
     }
     SaveResult SaveDeviceFile(const RowStore& rows) override {
-        WordList words;
-        for (int row = 0; row < rows.Count(); ++row)
-            words.emplace_back(rows.View(row, 0));
-        return WriteOrDeleteDeviceFile(platform_.files, FromUtf8(kWordFile),
-                                       FormatPlainLines(words, platform_.codePage),
-                                       words.empty() ? ListContent::empty : ListContent::entries);
+        const std::string bytes = FormatPlainLines(
+            rows.size(), [&](std::size_t i) { return rows.View(static_cast<int>(i), 0); },
+            platform_.codePage);
+        return WriteOrDeleteDeviceFile(platform_.files, FromUtf8(kWordFile), bytes,
+                                       rows.empty() ? ListContent::empty : ListContent::entries);
     }
     void AfterSave(WordListDialog&) override { ++*afterSaves_; }
 
