@@ -1,9 +1,10 @@
 // Reads arbitrary bytes as an acronym file, in whichever encoding their first bytes name, and
 // checks what the reader promises: the table's two lists stay in step, no two acronyms are
 // equal with letter case ignored, every text comes from inside the file and is never longer
-// than it, and a text without an entry pair leaves the table alone. The one-pass reader must
-// also agree with a plain rendering of its rule: a search for each tag from the entry's start,
-// and a comparison with every acronym taken before.
+// than it, and a text without an entry pair leaves the table alone; the reader the viewer runs
+// over the bytes gives the same table. The one-pass reader must also agree with a plain
+// rendering of its rule: a search for each tag from the entry's start, and a comparison with
+// every acronym taken before.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AcronymTable reference = withSentinel();
     ReferenceParse(text, reference);
     if (table != reference)
+        std::abort();
+    // The program's reader, which reads a code-page file without decoding it whole first,
+    // gives the same table.
+    AcronymTable fromFile = withSentinel();
+    ParseAcronymFile(bytes, CodePage::Windows1252(), fromFile);
+    if (fromFile != table)
         std::abort();
 
     const bool hasEntryPair = [&] {
