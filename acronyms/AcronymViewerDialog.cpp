@@ -11,8 +11,6 @@ AcronymViewerDialog::AcronymViewerDialog(Platform& platform)
 DialogTemplate AcronymViewerDialog::MakeTemplate() {
     DialogTemplate t;
     t.caption = u"Glossly";
-    t.widthDlu = 137;
-    t.heightDlu = 106;
     t.controls = {
         TemplateControl(kList, ControlKind::listView, u"List1", {0, 0, 135, 105},
                         TextAlignment::left, u"Acronyms"),
@@ -24,10 +22,9 @@ MenuBar AcronymViewerDialog::MakeMenuBar() {
     // No menu resource: the dialog adds two text buttons to its empty bar, each a command of
     // its own.
     MenuBar bar;
-    bar.resourceId = 0;
     bar.popups = {
-        {u"About", kAbout, 0, {}},
-        {u"Exit", kExit, 0, {}},
+        {u"About", kAbout, {}},
+        {u"Exit", kExit, {}},
     };
     return bar;
 }

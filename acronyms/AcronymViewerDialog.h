@@ -12,7 +12,7 @@ namespace wordtools {
 
 class AcronymViewerDialog : public Dialog {
 public:
-    // Control and command numbers of dialog 102 and of the two soft keys.
+    // Control and command numbers of the dialog and of the two soft keys.
     enum : int {
         kList = 1006,
         kAbout = 1004,

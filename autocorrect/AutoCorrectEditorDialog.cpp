@@ -32,8 +32,6 @@ AutoCorrectEditorDialog::AutoCorrectEditorDialog(Platform& platform)
 DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
     DialogTemplate t;
     t.caption = u"Rectina";
-    t.widthDlu = 137;
-    t.heightDlu = 102;
     using K = ControlKind;
     const auto left = TextAlignment::left;
     t.controls = {
@@ -52,10 +50,9 @@ DialogTemplate AutoCorrectEditorDialog::MakeTemplate() {
 MenuBar AutoCorrectEditorDialog::MakeMenuBar() {
     MenuPopup tools{u"Tools",
                     32771,
-                    32773,
                     {MenuCommand(u"Save", kSave), MenuSeparator(), MenuCommand(u"Import", kImport),
                      MenuCommand(u"Export", kExport)}};
-    return EditorMenuBar(kMenuBar, std::move(tools), 32774, 32776, kAbout);
+    return EditorMenuBar(std::move(tools), 32774, kAbout);
 }
 
 void AutoCorrectEditorDialog::OnInitDialog() {

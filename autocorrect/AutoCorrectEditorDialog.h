@@ -11,7 +11,7 @@ namespace wordtools {
 
 class AutoCorrectEditorDialog : public TwoColumnListEditor {
 public:
-    // Control and command numbers of dialog 102 and menu 142.
+    // Control and command numbers of the dialog and its menu.
     enum : int {
         kAdd = 1001,
         kEdit = 1003,
@@ -23,7 +23,6 @@ public:
         kImport = 1008,
         kExport = 1007,
         kAbout = 1006,
-        kMenuBar = 142,
     };
     static constexpr char16_t kVersion[] = u"0.6.3.2";
     static constexpr char16_t kFilter[] = u"Rectina File (*.rtn) |*.rtn||";

@@ -34,8 +34,6 @@ CompletionEditorDialog::CompletionEditorDialog(Platform& platform)
 DialogTemplate CompletionEditorDialog::MakeTemplate() {
     DialogTemplate t;
     t.caption = u"Complora";
-    t.widthDlu = 137;
-    t.heightDlu = 106;
     using K = ControlKind;
     const auto left = TextAlignment::left;
     t.controls = {
@@ -58,12 +56,11 @@ DialogTemplate CompletionEditorDialog::MakeTemplate() {
 MenuBar CompletionEditorDialog::MakeMenuBar() {
     MenuPopup tools{u"Tools",
                     32797,
-                    32799,
                     {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
                      // An item with empty text and the OK command: drawn as a divider.
                      MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport),
                      MenuCommand(u"Export", kExport)}};
-    return EditorMenuBar(kMenuBar, std::move(tools), 32801, 32803, kAbout);
+    return EditorMenuBar(std::move(tools), 32801, kAbout);
 }
 
 void CompletionEditorDialog::OnInitDialog() {

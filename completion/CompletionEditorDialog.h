@@ -12,7 +12,7 @@ namespace wordtools {
 
 class CompletionEditorDialog : public TwoColumnListEditor {
 public:
-    // Control and command numbers of dialog 102 and menu 136.
+    // Control and command numbers of the dialog and its menu.
     enum : int {
         kWordField = 1006,
         kSlider = 1010,
@@ -28,7 +28,6 @@ public:
         kImport = 1004,
         kExport = 1007,
         kAbout = 1008,
-        kMenuBar = 136,
     };
     static constexpr char16_t kVersion[] = u"0.8.2.2";
     static constexpr int kSliderMaximum = kMaxWeight - kMinWeight;

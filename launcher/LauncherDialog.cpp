@@ -11,8 +11,6 @@ LauncherDialog::LauncherDialog(Platform& platform)
 DialogTemplate LauncherDialog::MakeTemplate() {
     DialogTemplate t;
     t.caption = u"Lexidock";
-    t.widthDlu = 137;
-    t.heightDlu = 106;
     using K = ControlKind;
     t.controls = {
         TemplateControl(kTitle, K::label, u"Lexidock", {3, 0, 131, 8}, TextAlignment::center),
@@ -40,12 +38,10 @@ MenuBar LauncherDialog::MakeMenuBar() {
         launch.push_back(MenuCommand(tools[i].name, tools[i].commandId));
     }
     MenuBar bar;
-    bar.resourceId = kMenuBar;
     bar.popups = {
-        {u"Launch", 32771, 32773, std::move(launch)},
+        {u"Launch", 32771, std::move(launch)},
         {u"Menu",
          32781,
-         32783,
          {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kExit)}},
     };
     return bar;

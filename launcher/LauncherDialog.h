@@ -11,7 +11,7 @@ namespace wordtools {
 
 class LauncherDialog : public Dialog {
 public:
-    // Control and command numbers of dialog 102 and menu 143.
+    // Control and command numbers of the dialog and its menu.
     enum : int {
         kTitle = 1011,
         kTabs = 1010,
@@ -21,7 +21,6 @@ public:
         kAbout = 1007,
         kExit = kIdCancel,
         kProgramIcon = 128,
-        kMenuBar = 143,
     };
     static constexpr char16_t kVersion[] = u"0.8.6.1";
 

@@ -14,7 +14,6 @@ constexpr char16_t kVersion[] = u"0.5.3.2";
 WordListProfile PhonePadProfile() {
     return {
         .caption = u"Padlore",
-        .menuBarId = 139,
         // Padlore's "Word:" label has an id; the other editors' has none.
         .wordLabelId = 1010,
         .wordRange = kPhonePadWordRange,

@@ -15,7 +15,6 @@ constexpr char16_t kVersion[] = u"0.4.2.2";
 WordListProfile SpellCheckProfile() {
     return {
         .caption = u"Orthex",
-        .menuBarId = 137,
         // Imported and typed words only: the file's reader applies no word rule.
         .wordRange = kCustomDictionaryWordRange,
         .minWordLength = 4,

@@ -16,7 +16,6 @@ const char16_t kTouchPalWebAddressLine[] = u"http://touchpal.example.com";
 WordListProfile TouchPalProfile() {
     return {
         .caption = u"Keyweave",
-        .menuBarId = 137,
         .wordRange = kTouchPalWordRange,
         .minWordLength = 2,
         .lengthMessage = u"Please use words that are more than 1 character in length.",

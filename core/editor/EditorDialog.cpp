@@ -8,14 +8,11 @@ Text WithReason(TextView sentence, const Status& status) {
     return Text(sentence) + u"\r\n" + FromUtf8(status.message());
 }
 
-MenuBar EditorMenuBar(int resourceId, MenuPopup tools, int menuButtonCommand, int menuLabelString,
-                      int aboutCommand) {
+MenuBar EditorMenuBar(MenuPopup tools, int menuButtonCommand, int aboutCommand) {
     MenuBar bar;
-    bar.resourceId = resourceId;
     MenuPopup menu{
         u"Menu",
         menuButtonCommand,
-        menuLabelString,
         {MenuCommand(u"About", aboutCommand), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}};
     bar.popups = {std::move(tools), std::move(menu)};
     return bar;

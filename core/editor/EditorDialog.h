@@ -192,8 +192,7 @@ private:
 
 // The soft-key bar of an editor: the tool's "Tools" pop-up on the left, and on the right "Menu"
 // with About (aboutCommand), a separator and Exit (the cancel command).
-MenuBar EditorMenuBar(int resourceId, MenuPopup tools, int menuButtonCommand, int menuLabelString,
-                      int aboutCommand);
+MenuBar EditorMenuBar(MenuPopup tools, int menuButtonCommand, int aboutCommand);
 
 // sentence, a line break (CR LF) and the status's reason.
 Text WithReason(TextView sentence, const Status& status);

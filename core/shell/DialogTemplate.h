@@ -1,6 +1,7 @@
 #pragma once
-// A dialog template and its menu bar as the resources describe them: controls with ids and
-// rectangles in dialog units, and the two pop-ups of the soft-key bar.
+// A dialog template and its menu bar as the programs use them: controls with ids and
+// rectangles in dialog units, and the two pop-ups of the soft-key bar. The dialog itself fills
+// the screen, so it carries no size of its own.
 
 #include <optional>
 #include <vector>
@@ -33,10 +34,7 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    int id = 102;
     Text caption;
-    int widthDlu = 137;
-    int heightDlu = 106;
     bool captionOkButton = true;  // WS_EX_CAPTIONOKBTN
     std::vector<ControlTemplate> controls;
 };
@@ -51,16 +49,14 @@ struct MenuItem {
 };
 
 struct MenuPopup {
-    Text label;           // the bar button's text, from the string table
+    Text label;           // the bar button's text
     int buttonCommandId;  // the bar button's own command
-    int labelStringId;
     std::vector<MenuItem> items;
     // A soft key without items is a plain command: pressing it sends buttonCommandId.
     bool IsPlainCommand() const { return items.empty(); }
 };
 
 struct MenuBar {
-    int resourceId = 0;
     std::vector<MenuPopup> popups;  // two: the left and the right soft key
 };
 

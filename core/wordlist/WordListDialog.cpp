@@ -38,8 +38,6 @@ WordListDialog::WordListDialog(Platform& platform, WordListProfile profile,
 DialogTemplate WordListDialog::MakeTemplate(const WordListProfile& profile) {
     DialogTemplate t;
     t.caption = profile.caption;
-    t.widthDlu = 137;
-    t.heightDlu = 106;
     using K = ControlKind;
     const auto left = TextAlignment::left;
     t.controls = {
@@ -58,10 +56,9 @@ MenuBar WordListDialog::MakeMenuBar(const WordListProfile& profile) {
     MenuPopup tools{
         u"Tools",
         kToolsButton,
-        kToolsLabel,
         {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
          MenuSeparator(), MenuCommand(u"Import", kImport), MenuCommand(u"Export", kExport)}};
-    return EditorMenuBar(profile.menuBarId, std::move(tools), kMenuButton, kMenuLabel, kAbout);
+    return EditorMenuBar(std::move(tools), kMenuButton, kAbout);
 }
 
 void WordListDialog::OnInitDialog() {

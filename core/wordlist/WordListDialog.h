@@ -20,7 +20,7 @@ namespace wordtools {
 
 class WordListDialog : public EditorDialog {
 public:
-    // Control and command numbers of dialog 102 and its menu.
+    // Control and command numbers of the dialog and its menu.
     enum : int {
         kSave = 1000,
         kList = 1001,
@@ -32,11 +32,9 @@ public:
         kExport = 1007,
         kAbout = 1008,
         kClear = 1009,
-        // The soft keys' own commands and the string-table entries of their labels.
+        // The soft keys' own commands.
         kToolsButton = 32771,
-        kToolsLabel = 32773,
         kMenuButton = 32774,
-        kMenuLabel = 32776,
     };
     static constexpr char16_t kInvalidWord[] =
         u"Spaces, unicode characters and invalid symbols are not allowed in the word.";

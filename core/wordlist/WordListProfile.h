@@ -11,9 +11,8 @@
 namespace wordtools {
 
 struct WordListProfile {
-    // The caption of dialog 102 and of every message box.
+    // The caption of the dialog and of every message box.
     Text caption;
-    int menuBarId = 0;
     // The "Word:" label's control number; 0 where the label has none.
     int wordLabelId = 0;
 

@@ -699,7 +699,6 @@ TEST_F(CompletionEditor, AboutShowsTheVersion) {
 TEST_F(CompletionEditor, MenuBarCarriesTheToolsAndMenuPopups) {
     Start();
     const MenuBar& bar = *dialog_->menuBar();
-    EXPECT_EQ(bar.resourceId, 136);
     ASSERT_EQ(bar.popups.size(), 2u);
     EXPECT_EQ(bar.popups[0].label, u"Tools");
     EXPECT_EQ(bar.popups[1].label, u"Menu");

@@ -275,7 +275,6 @@ TEST_F(Launcher, AboutShowsItsVersionAndExitEndsWithoutAQuestion) {
 TEST_F(Launcher, TheMenuBarHoldsTheLaunchItemsAndTheMenu) {
     Start();
     const MenuBar& bar = *dialog_->menuBar();
-    EXPECT_EQ(bar.resourceId, 143);
     ASSERT_EQ(bar.popups.size(), 2u);
     EXPECT_EQ(bar.popups[0].label, u"Launch");
     EXPECT_EQ(bar.popups[1].label, u"Menu");

@@ -158,7 +158,6 @@ TEST_F(PadloreEditor, TypedWordsFollowPadloresRules) {
 TEST_F(PadloreEditor, CarriesPadloresNumbersAndTexts) {
     StartInstalled();
     EXPECT_EQ(dialog_->caption(), u"Padlore");
-    EXPECT_EQ(dialog_->menuBar()->resourceId, 139);
     EXPECT_NE(dialog_->FindControl(1010), nullptr);
     EXPECT_EQ(dialog_->FindControl(1010)->text(), u"Word:");
 

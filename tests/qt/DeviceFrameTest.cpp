@@ -63,16 +63,13 @@ DialogTemplate TestTemplate() {
 
 MenuBar TestMenuBar() {
     MenuBar bar;
-    bar.resourceId = 136;
     bar.popups = {
         {u"Tools",
          32797,
-         32799,
          {MenuCommand(u"Clear", kClear), MenuSeparator(), MenuCommand(u"Save", kSave),
           MenuCommand(u"", kIdOk), MenuCommand(u"Import", kImport)}},
         {u"Menu",
          32801,
-         32803,
          {MenuCommand(u"About", kAbout), MenuSeparator(), MenuCommand(u"Exit", kIdCancel)}},
     };
     return bar;

@@ -255,7 +255,6 @@ TEST_F(OrthexEditor, AnEmptiedListDeletesTheFileAndTheNextStartIsEmpty) {
 TEST_F(OrthexEditor, CarriesOrthexsNumbersAndTexts) {
     Start();
     EXPECT_EQ(dialog_->caption(), u"Orthex");
-    EXPECT_EQ(dialog_->menuBar()->resourceId, 137);
     EXPECT_FALSE(dialog_->ended());  // no install check
     dialog_->Command(D::kExport);    // cancelled
     dialog_->Command(D::kImport);    // cancelled

@@ -164,7 +164,6 @@ TEST(KeyweaveEditor, CarriesKeyweavesNumbersAndTexts) {
     TestDevice device({}, Registry(kUnicodeEntry));
     KeyweaveRun run(device);
     EXPECT_EQ(run.dialog.caption(), u"Keyweave");
-    EXPECT_EQ(run.dialog.menuBar()->resourceId, 137);
     run.dialog.Command(WordListDialog::kExport);  // cancelled
     run.dialog.Command(WordListDialog::kImport);  // cancelled
     const auto& dialogs = device.prompter().fileDialogs();
