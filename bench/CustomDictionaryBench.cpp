@@ -10,9 +10,12 @@
 #include "spellcheck/CustomDictionaryFormat.h"
 
 #include "bench/WordListBench.h"
+#include "tests/support/Rows.h"
 
 namespace wordtools {
 namespace {
+
+using testing::RowsOfWords;
 
 std::string CustomDictionaryBytes(std::size_t count) {
     return WriteRows(CustomDictionaryFormat(), RowsOfWords(MakeWords(count)),

@@ -14,9 +14,12 @@
 #include "core/exchange/ExchangeFile.h"
 #include "phonepad/PhonePadDictionary.h"
 #include "phonepad/PhonePadEditorDialog.h"
+#include "tests/support/Rows.h"
 
 namespace wordtools {
 namespace {
+
+using testing::RowsOfWords;
 
 using D = WordListDialog;
 

@@ -9,9 +9,12 @@
 #include "phonepad/PhonePadDictionary.h"
 
 #include "bench/WordListBench.h"
+#include "tests/support/Rows.h"
 
 namespace wordtools {
 namespace {
+
+using testing::RowsOfWords;
 
 std::string PhonePadBytes(std::size_t count) {
     return FormatPhonePadDictionary(RowsOfWords(MakeWords(count)), ByteOrderMark::present);

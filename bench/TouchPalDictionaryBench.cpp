@@ -11,9 +11,12 @@
 #include "touchpal/TouchPalFormat.h"
 
 #include "bench/WordListBench.h"
+#include "tests/support/Rows.h"
 
 namespace wordtools {
 namespace {
+
+using testing::RowsOfWords;
 
 constexpr char16_t kUnicodePath[] = u"\\Windows\\user_dic.txt";
 constexpr char16_t kPlainPath[] = u"\\Windows\\engdict_usr.txt";

@@ -17,7 +17,7 @@
 #include "tests/autocorrect/GeneratedPairs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FaultyFileSystem.h"
-#include "tests/support/PairRows.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {

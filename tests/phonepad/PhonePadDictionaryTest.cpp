@@ -14,10 +14,14 @@
 
 #include "core/shell/ShellOperations.h"
 #include "phonepad/PhonePadProfile.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
 namespace {
+
+using testing::RowsOfWords;
+using testing::WordsOfRows;
 
 using testing::Bytes;
 using testing::TestDevice;

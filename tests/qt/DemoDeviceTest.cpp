@@ -16,7 +16,7 @@
 #include "completion/CompletionList.h"
 #include "qt/DeviceFrame.h"
 #include "tests/qt/QtTestSupport.h"
-#include "tests/support/PairRows.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {

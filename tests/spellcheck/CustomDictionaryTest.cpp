@@ -13,10 +13,14 @@
 #include "core/shell/ShellOperations.h"
 #include "core/wordlist/WordList.h"
 #include "spellcheck/SpellCheckProfile.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
 namespace {
+
+using testing::RowsOfWords;
+using testing::WordsOfRows;
 
 using testing::Bytes;
 using testing::TestDevice;

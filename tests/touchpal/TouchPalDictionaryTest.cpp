@@ -14,11 +14,15 @@
 
 #include "core/shell/ShellOperations.h"
 #include "core/wordlist/WordList.h"
+#include "tests/support/Rows.h"
 #include "tests/support/TestDevice.h"
 #include "touchpal/TouchPalProfile.h"
 
 namespace wordtools {
 namespace {
+
+using testing::RowsOfWords;
+using testing::WordsOfRows;
 
 using testing::Bytes;
 using testing::TestDevice;

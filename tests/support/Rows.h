@@ -1,6 +1,6 @@
 #pragma once
-// Two-column rows written as a list of pairs, for tests and benchmarks: the rows to hand to a
-// reader's or writer's RowStore form, and the rows it gave back as pairs to compare and print.
+// Rows written as a list of words or of pairs, for tests and benchmarks: the rows to hand to a
+// reader or writer, and the rows it gave back as words or pairs to compare and print.
 
 #include <initializer_list>
 #include <string>
@@ -9,10 +9,27 @@
 
 #include "core/controls/RowStore.h"
 #include "core/text/Text.h"
+#include "core/wordlist/WordList.h"
 
 namespace wordtools::testing {
 
 using TextPairs = std::vector<std::pair<Text, Text>>;
+
+// The words of rows (column 0), and rows of words (column 1 empty).
+inline WordList WordsOfRows(const RowStore& rows) {
+    WordList words;
+    words.reserve(rows.size());
+    for (int row = 0; row < rows.Count(); ++row)
+        words.emplace_back(rows.View(row, 0));
+    return words;
+}
+
+inline RowStore RowsOfWords(const WordList& words) {
+    RowStore rows;
+    for (const Text& word : words)
+        rows.AppendRow(word);
+    return rows;
+}
 
 inline RowStore RowsOfPairs(const TextPairs& pairs) {
     RowStore rows;
