@@ -224,50 +224,37 @@ std::string FormatCorrectionFile(const RowStore& rows) {
     // The rows' texts lie all over the store once the rows are sorted; the parts are written
     // side by side, each at its place, found from the record lengths alone.
     const std::size_t count = rows.size();
-    const unsigned parts = SideBySideParts(count);
-    std::vector<std::size_t> start(parts + 1, 0);
-    start[0] = 2;  // the byte-order mark
-    RunSideBySide(parts, [&](unsigned k) {
-        std::size_t units = 0;
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+    std::string bytes = WriteSideBySide(
+        count, 2,  // the byte-order mark
+        [&](std::size_t i) {
             const int row = static_cast<int>(i);
-            units += rows.View(row, 0).size() + rows.View(row, 1).size() + 3;
-        }
-        start[k + 1] = 2 * units;
-    });
-    for (unsigned k = 0; k < parts; ++k)
-        start[k + 1] += start[k];
-    std::string bytes;
-    bytes.reserve(start[parts]);
-    AdviseLargeBlock(bytes.data(), start[parts]);
-    bytes.resize(start[parts]);
-    bytes[0] = static_cast<char>(kByteOrderMark & 0xFF);
-    bytes[1] = static_cast<char>(kByteOrderMark >> 8);
-    RunSideBySide(parts, [&](unsigned k) {
-        char* out = bytes.data() + start[k];
-        const auto put = [&out](char16_t unit) {
-            *out++ = static_cast<char>(unit & 0xFF);
-            *out++ = static_cast<char>(unit >> 8);
-        };
-        // Units copied as they stand where the host's order is the file's.
-        const auto putText = [&](TextView text) {
-            if constexpr (std::endian::native == std::endian::little) {
-                std::memcpy(out, text.data(), 2 * text.size());
-                out += 2 * text.size();
-            } else {
-                for (const char16_t unit : text)
-                    put(unit);
-            }
-        };
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+            return 2 * (rows.View(row, 0).size() + rows.View(row, 1).size() + 3);
+        },
+        [&](std::size_t i, char* out) {
+            const auto put = [&out](char16_t unit) {
+                *out++ = static_cast<char>(unit & 0xFF);
+                *out++ = static_cast<char>(unit >> 8);
+            };
+            // Units copied as they stand where the host's order is the file's.
+            const auto putText = [&](TextView text) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(out, text.data(), 2 * text.size());
+                    out += 2 * text.size();
+                } else {
+                    for (const char16_t unit : text)
+                        put(unit);
+                }
+            };
             const int row = static_cast<int>(i);
             putText(rows.View(row, 0));
             put(kTab);
             putText(rows.View(row, 1));
             put(kCarriageReturn);
             put(kLineFeed);
-        }
-    });
+            return out;
+        });
+    bytes[0] = static_cast<char>(kByteOrderMark & 0xFF);
+    bytes[1] = static_cast<char>(kByteOrderMark >> 8);
     return bytes;
 }
 

@@ -208,21 +208,14 @@ std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage)
     // side by side, each at its place, found from the record lengths alone.
     const std::size_t count = rows.size();
     const unsigned parts = SideBySideParts(count);
-    std::vector<std::size_t> start(parts + 1, 0);
-    RunSideBySide(parts, [&](unsigned k) {
-        std::size_t bytes = 0;
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i) {
+    std::vector<std::size_t> start;
+    std::string bytes = SizeSideBySide(
+        count, parts, 0,
+        [&](std::size_t i) {
             const std::size_t length = rows.View(static_cast<int>(i), 0).size();
-            bytes += length == 0 ? 0 : length + 2;
-        }
-        start[k + 1] = bytes;
-    });
-    for (unsigned k = 0; k < parts; ++k)
-        start[k + 1] += start[k];
-    std::string bytes;
-    bytes.reserve(start[parts]);
-    AdviseLargeBlock(bytes.data(), start[parts]);
-    bytes.resize(start[parts]);
+            return length == 0 ? std::size_t{0} : length + 2;
+        },
+        start);
     RunSideBySide(parts, [&](unsigned k) {
         const std::size_t first = PartStart(count, parts, k);
         const std::size_t end = PartStart(count, parts, k + 1);

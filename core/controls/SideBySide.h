@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
+
 namespace wordtools {
 
 // The most parts a list is cut into.
@@ -71,13 +73,14 @@ void RunSideBySide(unsigned n, Work work) {
 
 namespace wordtools {
 
-// The bytes of count rows written side by side, after a head of head bytes (left zero for the
-// caller): row i takes sizeOf(i) bytes, which write(i, out) puts at out and returns the end
-// of. The rows' sizes are summed first, part by part, so each part writes at its own place.
-template <class SizeOf, class Write>
-std::string WriteSideBySide(std::size_t count, std::size_t head, SizeOf sizeOf, Write write) {
-    const unsigned parts = SideBySideParts(count);
-    std::vector<std::size_t> start(parts + 1, 0);
+// The room for count rows written in parts side by side, after a head of head bytes: row i
+// takes sizeOf(i) bytes. The rows' sizes are summed part by part; start (parts + 1 places) gets
+// where each part's bytes begin, start[parts] being the total. Returns a string of that size,
+// left zero.
+template <class SizeOf>
+std::string SizeSideBySide(std::size_t count, unsigned parts, std::size_t head, SizeOf sizeOf,
+                           std::vector<std::size_t>& start) {
+    start.assign(parts + 1, 0);
     start[0] = head;
     RunSideBySide(parts, [&](unsigned k) {
         std::size_t bytes = 0;
@@ -87,7 +90,21 @@ std::string WriteSideBySide(std::size_t count, std::size_t head, SizeOf sizeOf, 
     });
     for (unsigned k = 0; k < parts; ++k)
         start[k + 1] += start[k];
-    std::string bytes(start[parts], '\0');
+    std::string bytes;
+    bytes.reserve(start[parts]);
+    AdviseLargeBlock(bytes.data(), start[parts]);
+    bytes.resize(start[parts]);
+    return bytes;
+}
+
+// The bytes of count rows written side by side, after a head of head bytes (left zero for the
+// caller): row i takes sizeOf(i) bytes, which write(i, out) puts at out and returns the end
+// of. The rows' sizes are summed first, part by part, so each part writes at its own place.
+template <class SizeOf, class Write>
+std::string WriteSideBySide(std::size_t count, std::size_t head, SizeOf sizeOf, Write write) {
+    const unsigned parts = SideBySideParts(count);
+    std::vector<std::size_t> start;
+    std::string bytes = SizeSideBySide(count, parts, head, sizeOf, start);
     RunSideBySide(parts, [&](unsigned k) {
         char* out = bytes.data() + start[k];
         for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
