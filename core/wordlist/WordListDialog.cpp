@@ -29,7 +29,7 @@ ExchangeDialogs DialogsOf(const WordListProfile& profile) {
 
 WordListDialog::WordListDialog(Platform& platform, WordListProfile profile,
                                std::unique_ptr<WordListHooks> hooks)
-    : EditorDialog(platform, MakeTemplate(profile), MakeMenuBar(profile),
+    : EditorDialog(platform, MakeTemplate(profile), MakeMenuBar(),
                    EditorCommands{kSave, kImport, kExport, kAbout},
                    EditorTexts{profile.saveQuestion, profile.deviceFileName, profile.version}),
       profile_(std::move(profile)),
@@ -52,7 +52,7 @@ DialogTemplate WordListDialog::MakeTemplate(const WordListProfile& profile) {
     return t;
 }
 
-MenuBar WordListDialog::MakeMenuBar(const WordListProfile& profile) {
+MenuBar WordListDialog::MakeMenuBar() {
     MenuPopup tools{
         u"Tools",
         kToolsButton,

@@ -48,7 +48,7 @@ public:
                    std::unique_ptr<WordListHooks> hooks);
 
     static DialogTemplate MakeTemplate(const WordListProfile& profile);
-    static MenuBar MakeMenuBar(const WordListProfile& profile);
+    static MenuBar MakeMenuBar();
 
     const WordListProfile& profile() const { return profile_; }
     ListBox& list() const { return ControlAs<ListBox>(kList); }
