@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/text/CodePage.h"
@@ -41,24 +42,32 @@ Text DecodeExchangeText(std::string_view bytes, const CodePage& codePage, bool* 
 // Calls f(line, number) with each line of text, in order: a line ends at LF or at the end of
 // the text; one CR right before that end is not part of the line; empty lines are left out.
 // The views point into text. number counts every line from 1, empty ones included, as an
-// editor numbers them. Returns the number of lines the text has (at least 1).
-template <typename F>
-std::uint64_t ForEachExchangeLine(TextView text, F&& f) {
+// editor numbers them. Returns the number of lines the text has (at least 1). The same rule
+// for a text's units and for the bytes of a UTF-8 file.
+template <typename Char, typename F>
+std::uint64_t ForEachLineOf(std::basic_string_view<Char> text, F&& f) {
+    using View = std::basic_string_view<Char>;
     std::uint64_t number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         ++number;
-        std::size_t end = text.find(u'\n', start);
-        const std::size_t next = end == TextView::npos ? text.size() : end + 1;
-        if (end == TextView::npos)
+        std::size_t end = text.find(Char('\n'), start);
+        const std::size_t next = end == View::npos ? text.size() : end + 1;
+        if (end == View::npos)
             end = text.size();
-        if (end > start && text[end - 1] == u'\r')
+        if (end > start && text[end - 1] == Char('\r'))
             --end;
         if (end > start)
             f(text.substr(start, end - start), number);
         start = next;
     }
     return number == 0 ? 1 : number;
+}
+
+// ForEachLineOf over a text of the device's units.
+template <typename F>
+std::uint64_t ForEachExchangeLine(TextView text, F&& f) {
+    return ForEachLineOf<char16_t>(text, std::forward<F>(f));
 }
 
 // The text of entry i of the entries to write (the rows of a list).

@@ -29,20 +29,9 @@ public:
 // As ForEachDesktopLine, over the bytes of a UTF-8 text (the same lines, the same numbers).
 template <typename F>
 void ForEachDesktopByteLine(std::string_view bytes, F&& f) {
-    std::uint32_t number = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        ++number;
-        std::size_t end = bytes.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-        if (end > start)
-            f(bytes.substr(start, end - start), number);
-        start = next;
-    }
+    ForEachLineOf<char>(bytes, [&](std::string_view line, std::uint64_t number) {
+        f(line, static_cast<std::uint32_t>(number));
+    });
 }
 
 // Appends a row of two UTF-8 texts (checked before) and the line it came from; ASCII goes
