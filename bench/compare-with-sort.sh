@@ -5,10 +5,13 @@
 # of each and the median of the ratios of each pair. The programs run with --screenshot on
 # Qt's offscreen platform.
 #
-#   bench/compare-with-sort.sh [--cores N] [COUNT [RUNS [BUILD_DIR]]]
+#   bench/compare-with-sort.sh [--cores N [--first-core K]] [--only REGEX]
+#                              [COUNT [RUNS [BUILD_DIR]]]
 #                                          (defaults: all cores, 1000000, 7, build/default)
 #
-# --cores N runs every command and its sort on processors 0 to N-1 only (taskset).
+# --cores N runs every command and its sort on processors 0 to N-1 only (taskset); with
+# --first-core K on processors K to K+N-1, so that two comparisons can run at once apart.
+# --only REGEX keeps the table's lines (as "NAME JOB") that the extended regex matches.
 #
 # To add a program, give it a line in PROGRAMS below (name and the maker of its device file)
 # and a maker function in bench/compare_with_sort.py; a wordtools job is a line here and an
@@ -17,10 +20,16 @@ set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 cores=0
-if [ "${1:-}" = "--cores" ]; then
-    cores=${2:?"--cores needs a number"}
-    shift 2
-fi
+first=0
+only=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --cores) cores=${2:?"--cores needs a number"}; shift 2 ;;
+    --first-core) first=${2:?"--first-core needs a number"}; shift 2 ;;
+    --only) only=${2:?"--only needs a regular expression"}; shift 2 ;;
+    *) break ;;
+    esac
+done
 count=${1:-1000000}
 runs=${2:-7}
 build=${3:-$here/build/default}
@@ -61,5 +70,8 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/wordtools-compare-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-echo "$PROGRAMS" | python3 "$here/bench/compare_with_sort.py" --cores "$cores" \
+if [ -n "$only" ]; then
+    PROGRAMS=$(echo "$PROGRAMS" | grep -E -- "$only" || true)
+fi
+echo "$PROGRAMS" | python3 "$here/bench/compare_with_sort.py" --cores "$cores" --first-core "$first" \
     --count "$count" --runs "$runs" --build "$build" --demo "$here/demo/device" --work "$work"

@@ -257,8 +257,10 @@ def main():
     parser.add_argument("--demo", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--cores", type=int, default=0)
+    parser.add_argument("--first-core", type=int, default=0)
     args = parser.parse_args()
-    pinned = "0-%d" % (args.cores - 1) if args.cores > 0 else None
+    pinned = ("%d-%d" % (args.first_core, args.first_core + args.cores - 1)
+              if args.cores > 0 else None)
 
     table = [line.split() for line in sys.stdin if line.strip()]
     env = dict(os.environ, LC_ALL="C")
