@@ -106,6 +106,12 @@ void RowStore::AppendRow(TextView first, TextView second) {
 }
 
 void RowStore::AppendStore(RowStore&& other) {
+    if (records_.empty() && blocks_.empty() && records_.capacity() < other.records_.size()) {
+        // Nothing to join, and no room made for it: the other's rows are taken as they are.
+        *this = std::move(other);
+        other.Clear();
+        return;
+    }
     const auto shift = static_cast<std::uint32_t>(blocks_.size());
     if (records_.capacity() - records_.size() < other.records_.size())
         records_.reserve(std::max(records_.size() + other.records_.size(), 2 * records_.size()));
@@ -153,7 +159,9 @@ void RowStore::MoveRow(int from, int to) {
 }
 
 void RowStore::Clear() {
-    records_.clear();
+    // The records' room goes too: a store emptied by AppendStore gives its memory back while
+    // the rows it held live on in the other store.
+    records_ = std::vector<Record>();
     blocks_.clear();
     liveUnits_ = 0;
     garbageUnits_ = 0;

@@ -95,6 +95,48 @@ TEST(RowStore, RowSpaceAppendsWhatTheReaderWrote) {
     EXPECT_EQ(store.View(1, 0), u"");
 }
 
+// Joining parts, as the readers do: into an empty store (taken whole), into one with room made
+// for the rows, and after rows of its own; the rows end in order and the part ends empty, and
+// both stay usable.
+TEST(RowStore, AppendStoreJoinsThePartsInOrderAndEmptiesThem) {
+    struct Case {
+        int ownRows;
+        std::size_t reservedRows;
+    };
+    for (const Case c : {Case{0, 0}, Case{0, 10}, Case{3, 0}, Case{3, 1}}) {
+        RowStore store;
+        store.Reserve(c.reservedRows, 0);
+        std::vector<std::pair<Text, Text>> expected;
+        for (int i = 0; i < c.ownRows; ++i) {
+            store.AppendRow(u"own" + DecimalText(i), u"o");
+            expected.emplace_back(u"own" + DecimalText(i), u"o");
+        }
+        for (int part = 0; part < 2; ++part) {
+            RowStore piece;
+            for (int i = 0; i < 3; ++i) {
+                const Text word = u"p" + DecimalText(part) + u"w" + DecimalText(i);
+                piece.AppendRow(word, DecimalText(i));
+                expected.emplace_back(word, DecimalText(i));
+            }
+            store.AppendStore(std::move(piece));
+            EXPECT_EQ(piece.Count(), 0);
+            EXPECT_EQ(piece.liveUnits(), 0u);
+            piece.AppendRow(u"again");
+            EXPECT_EQ(piece.View(0, 0), u"again");
+        }
+        store.AppendRow(u"last", u"l");
+        expected.emplace_back(u"last", u"l");
+        ASSERT_EQ(store.Count(), static_cast<int>(expected.size())) << c.ownRows;
+        std::size_t units = 0;
+        for (int row = 0; row < store.Count(); ++row) {
+            EXPECT_EQ(store.View(row, 0), expected[row].first) << c.ownRows << " row " << row;
+            EXPECT_EQ(store.View(row, 1), expected[row].second) << c.ownRows << " row " << row;
+            units += expected[row].first.size() + expected[row].second.size();
+        }
+        EXPECT_EQ(store.liveUnits(), units);
+    }
+}
+
 TEST(RowStore, AdoptedBytesHoldTheirRowsAndLaterChangesGoElsewhere) {
     RowStore store;
     const Text texts = u"applepiefig";
