@@ -97,19 +97,17 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     };
 
     const auto bound = [count, parts](unsigned k) { return count * k / parts; };
-    // Each row's entry and bucket are made once, in the counting pass. The counts and places
-    // of a part are kept in the part's own thread while it works: side by side in one array,
-    // the parts would share cache lines at every row.
-    std::unique_ptr<SortEntry[]> made = std::make_unique_for_overwrite<SortEntry[]>(count);
-    AdviseLargeBlock(made.get(), count * sizeof(SortEntry));
+    // The counting pass keeps only each row's bucket; the placing pass makes the row's entry
+    // again, which costs less than writing and reading back a second array of entries. The
+    // counts and places of a part are kept in the part's own thread while it works: side by
+    // side in one array, the parts would share cache lines at every row.
     std::unique_ptr<std::uint8_t[]> bucket = std::make_unique_for_overwrite<std::uint8_t[]>(count);
     static_assert(kMaxSideBySideParts <= 256, "a bucket number fits a byte");
     std::vector<std::size_t> counts(std::size_t{parts} * parts, 0);  // [part][bucket]
     RunSideBySide(parts, [&](unsigned k) {
         std::vector<std::size_t> mine(parts, 0);
         for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
-            made[i] = entryOf(i);
-            const std::size_t b = bucketOf(made[i]);
+            const std::size_t b = bucketOf(entryOf(i));
             bucket[i] = static_cast<std::uint8_t>(b);
             ++mine[b];
         }
@@ -135,9 +133,9 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
         std::vector<std::size_t> to(next.begin() + std::ptrdiff_t{k} * parts,
                                     next.begin() + std::ptrdiff_t{k + 1} * parts);
         for (std::size_t i = bound(k); i < bound(k + 1); ++i)
-            entries[to[bucket[i]]++] = made[i];
+            entries[to[bucket[i]]++] = entryOf(i);
     });
-    made.reset();
+    bucket.reset();
     RunSideBySide(parts, [&](unsigned b) {
         std::sort(entries.get() + bucketStart[b], entries.get() + bucketStart[b + 1], less);
         for (std::size_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
