@@ -56,17 +56,21 @@ std::vector<std::size_t> CutIntoParts(std::size_t first, std::size_t size, unsig
     return bounds;
 }
 
+// Runs call(context, k) for k in 0..n-1 on n threads (the calling one among them) and waits
+// for all. The other threads are kept from one call to the next: a large list is worked on in
+// several steps, and starting a thread (a new stack each time) costs more than a step's share.
+void RunOnThreads(unsigned n, void (*call)(void* context, unsigned k), void* context);
+
 // Runs work(k) for k in 0..n-1 on n threads (the calling one among them) and waits for all.
 template <class Work>
 void RunSideBySide(unsigned n, Work work) {
-    std::vector<std::thread> threads;
-    threads.reserve(n > 0 ? n - 1 : 0);
-    for (unsigned k = 1; k < n; ++k)
-        threads.emplace_back(work, k);
-    if (n > 0)
-        work(0u);
-    for (std::thread& thread : threads)
-        thread.join();
+    if (n <= 1) {
+        if (n == 1)
+            work(0u);
+        return;
+    }
+    RunOnThreads(
+        n, [](void* context, unsigned k) { (*static_cast<Work*>(context))(k); }, &work);
 }
 
 }  // namespace wordtools

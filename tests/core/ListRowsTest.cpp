@@ -6,8 +6,10 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "core/controls/ListBox.h"
@@ -280,6 +282,79 @@ TEST(ListBox, FindsAnswerAsAPassOverTheRowsWould) {
         const Text prefix = probe.substr(0, 1 + random() % probe.size());
         ASSERT_EQ(box.FindPrefix(prefix), FirstWithPrefix(keys, prefix));
     }
+}
+
+// Every part of a step runs exactly once and the step waits for all, whether the kept threads
+// take it, a step is started from inside another, or two threads start steps at once (the
+// second gets threads of its own).
+TEST(SideBySide, EveryPartRunsOnceOnKeptOrFreshThreads) {
+    const auto step = [](unsigned parts, std::vector<std::atomic<int>>& runs) {
+        RunSideBySide(parts, [&](unsigned k) { runs[k].fetch_add(1); });
+    };
+    const auto once = [](const std::vector<std::atomic<int>>& runs, unsigned parts) {
+        for (unsigned k = 0; k < runs.size(); ++k) {
+            if (runs[k].load() != (k < parts ? 1 : 0))
+                return false;
+        }
+        return true;
+    };
+    for (const unsigned parts : {1u, 2u, 16u, 3u, 16u}) {
+        std::vector<std::atomic<int>> runs(16);
+        step(parts, runs);
+        EXPECT_TRUE(once(runs, parts)) << parts << " parts";
+    }
+    std::vector<std::vector<std::atomic<int>>> inner(4);
+    for (auto& runs : inner)
+        runs = std::vector<std::atomic<int>>(8);
+    RunSideBySide(4, [&](unsigned k) { step(8, inner[k]); });
+    for (const auto& runs : inner)
+        EXPECT_TRUE(once(runs, 8));
+    std::vector<std::vector<std::atomic<int>>> apart(4);
+    for (auto& runs : apart)
+        runs = std::vector<std::atomic<int>>(16);
+    for (int round = 0; round < 200; ++round) {
+        for (auto& runs : apart) {
+            for (auto& run : runs)
+                run = 0;
+        }
+        std::vector<std::thread> callers;
+        for (unsigned c = 0; c < apart.size(); ++c)
+            callers.emplace_back([&, c] { step(16, apart[c]); });
+        for (std::thread& caller : callers)
+            caller.join();
+        for (const auto& runs : apart)
+            ASSERT_TRUE(once(runs, 16)) << "round " << round;
+    }
+}
+
+// The kept threads run where the thread that starts a step may run, also when its cores
+// change between steps.
+TEST(SideBySide, KeptThreadsRunOnTheCallersCores) {
+    cpu_set_t original;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof original, &original), 0);
+    int first = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE && first < 0; ++cpu) {
+        if (CPU_ISSET(cpu, &original))
+            first = cpu;
+    }
+    const auto coresOfParts = [] {
+        std::vector<cpu_set_t> seen(4);
+        RunSideBySide(4, [&](unsigned k) {
+            CPU_ZERO(&seen[k]);
+            (void)::sched_getaffinity(0, sizeof seen[k], &seen[k]);
+        });
+        return seen;
+    };
+    (void)coresOfParts();  // the kept threads start with every core
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    for (const cpu_set_t& cores : coresOfParts())
+        EXPECT_TRUE(CPU_EQUAL(&cores, &one));
+    ASSERT_EQ(::sched_setaffinity(0, sizeof original, &original), 0);
+    for (const cpu_set_t& cores : coresOfParts())
+        EXPECT_TRUE(CPU_EQUAL(&cores, &original));
 }
 
 // A process held to a few cores (taskset, a container's limit) cuts a large list into as many
