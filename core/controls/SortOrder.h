@@ -1,11 +1,12 @@
 #pragma once
 // The one row order of the sorted controls, for bulk fills: ascending by text with letter case
 // folded, rows that compare equal in the order they were given. Sorting a million rows this way
-// compares folded prefixes of six units held side by side, so most comparisons never reach the
-// texts; a large list is cut by those prefixes into buckets that the machine's cores sort side
-// by side.
+// compares keys of the folded texts' first units held side by side, so most comparisons never
+// reach the texts; a large list is cut by those keys into buckets that the machine's cores sort
+// side by side.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,44 +24,145 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf);
 
 namespace detail {
 
-// Folded units [from, from + n) of text, most significant first; shorter texts pad with zero.
-inline std::uint64_t FoldedPrefix(TextView text, std::size_t from, std::size_t n) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = from; i < from + n; ++i)
-        prefix = (prefix << 16) | (i < text.size() ? FoldCase(text[i]) : 0u);
-    return prefix;
-}
-
+// A row's sort key: its folded text's first units as one 95-bit number (head, then the top 31
+// bits of tail), so that comparing keys compares texts as CompareIgnoreCase does as far as the
+// keys reach. Each folded unit below 0x7E takes 7 bits (the unit plus one), any other 23 bits
+// (0x7F, then the unit), and the text's end 7 zero bits: an order-keeping code in which a list
+// of plain letters gets thirteen units into the key. Tail's last bit is set when the key holds
+// the text's end, so two such equal keys are texts equal with case folded.
 struct SortEntry {
-    std::uint64_t head;   // folded units 0..3
-    std::uint32_t tail;   // folded units 4..5
+    std::uint64_t head;
+    std::uint32_t tail;
     std::uint32_t index;  // the row's place in the given order
 };
+
+inline constexpr unsigned kKeyBits = 95;
+
+// Puts the n low bits of code at bit place at of the key (0 = head's top bit).
+inline void PutKeyBits(SortEntry& entry, unsigned at, std::uint32_t code, unsigned n) {
+    if (at + n <= 64) {
+        entry.head |= std::uint64_t{code} << (64 - at - n);
+    } else if (at >= 64) {
+        entry.tail |= code << (96 - at - n);
+    } else {
+        const unsigned inHead = 64 - at;
+        entry.head |= std::uint64_t{code} >> (n - inHead);
+        const unsigned rest = n - inHead;
+        entry.tail |= (code & ((1u << rest) - 1)) << (32 - rest);
+    }
+}
+
+inline SortEntry EntryOf(TextView text, std::size_t index) {
+    SortEntry entry{0, 0, static_cast<std::uint32_t>(index)};
+    unsigned at = 0;
+    for (std::size_t i = 0;; ++i) {
+        std::uint32_t code = 0;  // the end
+        unsigned n = 7;
+        if (i < text.size()) {
+            const char16_t unit = FoldCase(text[i]);
+            if (unit < 0x7E) {
+                code = unit + 1u;
+            } else {
+                code = (0x7Fu << 16) | unit;
+                n = 23;
+            }
+        }
+        if (at + n > kKeyBits) {
+            // What fits of this unit's code; the key ends before the text does.
+            PutKeyBits(entry, at, code >> (n - (kKeyBits - at)), kKeyBits - at);
+            return entry;
+        }
+        PutKeyBits(entry, at, code, n);
+        at += n;
+        if (i >= text.size()) {
+            entry.tail |= 1;
+            return entry;
+        }
+    }
+}
+
+inline bool KeyLess(const SortEntry& a, const SortEntry& b) {
+    return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+}
+
+// The bits of head that split a bucket, all of whose heads lie in [low, high], into up to
+// 2^kSubBits runs in key order: the kSubBits bits below those all its heads share.
+inline constexpr unsigned kSubBits = 11;
+inline unsigned SubShift(std::uint64_t low, std::uint64_t high) {
+    const unsigned shared = low == high ? 64 : static_cast<unsigned>(std::countl_zero(low ^ high));
+    return shared + kSubBits >= 64 ? 0 : 64 - shared - kSubBits;
+}
+
+// Sorts entries [first, last) by less: a bucket of many entries is first cut by the bits of
+// head its keys do not share into runs in key order, in place (each entry swapped straight to
+// its run), so the comparison sort only sees the short runs.
+template <class Less>
+void SortBucket(SortEntry* first, SortEntry* last, const Less& less) {
+    constexpr std::ptrdiff_t kRadixRows = 512;
+    if (last - first < kRadixRows) {
+        std::sort(first, last, less);
+        return;
+    }
+    std::uint64_t low = first->head;
+    std::uint64_t high = first->head;
+    for (const SortEntry* e = first; e != last; ++e) {
+        low = std::min(low, e->head);
+        high = std::max(high, e->head);
+    }
+    const unsigned shift = SubShift(low, high);
+    constexpr std::size_t kRuns = std::size_t{1} << kSubBits;
+    const auto runOf = [shift](const SortEntry& e) {
+        return static_cast<std::size_t>((e.head >> shift) & (kRuns - 1));
+    };
+    std::vector<std::size_t> next(kRuns, 0);
+    for (const SortEntry* e = first; e != last; ++e)
+        ++next[runOf(*e)];
+    std::vector<std::size_t> end(kRuns);
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < kRuns; ++r) {
+        const std::size_t rows = next[r];
+        next[r] = at;
+        at += rows;
+        end[r] = at;
+    }
+    for (std::size_t r = 0; r < kRuns; ++r) {
+        while (next[r] < end[r]) {
+            SortEntry moving = first[next[r]];
+            for (std::size_t to = runOf(moving); to != r; to = runOf(moving))
+                std::swap(moving, first[next[to]++]);
+            first[next[r]++] = moving;
+        }
+    }
+    std::size_t begin = 0;
+    for (std::size_t r = 0; r < kRuns; ++r) {
+        if (end[r] - begin > 1)
+            std::sort(first + begin, first + end[r], less);
+        begin = end[r];
+    }
+}
 
 }  // namespace detail
 
 template <class KeyOf>
 std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     using detail::SortEntry;
-    // Prefix, then the whole folded text, then the given order: a total order, so plain sorts
-    // keep equal rows stable, and entries that compare equal never exist.
+    // Key, then the whole folded text (unless both keys hold their texts' ends), then the
+    // given order: a total order, so plain sorts keep equal rows stable, and entries that
+    // compare equal never exist.
     const auto less = [&keyOf](const SortEntry& a, const SortEntry& b) {
         if (a.head != b.head)
             return a.head < b.head;
         if (a.tail != b.tail)
             return a.tail < b.tail;
-        const int order = CompareIgnoreCase(keyOf(a.index), keyOf(b.index));
-        if (order != 0)
-            return order < 0;
+        if ((a.tail & 1) == 0) {
+            const int order = CompareIgnoreCase(keyOf(a.index), keyOf(b.index));
+            if (order != 0)
+                return order < 0;
+        }
         return a.index < b.index;
     };
     const unsigned parts = SideBySideParts(count);
-    const auto entryOf = [&keyOf](std::size_t i) {
-        const TextView key = keyOf(i);
-        return SortEntry{detail::FoldedPrefix(key, 0, 4),
-                         static_cast<std::uint32_t>(detail::FoldedPrefix(key, 4, 2)),
-                         static_cast<std::uint32_t>(i)};
-    };
+    const auto entryOf = [&keyOf](std::size_t i) { return detail::EntryOf(keyOf(i), i); };
     std::vector<std::uint32_t> order;
     order.reserve(count);
     AdviseLargeBlock(order.data(), count * sizeof(std::uint32_t));
@@ -69,30 +171,27 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
         std::vector<SortEntry> entries(count);
         for (std::size_t i = 0; i < count; ++i)
             entries[i] = entryOf(i);
-        std::sort(entries.begin(), entries.end(), less);
+        detail::SortBucket(entries.data(), entries.data() + count, less);
         for (std::size_t i = 0; i < count; ++i)
             order[i] = entries[i].index;
         return order;
     }
 
-    // A sample sort on the folded prefixes: splitters from a sorted sample cut the rows into
-    // one bucket per part, rows with equal prefixes always into the same bucket, so the
-    // buckets stand in order. Each part counts and then places its rows straight into their
-    // buckets, which are then sorted side by side: one array of entries, no merge.
-    const auto prefixLess = [](const SortEntry& a, const SortEntry& b) {
-        return a.head != b.head ? a.head < b.head : a.tail < b.tail;
-    };
+    // A sample sort on the keys: splitters from a sorted sample cut the rows into one bucket
+    // per part, rows with equal keys always into the same bucket, so the buckets stand in
+    // order. Each part counts and then places its rows straight into their buckets, which are
+    // then sorted side by side: one array of entries, no merge.
     constexpr std::size_t kSamplesPerPart = 64;
     std::vector<SortEntry> sample(parts * kSamplesPerPart);
     for (std::size_t i = 0; i < sample.size(); ++i)
         sample[i] = entryOf(i * count / sample.size());
-    std::sort(sample.begin(), sample.end(), prefixLess);
+    std::sort(sample.begin(), sample.end(), detail::KeyLess);
     std::vector<SortEntry> splitters(parts - 1);
     for (unsigned b = 0; b + 1 < parts; ++b)
         splitters[b] = sample[(b + 1) * kSamplesPerPart];
     const auto bucketOf = [&](const SortEntry& entry) {
         return static_cast<std::size_t>(
-            std::upper_bound(splitters.begin(), splitters.end(), entry, prefixLess) -
+            std::upper_bound(splitters.begin(), splitters.end(), entry, detail::KeyLess) -
             splitters.begin());
     };
 
@@ -137,7 +236,8 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     });
     bucket.reset();
     RunSideBySide(parts, [&](unsigned b) {
-        std::sort(entries.get() + bucketStart[b], entries.get() + bucketStart[b + 1], less);
+        detail::SortBucket(entries.get() + bucketStart[b], entries.get() + bucketStart[b + 1],
+                           less);
         for (std::size_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
             order[i] = entries[i].index;
     });
