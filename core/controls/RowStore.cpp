@@ -179,7 +179,16 @@ void RowStore::Permute(const std::vector<std::uint32_t>& order) {
         for (std::size_t i = PartStart(order.size(), parts, k); i < end; ++i)
             permuted[i] = records_[order[i]];
     });
+    const bool removes = permuted.size() != records_.size();
     records_ = std::move(permuted);
+    if (removes) {
+        std::size_t live = 0;
+        for (const Record& record : records_)
+            live += std::size_t{record.length[0]} + record.length[1];
+        garbageUnits_ += liveUnits_ - live;
+        liveUnits_ = live;
+        CompactIfWasteful();
+    }
 }
 
 void RowStore::Release(const Record& record) {

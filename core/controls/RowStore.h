@@ -76,8 +76,9 @@ public:
     void MoveRow(int from, int to);
     void Clear();
 
-    // Reorders the rows: row i becomes the old row order[i]. REQUIRES: order is a permutation
-    // of 0..Count()-1.
+    // Reorders the rows: row i becomes the old row order[i]. Rows that order does not name are
+    // removed, their texts left behind as garbage. REQUIRES: order names distinct rows of
+    // 0..Count()-1.
     void Permute(const std::vector<std::uint32_t>& order);
 
     // Code units held by the rows, and units left behind by changed or removed rows.

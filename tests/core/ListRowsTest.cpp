@@ -84,6 +84,36 @@ TEST(RowStore, KeepsEveryTextThroughChangesRemovalsAndCompaction) {
     }
 }
 
+// A permutation that leaves rows out removes them: the rest come in its order, and the texts
+// left out count as garbage, reclaimed once they outweigh the live text.
+TEST(RowStore, PermuteRemovesTheRowsItDoesNotName) {
+    RowStore store;
+    constexpr std::uint32_t kRows = 20000;
+    for (std::uint32_t i = 0; i < kRows; ++i)
+        store.AppendRow(u"word" + DecimalText(i), i % 2 == 0 ? u"x" : u"");
+    const std::size_t before = store.liveUnits();
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = kRows; i-- > 0;) {
+        if (i != 7 && i != 10)
+            order.push_back(i);
+    }
+    store.Permute(order);
+    ASSERT_EQ(store.size(), kRows - 2);
+    EXPECT_EQ(store.View(0, 0), u"word19999");
+    EXPECT_EQ(store.View(kRows - 3, 0), u"word0");
+    EXPECT_EQ(store.View(kRows - 3, 1), u"x");
+    EXPECT_EQ(store.garbageUnits(), 5u + 7u);  // "word7", and "word10" with "x"
+    EXPECT_EQ(store.liveUnits() + store.garbageUnits(), before);
+
+    store.Permute({kRows - 3, 0});
+    ASSERT_EQ(store.size(), 2u);
+    EXPECT_EQ(store.View(0, 0), u"word0");
+    EXPECT_EQ(store.View(0, 1), u"x");
+    EXPECT_EQ(store.View(1, 0), u"word19999");
+    EXPECT_EQ(store.liveUnits(), 15u);
+    EXPECT_EQ(store.garbageUnits(), 0u);
+}
+
 TEST(RowStore, RowSpaceAppendsWhatTheReaderWrote) {
     RowStore store;
     char16_t* room = store.RowSpace(10);
