@@ -172,6 +172,20 @@ TEST_F(WordToolsTest, RepeatsOfALargeListAreFoundAsInOnePass) {
     EXPECT_EQ(Bytes("out.cpx"), expected);
 }
 
+// Into a kind that takes a word once, the repeats are dropped from the sorted list: the
+// entries the kind then refuses are named once, in the order of their lines.
+TEST_F(WordToolsTest, RefusalsAfterDroppedRepeatsComeInLineOrder) {
+    Write("words.txt", "zz\nz\nab\nzz\na\nz\n");
+    const Outcome forced = Run("convert --force words.txt IntelliPad.udb");
+    EXPECT_EQ(forced.code, 0);
+    EXPECT_EQ(forced.err,
+              "wordtools: words.txt:2: dropped: \"z\": a Phone Pad word has 2 letters or more, "
+              "each U+0021..U+00FF.\n"
+              "wordtools: words.txt:5: dropped: \"a\": a Phone Pad word has 2 letters or more, "
+              "each U+0021..U+00FF.\n");
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"ab\r\nzz\r\n"));
+}
+
 // A list long enough to be written in parts side by side is shown as one pass would show it,
 // sorted, in TSV and in CSV.
 TEST_F(WordToolsTest, ALargeListIsShownWholeAndInOrder) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -322,23 +323,31 @@ void RefuseReadLosses(const std::string& name, std::size_t lost) {
           " (listed above); nothing was written (--force writes what it reads).");
 }
 
-// Checks every entry against what target holds. Prints each refusal; with force, entries that
-// would be dropped are removed and true is returned; without, false (nothing may be written).
+// How to write what a target can hold when some entries are refused.
+constexpr const char* kForceRemedy = "--force writes what it can hold";
+
+// Checks every entry that keep holds (all when it is empty) against what target holds. Prints
+// each refusal; with force, entries that would be dropped are removed, with those keep leaves
+// out, and true is returned; without, false (nothing may be written).
 bool ApplyTargetRules(WordTable& table, const FileKind& target, const CodePage& codePage,
-                      const std::string& source, bool force,
-                      const char* remedy = "--force writes what it can hold") {
-    // Checked in parts side by side; the refusals are reported in file order.
+                      const std::string& source, bool force, const char* remedy = kForceRemedy,
+                      std::vector<bool> keep = {}) {
+    const bool leavesOut = std::find(keep.begin(), keep.end(), false) != keep.end();
+    keep.resize(table.size(), true);
+    // Checked in parts side by side, in entry order (the texts lie in the order they were
+    // read); the refusals are reported in file order.
     const unsigned parts = SideBySideParts(table.size());
     std::vector<std::vector<std::pair<std::size_t, Refusal>>> found(parts);
     RunSideBySide(parts, [&](unsigned k) {
         for (std::size_t i = PartStart(table.size(), parts, k);
              i < PartStart(table.size(), parts, k + 1); ++i) {
+            if (!keep[i])
+                continue;
             if (std::optional<Refusal> refusal =
                     RefusalOf(target, table.First(i), table.Second(i), codePage))
                 found[k].emplace_back(i, std::move(*refusal));
         }
     });
-    std::vector<bool> keep(table.size(), true);
     std::size_t refused = 0;
     for (const auto& part : found) {
         for (const auto& [i, refusal] : part) {
@@ -352,19 +361,13 @@ bool ApplyTargetRules(WordTable& table, const FileKind& target, const CodePage& 
                 keep[i] = false;
         }
     }
-    if (refused == 0)
-        return true;
-    if (!force) {
+    if (refused > 0 && !force) {
         Error(CountText(refused) + " cannot be held as they are by the kind " +
               std::string(target.name) + "; nothing was written (" + remedy + ").");
         return false;
     }
-    WordTable kept = table.EmptyCopy();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (keep[i])
-            kept.Append(table.First(i), table.Second(i), table.lines[i]);
-    }
-    table = std::move(kept);
+    if (leavesOut || std::find(keep.begin(), keep.end(), false) != keep.end())
+        KeepEntries(table, keep);
     return true;
 }
 
@@ -511,6 +514,15 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
     if (!FitGboardRows(table, *source, *target, in, options.force) ||
         !FitForTarget(table, *target, in, options.force))
         return kExitData;
+    // Sorted first: the repeats of a word are then found beside it, and the entries dropped
+    // below leave the order without a copy of the table.
+    if (bar)
+        bar->Step("sorting " + CountText(table.size()));
+    if (!options.asStored)
+        SortTable(table);
+    // Repeats that the target's reader would drop are left out with the entries its rule
+    // drops, in one step.
+    std::vector<bool> keep;
     if (target->format->ReadsWordOnce()) {
         // The target's reader takes a word once: a repeat with another weight would be lost.
         const std::vector<std::uint32_t> first = FirstOfEachEntry(table);
@@ -527,9 +539,10 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
                   "; nothing was written (--force writes what it can hold).");
             return kExitData;
         }
-        DropExactRepeats(table, first);
+        keep = FirstsOf(first);
     }
-    if (!ApplyTargetRules(table, *target, *codePage, in, options.force))
+    if (!ApplyTargetRules(table, *target, *codePage, in, options.force, kForceRemedy,
+                          std::move(keep)))
         return kExitData;
     if (readLosses > 0 && !options.force) {
         RefuseReadLosses(in, readLosses);
@@ -541,10 +554,6 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
               "delete it instead); nothing was written.");
         return kExitData;
     }
-    if (bar)
-        bar->Step("sorting " + CountText(table.size()));
-    if (!options.asStored)
-        SortTable(table);
     if (target->format->HasOptionalMark()) {
         if (markChoice == MarkChoice::yes) {
             table.mark = ByteOrderMark::present;

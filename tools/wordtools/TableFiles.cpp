@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "completion/CompletionFormat.h"
 #include "core/controls/RowStore.h"
@@ -128,7 +129,66 @@ void SortTable(WordTable& table) {
     table.order = SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return table.First(i); });
 }
 
+namespace {
+
+// FirstOfEachEntry of a sorted table. Texts that are equal exactly are equal with letter case
+// folded, so they stand in one run of the order, in entry order (the sort keeps equal texts
+// in their order): each entry is compared with the earlier ones of its run only.
+std::vector<std::uint32_t> FirstOfEachInOrder(const WordTable& table) {
+    const std::vector<std::uint32_t>& order = table.order;
+    const std::size_t count = order.size();
+    std::vector<std::uint32_t> first(count);
+    const auto word = [&](std::size_t k) { return table.First(order[k]); };
+    // True iff the entry at k of the order is in the run of the one before it.
+    const auto inRun = [&](std::size_t k) {
+        const TextView a = word(k - 1);
+        const TextView b = word(k);
+        return a.size() == b.size() && EqualsIgnoreCase(a, b);
+    };
+    // A run longer than this (a word in many letter cases) is sorted by its exact texts.
+    constexpr std::size_t kShortRun = 8;
+    const std::vector<std::size_t> bounds =
+        CutIntoParts(0, count, SideBySideParts(count), [&](std::size_t k) { return !inRun(k); });
+    RunSideBySide(static_cast<unsigned>(bounds.size() - 1), [&](unsigned part) {
+        std::vector<std::uint32_t> run;
+        for (std::size_t k = bounds[part]; k < bounds[part + 1];) {
+            std::size_t end = k + 1;
+            while (end < bounds[part + 1] && inRun(end))
+                ++end;
+            if (end - k <= kShortRun) {
+                for (std::size_t j = k; j < end; ++j) {
+                    first[order[j]] = order[j];
+                    for (std::size_t m = k; m < j; ++m) {
+                        if (word(m) == word(j)) {
+                            first[order[j]] = order[m];
+                            break;
+                        }
+                    }
+                }
+            } else {
+                run.assign(order.begin() + static_cast<std::ptrdiff_t>(k),
+                           order.begin() + static_cast<std::ptrdiff_t>(end));
+                std::sort(run.begin(), run.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    const TextView x = table.First(a);
+                    const TextView y = table.First(b);
+                    return x != y ? x < y : a < b;
+                });
+                for (std::size_t j = 0; j < run.size(); ++j) {
+                    const bool repeat = j > 0 && table.First(run[j - 1]) == table.First(run[j]);
+                    first[run[j]] = repeat ? first[run[j - 1]] : run[j];
+                }
+            }
+            k = end;
+        }
+    });
+    return first;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> FirstOfEachEntry(const WordTable& table) {
+    if (!table.order.empty())
+        return FirstOfEachInOrder(table);
     using Set = FirstOccurrenceSet<LetterCase::exact>;
     const std::size_t count = table.size();
     std::vector<std::uint64_t> hashes(count);
@@ -161,19 +221,42 @@ std::vector<std::uint32_t> FirstOfEachEntry(const WordTable& table) {
     return first;
 }
 
-void DropExactRepeats(WordTable& table, const std::vector<std::uint32_t>& first) {
-    std::size_t firsts = 0;
-    for (std::size_t i = 0; i < first.size(); ++i)
-        firsts += first[i] == i;
-    if (firsts == table.size())
-        return;  // no repeat: the table stays as it is, with no copy
-    WordTable kept = table.EmptyCopy();
-    kept.Reserve(firsts, table.rows.liveUnits());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (first[i] == i)
-            kept.Append(table.First(i), table.Second(i), table.lines[i]);
+void KeepEntries(WordTable& table, const std::vector<bool>& keep) {
+    if (!table.order.empty()) {
+        std::vector<std::uint32_t> order;
+        order.reserve(table.order.size());
+        std::copy_if(table.order.begin(), table.order.end(), std::back_inserter(order),
+                     [&](std::uint32_t i) { return keep[i]; });
+        std::vector<std::uint32_t> lines(order.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            lines[k] = table.lines[order[k]];
+        table.rows.Permute(order);
+        table.lines = std::move(lines);
+        table.order.clear();
+        return;
     }
-    table = std::move(kept);
+    const auto kept = static_cast<std::size_t>(std::count(keep.begin(), keep.end(), true));
+    WordTable copy = table.EmptyCopy();
+    copy.Reserve(kept, table.rows.liveUnits());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (keep[i])
+            copy.Append(table.First(i), table.Second(i), table.lines[i]);
+    }
+    table = std::move(copy);
+}
+
+std::vector<bool> FirstsOf(const std::vector<std::uint32_t>& first) {
+    std::vector<bool> firsts(first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        firsts[i] = first[i] == i;
+    return firsts;
+}
+
+void DropExactRepeats(WordTable& table, const std::vector<std::uint32_t>& first) {
+    const std::vector<bool> keep = FirstsOf(first);
+    // No repeat: the table stays as it is, with no copy.
+    if (std::find(keep.begin(), keep.end(), false) != keep.end())
+        KeepEntries(table, keep);
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(

@@ -57,8 +57,17 @@ std::optional<Refusal> RefusalOf(const FileKind& target, TextView first, TextVie
 void SortTable(WordTable& table);
 
 // For each entry, the first entry whose first column equals its own exactly (the entry itself
-// when no earlier one does). Found side by side, in flat tables.
+// when no earlier one does). Found side by side: in a sorted table from its order, where an
+// exact repeat stands in the run of its word; otherwise in flat tables of the hashes.
 std::vector<std::uint32_t> FirstOfEachEntry(const WordTable& table);
+
+// Keeps the entries with keep[i], in their order. A sorted table keeps its order: its rows and
+// lines are then put in that order, with no copy of the texts.
+void KeepEntries(WordTable& table, const std::vector<bool>& keep);
+
+// Whether each entry is the first of its first column (first[i] == i); first is
+// FirstOfEachEntry(table).
+std::vector<bool> FirstsOf(const std::vector<std::uint32_t>& first);
 
 // Removes every entry but the first of each first column, exact comparison; first is
 // FirstOfEachEntry(table).
