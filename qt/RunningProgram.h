@@ -7,14 +7,19 @@
 // too long for a socket, the temporary folder with the user's number in the name), only its
 // owner may connect, and a request from a process of another user is not
 // answered. The one request raises a window; nothing else is read from a peer.
+//
+// A plain Unix socket watched by the event loop: every start pays for the libraries it loads,
+// and Qt's network library with its own dependencies was a tenth of a small list's start.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace wordtools {
 
@@ -41,10 +46,20 @@ public:
     bool Listen(const QString& socketName);
 
 private:
-    void Answer();
+    // A connected peer: its descriptor's notifier and what it sent so far.
+    struct Peer {
+        QSocketNotifier* notifier = nullptr;
+        std::string line;
+    };
+
+    void Accept();
+    void Read(int fd);
 
     std::function<void()> bringForward_;
-    QLocalServer* server_ = nullptr;
+    int listening_ = -1;
+    QSocketNotifier* listener_ = nullptr;
+    QByteArray path_;
+    std::map<int, Peer> peers_;
 };
 
 }  // namespace wordtools
