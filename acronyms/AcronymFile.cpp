@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "acronyms/CharacterReferences.h"
+#include "core/controls/SideBySide.h"
 #include "core/shell/ShellOperations.h"
 #include "core/text/FirstOccurrenceSet.h"
 #include "core/text/Utf16Le.h"
@@ -160,54 +161,41 @@ void KeepFirstOfEachAcronym(AcronymTable& table, const std::vector<std::uint64_t
             first[i] = 1;
             ++firsts;
         });
-    if (firsts == table.count())
-        return;
-    AcronymTable kept;
-    kept.Reserve(firsts, table.rows().liveUnits());
-    for (std::size_t i = 0; i < table.count(); ++i) {
-        if (first[i])
-            kept.Append(table.acronym(i), table.meaning(i));
-    }
-    table = std::move(kept);
+    if (firsts < table.count())
+        table.KeepMarked(first);
 }
 
-// Reads the entries of text into table, with the hash of each acronym; emptied is set once
-// the text holds an entry pair (the table is then the text's alone).
-template <class Unit>
-void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, std::size_t most,
-                 AcronymTable& table, std::vector<std::uint64_t>& hashes, bool& emptied);
-
-// ParseAcronymText over 16-bit text, or over 8-bit code-page text whose fields are converted
-// through codePage (the tags and '&' are the same bytes in every code page).
-template <class Unit>
-void ParseEntries(std::basic_string_view<Unit> text, const CodePage* codePage,
-                  AcronymTable& table) {
-    // One pass over the text: each tag is looked at once, in order.
-    // An entry takes at least its six tags' units, so the text holds at most this many: the
-    // table and the set are made that large at once, rather than moved as they grow.
-    const std::size_t most =
-        text.size() / (Length(kEntryOpen) + Length(kEntryClose) + Length(kAcronymOpen) +
-                       Length(kAcronymClose) + Length(kDefinitionOpen) + Length(kDefinitionClose));
-    // The hash of each entry's acronym (with letter case folded), for the repeats looked for
-    // once the entries are read.
+// What reading a stretch of the text gave: its entries, the hash of each acronym (with letter
+// case folded, for the repeats looked for once all is read), whether it held an entry pair,
+// and whether the reading ended in it (at a close tag first, an entry left open or the end).
+struct Reading {
+    AcronymTable table;
     std::vector<std::uint64_t> hashes;
-    bool emptied = false;
-    ReadEntries(text, codePage, most, table, hashes, emptied);
-    if (emptied)
-        KeepFirstOfEachAcronym(table, hashes);
+    bool entries = false;
+    bool ended = false;
+};
+
+// An entry takes at least its six tags' units, so a stretch of this many units holds at most
+// this many entries: the table is made that large at once, rather than moved as it grows.
+constexpr std::size_t MostEntries(std::size_t units) {
+    return units / (Length(kEntryOpen) + Length(kEntryClose) + Length(kAcronymOpen) +
+                    Length(kAcronymClose) + Length(kDefinitionOpen) + Length(kDefinitionClose));
 }
 
+// Reads the entries from from on, one tag at a time in order, until the end of an entry that
+// reaches until (or the reading ends).
 template <class Unit>
-void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, std::size_t most,
-                 AcronymTable& table, std::vector<std::uint64_t>& hashes, bool& emptied) {
-    std::size_t from = 0;
-    while (true) {
+void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, std::size_t from,
+                 std::size_t until, Reading& out) {
+    while (from < until) {
         // The next entry opens before any "</entry>"; a close tag first ends the reading.
         FoundTag open = NextTag(text, from);
         while (open.tag != Tag::none && open.tag != Tag::entryOpen && open.tag != Tag::entryClose)
             open = NextTag(text, open.at + 1);
-        if (open.tag != Tag::entryOpen)
+        if (open.tag != Tag::entryOpen) {
+            out.ended = true;
             return;
+        }
         // Inside it, the first of each tag up to the first "</entry>".
         std::size_t first[7];
         std::fill(std::begin(first), std::end(first), TextView::npos);
@@ -218,14 +206,15 @@ void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, st
             if (at == TextView::npos)
                 at = tag.at;
         }
-        if (tag.tag != Tag::entryClose)
-            return;  // an entry without its close tag, to the end: nothing more is read
-        if (!emptied) {
-            // The text holds an entry pair: the table is the text's alone.
-            table.Clear();
-            table.Reserve(most, text.size() - from);
-            hashes.reserve(most);
-            emptied = true;
+        if (tag.tag != Tag::entryClose) {
+            out.ended = true;  // an entry without its close tag, to the end: nothing more is read
+            return;
+        }
+        if (!out.entries) {
+            const std::size_t rest = std::min(until, text.size()) - from;
+            out.table.Reserve(MostEntries(rest), rest);
+            out.hashes.reserve(MostEntries(rest));
+            out.entries = true;
         }
         const auto at = [&first](Tag t) { return first[static_cast<int>(t)]; };
         const auto acronym =
@@ -233,12 +222,95 @@ void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, st
         const auto meaning = Element(text, at(Tag::definitionOpen), Length(kDefinitionOpen),
                                      at(Tag::definitionClose));
         if (acronym && meaning) {
-            AppendEntry(*acronym, *meaning, codePage, table);
-            hashes.push_back(
-                FirstOccurrenceSet<LetterCase::folded>::Hash(table.acronym(table.count() - 1)));
+            AppendEntry(*acronym, *meaning, codePage, out.table);
+            out.hashes.push_back(FirstOccurrenceSet<LetterCase::folded>::Hash(
+                out.table.acronym(out.table.count() - 1)));
         }
         from = tag.at + Length(kEntryClose);
     }
+}
+
+// The end of the first "</entry>" at or after at, or npos. Up to the reading's end every
+// "</entry>" ends an entry (inside one the first close tag ends it, and one outside ends the
+// reading), so a stretch that starts there starts where a reading of the whole text goes on.
+template <class Unit>
+std::size_t EndOfFirstClose(std::basic_string_view<Unit> text, std::size_t at) {
+    FoundTag tag = NextTag(text, at);
+    while (tag.tag != Tag::none && tag.tag != Tag::entryClose)
+        tag = NextTag(text, tag.at + 1);
+    return tag.tag == Tag::entryClose ? tag.at + Length(kEntryClose) : TextView::npos;
+}
+
+// ParseAcronymText over 16-bit text, or over 8-bit code-page text whose fields are converted
+// through codePage (the tags and '&' are the same bytes in every code page), repeats left in.
+// With parts > 1 the text is cut into stretches read side by side, each from the end of the
+// first "</entry>" after its cut to the end of the first one after the next cut; the stretches
+// after one where the reading ended are dropped.
+template <class Unit>
+std::vector<Reading> ReadText(std::basic_string_view<Unit> text, const CodePage* codePage,
+                              unsigned parts) {
+    parts = static_cast<unsigned>(
+        std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(text.size(), 1)));
+    std::vector<Reading> read(parts);
+    if (parts == 1) {
+        ReadEntries(text, codePage, 0, TextView::npos, read[0]);
+        return read;
+    }
+    RunSideBySide(parts, [&](unsigned k) {
+        const auto startOf = [&](unsigned part) {
+            return part == 0 ? 0 : EndOfFirstClose(text, PartStart(text.size(), parts, part));
+        };
+        const std::size_t from = startOf(k);
+        if (from != TextView::npos)
+            ReadEntries(text, codePage, from, k + 1 < parts ? startOf(k + 1) : TextView::npos,
+                        read[k]);
+    });
+    for (unsigned k = 0; k < parts; ++k) {
+        if (read[k].ended) {
+            read.resize(k + 1);
+            break;
+        }
+    }
+    return read;
+}
+
+// How many parts a text of this many units is read in.
+unsigned ReadingParts(std::size_t units) {
+    return SideBySideParts(MostEntries(units));
+}
+
+// The file's entries, repeats left in: a UTF-8 or UTF-16 file is decoded first; code-page
+// text is read where it lies, only the fields converted, each on its own, as the whole text
+// converted first would give them (one unit per byte).
+std::vector<Reading> ReadFile(std::string_view bytes, const CodePage& codePage, unsigned parts) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF"))
+        return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts);
+    return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts);
+}
+
+// The table of the parts read, in order and without repeats, when they held an entry pair;
+// otherwise table is left as it was.
+void TakeEntries(std::vector<Reading>&& read, AcronymTable& table) {
+    if (std::none_of(read.begin(), read.end(), [](const Reading& r) { return r.entries; }))
+        return;
+    std::vector<std::uint64_t> hashes = std::move(read[0].hashes);
+    table = std::move(read[0].table);
+    if (read.size() > 1) {
+        std::size_t count = 0;
+        for (const Reading& part : read)
+            count += part.table.count();
+        AcronymTable joined;
+        joined.Reserve(count, 0);
+        joined.AppendTable(std::move(table));
+        hashes.reserve(count);
+        for (std::size_t k = 1; k < read.size(); ++k) {
+            hashes.insert(hashes.end(), read[k].hashes.begin(), read[k].hashes.end());
+            read[k].hashes = std::vector<std::uint64_t>();
+            joined.AppendTable(std::move(read[k].table));
+        }
+        table = std::move(joined);
+    }
+    KeepFirstOfEachAcronym(table, hashes);
 }
 
 }  // namespace
@@ -262,25 +334,33 @@ Text DecodeAcronymFile(std::string_view bytes, const CodePage& codePage) {
 }
 
 void ParseAcronymText(TextView text, AcronymTable& table) {
-    ParseEntries(text, nullptr, table);
+    ParseAcronymTextInParts(text, ReadingParts(text.size()), table);
+}
+
+void ParseAcronymTextInParts(TextView text, unsigned parts, AcronymTable& table) {
+    TakeEntries(ReadText(text, nullptr, parts), table);
 }
 
 void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymTable& table) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF")) {
-        ParseAcronymText(DecodeAcronymFile(bytes, codePage), table);
-        return;
-    }
-    // Code-page text, read where it lies: only the fields are converted, each on its own,
-    // as the whole text converted first would give them (one unit per byte).
-    ParseEntries(bytes.substr(0, bytes.find('\0')), &codePage, table);
+    ParseAcronymFileInParts(bytes, codePage, ReadingParts(bytes.size()), table);
+}
+
+void ParseAcronymFileInParts(std::string_view bytes, const CodePage& codePage, unsigned parts,
+                             AcronymTable& table) {
+    TakeEntries(ReadFile(bytes, codePage, parts), table);
 }
 
 LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table) {
     const Text path = AcronymFilePath(ProgramFolder(platform.system));
     std::string bytes;
     LoadResult result = ReadDeviceFile(platform.files, path, &bytes);
-    if (result.outcome == LoadOutcome::found)
-        ParseAcronymFile(bytes, platform.codePage, table);
+    if (result.outcome == LoadOutcome::found) {
+        std::vector<Reading> read = ReadFile(bytes, platform.codePage, ReadingParts(bytes.size()));
+        // The file's bytes are not needed past here: their memory goes before the parts are
+        // joined, the repeats looked for and the rows sorted.
+        bytes = std::string();
+        TakeEntries(std::move(read), table);
+    }
     return result;
 }
 

@@ -48,6 +48,13 @@ void ParseAcronymText(TextView text, AcronymTable& table);
 // text decoded first when the file is in the code page.
 void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymTable& table);
 
+// The same two, with the text cut into parts stretches read side by side (1: on the calling
+// thread alone). The table is the same for any number of parts; the plain forms pick it by
+// the text's size and the usable cores.
+void ParseAcronymTextInParts(TextView text, unsigned parts, AcronymTable& table);
+void ParseAcronymFileInParts(std::string_view bytes, const CodePage& codePage, unsigned parts,
+                             AcronymTable& table);
+
 // Reads the acronym file of the running program's folder into table. A missing file leaves
 // the table as it was and is notFound; a file that is there but cannot be read is unreadable,
 // with its error.

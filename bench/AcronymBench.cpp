@@ -57,8 +57,8 @@ void BM_ParseAcronymText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAcronymText)->Unit(benchmark::kMillisecond);
 
-// The file's bytes as the program takes them: the code-page text read where it lies, its
-// fields converted.
+// The file's bytes as the program takes them: the code-page text read where it lies, in parts
+// side by side on the usable cores, its fields converted.
 void BM_ParseAcronymFile(benchmark::State& state) {
     for (auto _ : state) {
         AcronymTable table;
@@ -69,6 +69,18 @@ void BM_ParseAcronymFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(AcronymFile().size()));
 }
 BENCHMARK(BM_ParseAcronymFile)->Unit(benchmark::kMillisecond);
+
+// The same on the calling thread alone, as the yardstick runs.
+void BM_ParseAcronymFileOnOneThread(benchmark::State& state) {
+    for (auto _ : state) {
+        AcronymTable table;
+        ParseAcronymFileInParts(AcronymFile(), CodePage::Windows1252(), 1, table);
+        benchmark::DoNotOptimize(table.count());
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(AcronymFile().size()));
+}
+BENCHMARK(BM_ParseAcronymFileOnOneThread)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same tags found in the same 8-bit bytes with std::string::find, the texts
 // copied out, nothing else.

@@ -57,6 +57,14 @@ TEST(ParseAcronymText, ReadsEntriesAsThePartsOfTheTextDescribe) {
          u"<entry><acronym>LOL</acronym><definition>Laughing out loud</definition></entry>"
          u"<entry><acronym>lol</acronym><definition>again</definition></entry>",
          {{u"Lol", u"Lots of love"}}},
+        {"repeats between other entries are taken out, the others keep their order",
+         u"<entry><acronym>A</acronym><definition>1</definition></entry>"
+         u"<entry><acronym>a</acronym><definition>2</definition></entry>"
+         u"<entry><acronym>B</acronym><definition>3</definition></entry>"
+         u"<entry><acronym>C</acronym><definition>4</definition></entry>"
+         u"<entry><acronym>b</acronym><definition>5</definition></entry>"
+         u"<entry><acronym>D</acronym><definition>6</definition></entry>",
+         {{u"A", u"1"}, {u"B", u"3"}, {u"C", u"4"}, {u"D", u"6"}}},
         {"Latin-1 letters fold too",
          u"<entry><acronym>\u00c9T\u00c9</acronym><definition>summer</definition></entry>"
          u"<entry><acronym>\u00e9t\u00e9</acronym><definition>other</definition></entry>",
@@ -197,27 +205,36 @@ TEST(DecodeAcronymFile, HonoursTheFilesEncoding) {
     EXPECT_EQ(DecodeAcronymFile("\xC4\xE0", *CodePage::ByNumber(1251)), u"\u0414\u0430");
 }
 
-// The file read where it lies gives the table of the whole text decoded first, whatever the
-// encoding, the code page, the references and the malformed parts.
-TEST(ParseAcronymFile, GivesTheTableOfTheDecodedText) {
-    const std::string entries =
-        "<x><entry><acronym>caf\xE9</acronym><definition>&lt;\x80&#x41;&amp;lt;</definition>"
-        "</entry>\r\n<entry><definition>AT&T \xFF</definition><acronym>CAF\xC9</acronym></entry>"
-        "<entry><acronym>a&#0;</acronym><definition>b</definition></entry><entry><acronym>"
-        "only</acronym></entry><entry><acronym>z</acronym><definition>end</definition></entry>"
-        "</entry><entry><acronym>after</acronym><definition>x</definition></entry>";
-    const std::string cases[] = {
-        entries,
-        std::string("<entry><acronym>a</acronym><definition>b</definition></entry>\0") + entries,
-        "\xEF\xBB\xBF" + entries,
+// Code-page entries with references, letters of the upper half, repeats in another letter
+// case, an entry without its definition, and a stray close tag with an entry after it.
+const std::string kCodePageEntries =
+    "<x><entry><acronym>caf\xE9</acronym><definition>&lt;\x80&#x41;&amp;lt;</definition>"
+    "</entry>\r\n<entry><definition>AT&T \xFF</definition><acronym>CAF\xC9</acronym></entry>"
+    "<entry><acronym>a&#0;</acronym><definition>b</definition></entry><entry><acronym>"
+    "only</acronym></entry><entry><acronym>z</acronym><definition>end</definition></entry>"
+    "</entry><entry><acronym>after</acronym><definition>x</definition></entry>";
+
+// Files in each encoding, well formed and not.
+const std::vector<std::string>& FileCases() {
+    static const std::vector<std::string> cases = {
+        kCodePageEntries,
+        std::string("<entry><acronym>a</acronym><definition>b</definition></entry>\0") +
+            kCodePageEntries,
+        "\xEF\xBB\xBF" + kCodePageEntries,
         "\xEF\xBB\xBF<entry><acronym>\xE2\x82</acronym><definition>\xC3</definition></entry>",
         "\xFF\xFE" + testing::Utf16Le(u"<entry><acronym>\u0416</acronym><definition>&gt;"
                                       u"</definition></entry>"),
         "no entries at all",
         "<entry><acronym>open</acronym><definition>to the end</definition>",
     };
+    return cases;
+}
+
+// The file read where it lies gives the table of the whole text decoded first, whatever the
+// encoding, the code page, the references and the malformed parts.
+TEST(ParseAcronymFile, GivesTheTableOfTheDecodedText) {
     for (const CodePage* codePage : {&CodePage::Windows1252(), CodePage::ByNumber(1251)}) {
-        for (const std::string& bytes : cases) {
+        for (const std::string& bytes : FileCases()) {
             SCOPED_TRACE(bytes);
             AcronymTable expected;
             AcronymTable table;
@@ -228,6 +245,71 @@ TEST(ParseAcronymFile, GivesTheTableOfTheDecodedText) {
             EXPECT_EQ(table, expected);
         }
     }
+}
+
+// A text read in parts side by side gives the table of one reading, wherever the cuts fall:
+// inside a tag, a field or a reference, between a repeat and its first, before and after a
+// stray close tag or an entry left open. Filler before or after the text moves the cuts over
+// every place in it.
+TEST(ParseAcronymFileInParts, GivesTheTableOfOneReadingWhereverTheCutsFall) {
+    std::vector<std::string> cases = FileCases();
+    cases.push_back("</entry><entry><acronym>A</acronym><definition>a</definition></entry>");
+    cases.push_back(
+        "<entry><acronym>Lol</acronym><definition>1</definition></entry><entry>"
+        "<acronym>A</acronym>\r\n<entry><definition>d</definition><acronym>B</acronym></entry>"
+        "<entry><acronym>LOL</acronym><definition>2</definition></entry><entry></entry>"
+        "<entry></acronym>C<acronym><definition>c</definition></entry><ENTRY>x</ENTRY>"
+        "<entry><acronym>q&#38;a</acronym><definition>3</definition></entry>"
+        "<entry><acronym>Q&amp;A</acronym><definition>4</definition></entry>");
+    const CodePage& western = CodePage::Windows1252();
+    for (const std::string& file : cases) {
+        const bool marked = file.starts_with("\xEF\xBB\xBF") || file.starts_with("\xFF\xFE");
+        const std::string mark = file.substr(0, file.starts_with("\xFF\xFE") ? 2 : marked ? 3 : 0);
+        const std::string body = file.substr(mark.size());
+        // UTF-16 filler comes in whole units.
+        const std::string filler = file.starts_with("\xFF\xFE") ? std::string("x\0", 2) : "x";
+        for (std::size_t pad = 0; pad <= body.size(); pad += filler.size()) {
+            std::string padding;
+            for (std::size_t i = 0; i < pad; i += filler.size())
+                padding += filler;
+            for (const std::string& bytes : {mark + padding + body, mark + body + padding}) {
+                AcronymTable expected;
+                expected.Append(u"kept", u"when nothing is read");
+                ParseAcronymFileInParts(bytes, western, 1, expected);
+                for (unsigned parts : {2u, 3u, 5u}) {
+                    AcronymTable table;
+                    table.Append(u"kept", u"when nothing is read");
+                    ParseAcronymFileInParts(bytes, western, parts, table);
+                    ASSERT_EQ(PairsOf(table), PairsOf(expected))
+                        << parts << " parts of " << ::testing::PrintToString(bytes);
+                }
+            }
+        }
+    }
+}
+
+// A file large enough to be read in parts by itself gives the table of one reading.
+TEST(ParseAcronymFileInParts, ALargeFileGivesTheTableOfOneReading) {
+    std::string bytes = "<?xml version=\"1.0\"?>\r\n<acronyms>\r\n";
+    for (int i = 0; i < 60'000; ++i) {
+        const std::string n = std::to_string(i % 45'000);
+        bytes += i % 1'000 == 7
+                     ? "<entry><acronym>open" + n + "</acronym>\r\n"
+                     : "<entry><acronym>" + std::string(i % 2 ? "ab" : "AB") + n +
+                           "</acronym><definition>caf\xE9 &amp; " + n + "</definition></entry>\r\n";
+    }
+    const CodePage& western = CodePage::Windows1252();
+    AcronymTable one;
+    ParseAcronymFileInParts(bytes, western, 1, one);
+    ASSERT_GT(one.count(), 40'000u);
+    for (unsigned parts : {2u, 7u, 16u}) {
+        AcronymTable table;
+        ParseAcronymFileInParts(bytes, western, parts, table);
+        EXPECT_EQ(table, one) << parts << " parts";
+    }
+    AcronymTable text;
+    ParseAcronymTextInParts(DecodeAcronymFile(bytes, western), 7, text);
+    EXPECT_EQ(text, one);
 }
 
 class LoadAcronymFileTest : public ::testing::Test {
