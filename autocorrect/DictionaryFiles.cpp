@@ -57,18 +57,11 @@ namespace {
 DictionaryLoad LoadInto(FileSystem& files, const DictionaryPaths& paths, RowStore& rows) {
     bool parsed = false;
     DictionaryLoad load;
-    LoadResult read;
-    // The stamp a save compares with: the dictionary's before its copy is taken (a change in
-    // between is seen as a change, never missed).
-    const std::optional<FileStamp> stamp = files.Stamp(paths.dictionaryPath);
-    const bool copied = files.CopyFile(paths.dictionaryPath, paths.workingCopyPath, false).ok();
-    if (copied)
-        read = ReadCorrectionPath(files, paths.workingCopyPath, rows, &parsed);
-    if (!copied || read.outcome != LoadOutcome::found) {
-        // Without a readable working copy the list would start empty and the next save would
-        // replace an existing dictionary by the few entries typed since; read it directly.
-        read = ReadCorrectionPath(files, paths.dictionaryPath, rows, &parsed);
-    }
+    // The dictionary is read once, whole, straight into the rows: a copy in \Temp read in its
+    // place would only write the file's bytes a second time and delete them again. The stamp
+    // is the one of the bytes read, for the save to compare with.
+    LoadResult read = ReadCorrectionPath(files, paths.dictionaryPath, rows, &parsed);
+    const std::optional<FileStamp> stamp = read.stamp;
     if (read.outcome == LoadOutcome::notFound && files.Length(paths.backupPath)) {
         // A save died after moving the old dictionary aside: the backup is all there is.
         read = ReadCorrectionPath(files, paths.backupPath, rows, &parsed);

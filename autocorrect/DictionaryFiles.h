@@ -1,7 +1,7 @@
 #pragma once
 // Rectina's auto-correction dictionary on the device: which of the device's file names is in
-// force, the working copy through which the dictionary is read, the backup name under which an
-// old dictionary is moved aside when it cannot be replaced, the auto-correction text format
+// force, the working copy through which an imported file is read, the backup name under which
+// an old dictionary is moved aside when it cannot be replaced, the auto-correction text format
 // (doc/formats/auto-correction-text.md) and the load, save and delete operations. The same
 // format is Rectina's ".rtn" exchange file, so Import and Export use the reader and the
 // formatter here. This file does not hold the list the user edits (the dialog's list control
@@ -26,7 +26,7 @@ namespace wordtools {
 struct DictionaryPaths {
     // The device dictionary.
     Text dictionaryPath = kAutoCorrectFile;
-    // The copy of the dictionary (or of an imported file) that is actually read.
+    // The copy of an imported file that is actually read.
     Text workingCopyPath = kAutoCorrectWorkingCopy;
     // Where the old dictionary is moved aside when it cannot be replaced.
     Text backupPath = kAutoCorrectBackup;
@@ -63,10 +63,9 @@ struct DictionaryLoad : LoadResult {
     DictionarySource source = DictionarySource::dictionary;
 };
 
-// The start-up load: copies the dictionary to the working copy, reads it into pairs, then
-// deletes the working copy (its attributes reset first), a staged new dictionary a dead save
-// left, and the backup. When the working copy cannot be made or read, the dictionary itself is
-// read, so a later save cannot drop entries that were never shown. With no dictionary, a
+// The start-up load: reads the dictionary into pairs, then deletes a working copy an earlier
+// run left (its attributes reset first), a staged new dictionary a dead save left, and the
+// backup. With no dictionary, a
 // backup that is a file is read instead (source backup): a save died between moving the old
 // dictionary aside and putting the new one in place. A backup is deleted only beside a
 // dictionary that was read. found: rows (original word, correct word) hold the entries read
