@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "autocorrect/DictionaryFiles.h"
 #include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
@@ -26,12 +30,41 @@ constexpr char16_t kLineFeed = u'\n';
 
 namespace {
 
-// One entry read in place: where its texts start in the block, and their lengths.
+// One entry read in place: where its texts start in the block, and their lengths. The block
+// holds at most 2^32 - 1 units (the row records' bound), so each fits 32 bits, and a million
+// entries wait in 12 MB beside the file's bytes until they become records.
 struct PlacedEntry {
-    std::size_t offset;
-    std::size_t originalLength;
-    std::size_t correctLength;
+    std::uint32_t offset;
+    std::uint32_t originalLength;
+    std::uint32_t correctLength;
 };
+
+// The unit at index i of the file's bytes, little-endian.
+char16_t UnitAt(const char* in, std::size_t i) {
+    return static_cast<char16_t>(static_cast<unsigned char>(in[2 * i]) |
+                                 (static_cast<unsigned char>(in[2 * i + 1]) << 8));
+}
+
+// The index of the first unit of [from, end) at or below CR, or end: the units a reader of
+// lines stops at (TAB, LF, CR, U+0000) and the few other controls, which it passes over. The
+// letters between, most of the file, are skipped eight at a time where the host can.
+std::size_t NextLowUnit(const char* in, std::size_t from, std::size_t end) {
+#if defined(__SSE2__)
+    const __m128i highest = _mm_set1_epi16(static_cast<short>(kCarriageReturn));
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - from >= 8; from += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * from));
+        // A unit at or below CR, and only such a unit, comes to 0 less CR (saturated).
+        const auto low = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(units, highest), zero)));
+        if (low != 0)
+            return from + static_cast<std::size_t>(std::countr_zero(low)) / 2;
+    }
+#endif
+    while (from < end && UnitAt(in, from) > kCarriageReturn)
+        ++from;
+    return from;
+}
 
 // What a reported read keeps of one part: the line of each entry and the findings, counted
 // from 0 within the part, and the line ends the part holds.
@@ -44,14 +77,14 @@ struct PartReport {
 // Reads the lines of units [start, end) of the block in place, writing their entries' texts
 // from unit `written` on (at or before where they are read) and appending the entries to
 // placed; with a report, also where each entry is and what the read does to the lines.
-// Returns true iff a U+0000 unit ended the text there.
-bool ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end, std::size_t written,
-                      std::vector<PlacedEntry>& placed, PartReport* report) {
+// Returns the index of the U+0000 unit that ended the text there, or TextView::npos. Every unit
+// written is one of a line's own, never U+0000, so the part holds a unit other than U+0000
+// afterwards iff it did before.
+std::size_t ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end,
+                             std::size_t written, std::vector<PlacedEntry>& placed,
+                             PartReport* report) {
     const char* const in = reinterpret_cast<const char*>(block);
-    const auto unitAt = [in](std::size_t i) {
-        return static_cast<char16_t>(static_cast<unsigned char>(in[2 * i]) |
-                                     (static_cast<unsigned char>(in[2 * i + 1]) << 8));
-    };
+    const auto unitAt = [in](std::size_t i) { return UnitAt(in, i); };
     const auto put = [block, &written](char16_t unit) {
         std::memcpy(block + written, &unit, sizeof unit);
         ++written;
@@ -64,14 +97,12 @@ bool ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end, std::
     constexpr bool kUnitsAsBytes = std::endian::native == std::endian::little;
     while (start < end) {
         // One line: up to LF, or up to the U+0000 that ends the text, or the end.
-        std::size_t lineEnd = start;
+        std::size_t lineEnd = NextLowUnit(in, start, end);
         std::size_t tab = TextView::npos;
         std::size_t dropped = 0;  // CRs and TABs after the first TAB
         bool ended = false;
-        for (; lineEnd < end; ++lineEnd) {
+        for (; lineEnd < end; lineEnd = NextLowUnit(in, lineEnd + 1, end)) {
             const char16_t unit = unitAt(lineEnd);
-            if (unit > kCarriageReturn)
-                continue;
             if (unit == kLineFeed)
                 break;
             if (unit == u'\0') {
@@ -125,31 +156,34 @@ bool ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end, std::
                         put(unit);
                 }
             }
-            placed.push_back({offset, tab - start, written - offset - (tab - start)});
+            placed.push_back({static_cast<std::uint32_t>(offset),
+                              static_cast<std::uint32_t>(tab - start),
+                              static_cast<std::uint32_t>(written - offset - (tab - start))});
         }
         if (ended)
-            return true;
+            return lineEnd;
         if (report != nullptr && lineEnd < end)
             ++report->lineEnds;
         start = lineEnd + 1;
     }
-    return false;
+    return TextView::npos;
 }
 
 }  // namespace
 
 namespace {
 
-// ParseCorrectionBytes, with the findings of a reported read into out (its rows too).
+// ParseCorrectionBytes, with the findings of a reported read into out (its rows too; out->mark
+// already set).
 bool ReadCorrectionBytes(std::string bytes, RowStore& rows, FileRows* out) {
     const bool report = out != nullptr;
-    const std::size_t units = bytes.size() / 2;  // an odd last byte is ignored
+    const std::size_t byteCount = bytes.size();
+    const std::size_t units = byteCount / 2;  // an odd last byte is ignored
     RowStore read;
     // The texts are written over the bytes they come from, each unit at or before the place
     // it was read from, so the file's buffer becomes the rows' text block.
     char16_t* const block = read.AdoptBlock(std::move(bytes));
     const char* const in = reinterpret_cast<const char*>(block);
-    const auto isLineFeed = [in](std::size_t i) { return in[2 * i] == '\n' && in[2 * i + 1] == 0; };
     const std::size_t first = units > 0 && static_cast<unsigned char>(in[0]) == 0xFF &&
                                       static_cast<unsigned char>(in[1]) == 0xFE
                                   ? 1
@@ -159,54 +193,65 @@ bool ReadCorrectionBytes(std::string bytes, RowStore& rows, FileRows* out) {
     // writes within its own units. A part that meets the U+0000 ending the text ends the
     // entries there.
     constexpr std::size_t kUnitsPerLine = 16;
-    const unsigned parts = SideBySideParts(units / kUnitsPerLine);
-    std::vector<std::size_t> starts{first};
-    for (unsigned k = 1; k < parts; ++k) {
-        std::size_t start = std::max(PartStart(units, parts, k), starts.back() + 1);
-        while (start < units && !isLineFeed(start - 1))
-            ++start;
-        if (start >= units)
-            break;
-        starts.push_back(start);
-    }
-    starts.push_back(units);
+    const std::vector<std::size_t> starts =
+        CutIntoParts(first, units, SideBySideParts(units / kUnitsPerLine),
+                     [in](std::size_t p) { return in[2 * p - 2] == '\n' && in[2 * p - 1] == 0; });
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<std::vector<PlacedEntry>> placed(pieces);
-    std::vector<char> ended(pieces, 0);
+    std::vector<std::size_t> zeroAt(pieces, TextView::npos);
     std::vector<PartReport> reports(report ? pieces : 0);
     RunSideBySide(pieces, [&](unsigned k) {
         // A line of an entry takes a few units at least.
         placed[k].reserve((starts[k + 1] - starts[k]) / 8 + 1);
-        ended[k] = ReadLinesInPlace(block, starts[k], starts[k + 1], k == 0 ? 0 : starts[k],
-                                    placed[k], report ? &reports[k] : nullptr);
+        zeroAt[k] = ReadLinesInPlace(block, starts[k], starts[k + 1], k == 0 ? 0 : starts[k],
+                                     placed[k], report ? &reports[k] : nullptr);
     });
+    // The parts up to the one whose U+0000 ended the text.
+    unsigned used = 1;
+    while (used < pieces && zeroAt[used - 1] == TextView::npos)
+        ++used;
+    const std::size_t textEnd = zeroAt[used - 1] == TextView::npos ? units : zeroAt[used - 1];
     if (report) {
+        if (first == 0 && textEnd > 0) {
+            out->findings.push_back({Finding::Effect::note, Finding::Place::line, 1,
+                                     "no byte-order mark",
+                                     "the file is written with FF FE at its start"});
+        }
         // The parts' lines, numbered from the start of the file.
         std::uint32_t firstLine = 1;
-        for (unsigned k = 0; k < pieces; ++k) {
+        for (unsigned k = 0; k < used; ++k) {
             for (const std::uint32_t line : reports[k].lines)
                 out->lines.push_back(firstLine + line);
             for (Finding& finding : reports[k].findings) {
                 finding.number += firstLine;
                 out->findings.push_back(std::move(finding));
             }
-            if (ended[k])
-                break;
             firstLine += reports[k].lineEnds;
+        }
+        // What follows the first zero unit, when it is more than zeros, is lost; the parts
+        // after it kept such units where they were read.
+        const bool lostAfterZero =
+            textEnd < units && std::any_of(in + 2 * (textEnd + 1), in + 2 * units,
+                                           [](char byte) { return byte != 0; });
+        if (lostAfterZero) {
+            out->findings.push_back({Finding::Effect::dropped, Finding::Place::line, firstLine,
+                                     "everything after U+0000",
+                                     "the text ends at its first zero unit"});
+        } else if (byteCount % 2 == 1) {
+            out->findings.push_back(
+                {Finding::Effect::note, Finding::Place::byte, byteCount, "the odd last byte",
+                 "a UTF-16 file is read two bytes at a time; the byte is no letter"});
         }
     }
     std::size_t entries = 0;
-    for (unsigned k = 0; k < pieces; ++k) {
+    for (unsigned k = 0; k < used; ++k)
         entries += placed[k].size();
-        if (ended[k])
-            break;
-    }
     read.Reserve(entries, 0);
-    for (unsigned k = 0; k < pieces; ++k) {
+    for (unsigned k = 0; k < used; ++k) {
         for (const PlacedEntry& entry : placed[k])
             read.CommitAdoptedRow(entry.offset, entry.originalLength, entry.correctLength);
-        if (ended[k])
-            break;
+        // Each part's entries go as soon as they are records.
+        std::vector<PlacedEntry>().swap(placed[k]);
     }
     if (read.empty())
         return false;
@@ -260,6 +305,14 @@ std::string FormatCorrectionFile(const RowStore& rows) {
 
 namespace {
 
+// Whether text holds a unit at or below CR.
+bool HoldsLowUnit(TextView text) {
+    bool low = false;
+    for (const char16_t unit : text)
+        low |= unit <= kCarriageReturn;
+    return low;
+}
+
 class AutoCorrect final : public FileFormat {
 public:
     std::string_view Name() const override { return "autocorrect"; }
@@ -273,35 +326,8 @@ public:
                 FileRows& out) const override {
         out = FileRows();
         out.mark = bytes.starts_with("\xFF\xFE") ? ByteOrderMark::present : ByteOrderMark::absent;
-        if (detail == ReadDetail::rows) {
-            (void)ReadCorrectionBytes(std::move(bytes), out.rows, nullptr);
-            return Status::Ok();
-        }
-        const std::size_t byteCount = bytes.size();
-        const DecodedUtf16 decoded = DecodeUtf16Le(bytes);
-        const std::size_t first = decoded.byteOrderMark == ByteOrderMark::present ? 2 : 0;
-        // What follows the first zero unit, when it is more than zeros, is lost.
-        const std::size_t zeroAt = first + 2 * decoded.text.size();
-        bool lostAfterZero = false;
-        for (std::size_t i = zeroAt + 2; i + 1 < byteCount && !lostAfterZero; i += 2)
-            lostAfterZero = bytes[i] != 0 || bytes[i + 1] != 0;
-        if (decoded.byteOrderMark == ByteOrderMark::absent && !decoded.text.empty()) {
-            out.findings.push_back({Finding::Effect::note, Finding::Place::line, 1,
-                                    "no byte-order mark",
-                                    "the file is written with FF FE at its start"});
-        }
-        (void)ReadCorrectionBytes(std::move(bytes), out.rows, &out);
-        if (lostAfterZero) {
-            const auto line = 1 + static_cast<std::uint64_t>(std::count(
-                                      decoded.text.begin(), decoded.text.end(), kLineFeed));
-            out.findings.push_back({Finding::Effect::dropped, Finding::Place::line, line,
-                                    "everything after U+0000",
-                                    "the text ends at its first zero unit"});
-        } else if ((byteCount - first) % 2 == 1) {
-            out.findings.push_back(
-                {Finding::Effect::note, Finding::Place::byte, byteCount, "the odd last byte",
-                 "a UTF-16 file is read two bytes at a time; the byte is no letter"});
-        }
+        (void)ReadCorrectionBytes(std::move(bytes), out.rows,
+                                  detail == ReadDetail::findings ? &out : nullptr);
         return Status::Ok();
     }
 
@@ -311,6 +337,9 @@ public:
     }
 
     std::optional<Refusal> Refuse(TextView first, TextView second, const CodePage&) const override {
+        // Most entries hold no control unit at all; that is told without a search per unit.
+        if (!HoldsLowUnit(first) && !HoldsLowUnit(second))
+            return std::nullopt;
         if (first.find_first_of(std::u16string_view(u"\t\n\0", 3)) != TextView::npos) {
             return Refusal{Refusal::Effect::dropped,
                            "an original word cannot hold a TAB, a line feed or U+0000"};

@@ -1,10 +1,14 @@
 #include "autocorrect/DictionaryFiles.h"
 
+#include "autocorrect/AutoCorrectFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -131,10 +135,26 @@ TextPairs OnePassEntries(TextView text) {
     return pairs;
 }
 
+// The 1-based line of each entry of text, as one plain pass over its lines finds them.
+std::vector<std::uint32_t> OnePassLines(TextView text) {
+    std::vector<std::uint32_t> lines;
+    std::uint32_t line = 1;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        if (text.substr(start, end - start).find(u'\t') != TextView::npos)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // Large files are read in parts side by side; the entries must be those one pass reads, up to
-// a U+0000 that may lie in any part.
+// a U+0000 that may lie in any part, and a reported read must number their lines as one pass
+// does. The units include the other controls below CR, units whose either byte is a TAB or LF,
+// and units above U+7FFF, which a reader of lines passes over.
 TEST(ParseCorrectionBytes, LargeFilesReadInPartsGiveTheEntriesOfOnePass) {
-    static constexpr char16_t kUnits[] = u"abcdefgh\t\t\r\n\n x";
+    static constexpr char16_t kUnits[] =
+        u"abcdefgh\t\t\r\n\n x\x01\x08\x0B\x0C\x0E\u010A\u0A00\u0909\u8009\uFFFF";
     for (const double zeroAt : {2.0, 0.7, 0.2}) {
         std::mt19937 random(static_cast<unsigned>(zeroAt * 10));
         Text text(1'200'000, u'a');
@@ -143,13 +163,30 @@ TEST(ParseCorrectionBytes, LargeFilesReadInPartsGiveTheEntriesOfOnePass) {
         if (zeroAt < 1.0)
             text[static_cast<std::size_t>(zeroAt * static_cast<double>(text.size()))] = u'\0';
         const std::string bytes = Utf16Le(Text(u"\uFEFF") + text);
-        const TextPairs pairs = OnePassEntries(TextView(text).substr(0, text.find(u'\0')));
+        const TextView read = TextView(text).substr(0, text.find(u'\0'));
+        const TextPairs pairs = OnePassEntries(read);
         RowStore rows;
         ASSERT_TRUE(ParseCorrectionBytes(bytes, rows));
         ASSERT_EQ(rows.size(), pairs.size()) << "zero at " << zeroAt;
         for (std::size_t row = 0; row < rows.size(); ++row) {
             ASSERT_EQ(rows.View(static_cast<int>(row), 0), pairs[row].first) << "row " << row;
             ASSERT_EQ(rows.View(static_cast<int>(row), 1), pairs[row].second) << "row " << row;
+        }
+
+        FileRows reported;
+        ASSERT_TRUE(
+            AutoCorrectFormat()
+                .Read(bytes, FormatContext{CodePage::Windows1252()}, ReadDetail::findings, reported)
+                .ok());
+        ASSERT_EQ(PairsOf(reported.rows), pairs) << "zero at " << zeroAt;
+        EXPECT_EQ(reported.lines, OnePassLines(read)) << "zero at " << zeroAt;
+        ASSERT_FALSE(reported.findings.empty());
+        const Finding& last = reported.findings.back();
+        if (zeroAt < 1.0) {
+            EXPECT_EQ(last.what, "everything after U+0000");
+            EXPECT_EQ(last.number, 1 + std::count(read.begin(), read.end(), u'\n'));
+        } else {
+            EXPECT_NE(last.what, "everything after U+0000");
         }
     }
 }
@@ -167,6 +204,70 @@ TEST(ParseCorrectionBytes, EndsAtTheFirstZeroUnitAndIgnoresAnOddLastByte) {
     // Without a byte-order mark the units are little-endian from the first byte.
     ASSERT_TRUE(ParseCorrectionBytes(Bytes({0x41, 0x00, 0x09, 0x00, 0x3A, 0x26}), rows));
     EXPECT_EQ(PairsOf(rows), Pairs({{u"A", u"\u263A"}}));
+}
+
+// What a reported read of bytes says, a finding a line: "line 2: dropped: \"notab\": rule".
+std::string FindingsOf(const std::string& bytes, std::vector<std::uint32_t>* lines = nullptr) {
+    FileRows read;
+    EXPECT_TRUE(AutoCorrectFormat()
+                    .Read(bytes, FormatContext{CodePage::Windows1252()}, ReadDetail::findings, read)
+                    .ok());
+    std::string said;
+    for (const Finding& finding : read.findings) {
+        said += std::string(PlaceName(finding.place)) + " " + std::to_string(finding.number) +
+                ": " + EffectName(finding.effect) + ": " + finding.what + ": " + finding.rule +
+                "\n";
+    }
+    if (lines != nullptr)
+        *lines = read.lines;
+    return said;
+}
+
+struct FindingsCase {
+    const char* name;
+    std::string bytes;
+    std::string findings;
+    std::vector<std::uint32_t> lines;
+};
+
+TEST(AutoCorrectFormat, AReportedReadSaysWhatItLeavesOutAndWhere) {
+    const std::string zero = Bytes({0, 0});
+    const FindingsCase cases[] = {
+        {"lines without a TAB, TABs in a correct word",
+         CorrectionFile(u"a\tb\r\nnotab\r\n\r\nx\ty\tz\r\n"),
+         "line 2: dropped: \"notab\": a line without a TAB\n"
+         "line 4: changed: \"x\\x09y\\x09z\": TABs and CRs of a correct word are removed\n",
+         {1, 4}},
+        {"no byte-order mark",
+         Utf16Le(u"a\tb\r\n"),
+         "line 1: note: no byte-order mark: the file is written with FF FE at its start\n",
+         {1}},
+        {"empty file", "", "", {}},
+        {"text after a zero unit",
+         CorrectionFile(u"a\tb\r\nc\td") + zero + Utf16Le(u"e\tf\r\n"),
+         "line 2: dropped: everything after U+0000: the text ends at its first zero unit\n",
+         {1, 2}},
+        {"only zeros after a zero unit", CorrectionFile(u"a\tb\r\n") + zero + zero, "", {1}},
+        {"an odd last byte",
+         CorrectionFile(u"a\tb\r\n") + "x",
+         "byte 13: note: the odd last byte: a UTF-16 file is read two bytes at a time; the byte "
+         "is no letter\n",
+         {1}},
+        {"a zero unit first, no byte-order mark",
+         zero + Utf16Le(u"a\tb\r\n"),
+         "line 1: dropped: everything after U+0000: the text ends at its first zero unit\n",
+         {}},
+        {"an odd byte after a zero unit",
+         CorrectionFile(u"a\tb") + zero + "x",
+         "byte 11: note: the odd last byte: a UTF-16 file is read two bytes at a time; the byte "
+         "is no letter\n",
+         {1}},
+    };
+    for (const FindingsCase& c : cases) {
+        std::vector<std::uint32_t> lines;
+        EXPECT_EQ(FindingsOf(c.bytes, &lines), c.findings) << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
