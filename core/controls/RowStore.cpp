@@ -81,6 +81,14 @@ void RowStore::CommitAdoptedRow(std::size_t offset, std::size_t length0, std::si
     liveUnits_ += length0 + length1;
 }
 
+std::size_t RowStore::AppendAdoptedRows(std::size_t count, std::size_t units) {
+    const std::size_t first = records_.size();
+    Reserve(count, 0);
+    records_.resize(first + count);
+    liveUnits_ += units;
+    return first;
+}
+
 RowStore::Record RowStore::Append(TextView first, TextView second) {
     // Longer texts than a record can hold are cut; no list of this suite comes near that.
     first = first.substr(0, kMaxUnits);
@@ -126,6 +134,36 @@ void RowStore::AppendStore(RowStore&& other) {
     other.Clear();
 }
 
+void RowStore::AppendStores(std::vector<RowStore>& parts) {
+    if (parts.size() == 1) {
+        AppendStore(std::move(parts[0]));
+        return;
+    }
+    std::vector<std::size_t> firstRow{records_.size()};
+    std::vector<std::uint32_t> firstBlock{static_cast<std::uint32_t>(blocks_.size())};
+    for (const RowStore& part : parts) {
+        firstRow.push_back(firstRow.back() + part.records_.size());
+        firstBlock.push_back(firstBlock.back() + static_cast<std::uint32_t>(part.blocks_.size()));
+    }
+    Reserve(firstRow.back() - records_.size(), 0);
+    records_.resize(firstRow.back());
+    RunSideBySide(static_cast<unsigned>(parts.size()), [&](unsigned k) {
+        Record* out = records_.data() + firstRow[k];
+        for (Record record : parts[k].records_) {
+            record.block += firstBlock[k];
+            *out++ = record;
+        }
+        parts[k].records_ = Records();
+    });
+    for (RowStore& part : parts) {
+        for (Block& block : part.blocks_)
+            blocks_.push_back(std::move(block));
+        liveUnits_ += part.liveUnits_;
+        garbageUnits_ += part.garbageUnits_;
+        part.Clear();
+    }
+}
+
 void RowStore::InsertRow(int index, TextView first, TextView second) {
     index = std::clamp(index, 0, Count());
     const Record record = Append(first, second);
@@ -161,7 +199,7 @@ void RowStore::MoveRow(int from, int to) {
 void RowStore::Clear() {
     // The records' room goes too: a store emptied by AppendStore gives its memory back while
     // the rows it held live on in the other store.
-    records_ = std::vector<Record>();
+    records_ = Records();
     blocks_.clear();
     liveUnits_ = 0;
     garbageUnits_ = 0;
@@ -169,7 +207,7 @@ void RowStore::Clear() {
 
 void RowStore::Permute(const std::vector<std::uint32_t>& order) {
     // A gather from all over the records: shared out, so the cores wait for memory together.
-    std::vector<Record> permuted;
+    Records permuted;
     permuted.reserve(order.size());
     AdviseLargeBlock(permuted.data(), order.size() * sizeof(Record));
     permuted.resize(order.size());

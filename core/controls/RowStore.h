@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text/Text.h"
@@ -62,9 +63,24 @@ public:
     char16_t* AdoptBlock(std::string bytes);
     // REQUIRES: offset + length0 + length1 lies within the block AdoptBlock last returned.
     void CommitAdoptedRow(std::size_t offset, std::size_t length0, std::size_t length1);
+    // The same for a reader that finds its rows side by side: appends count rows of units code
+    // units in all, left unset, and returns the first's index. Set each of them once with
+    // SetAdoptedRow (from any thread, each row by one) before the store is used otherwise.
+    std::size_t AppendAdoptedRows(std::size_t count, std::size_t units);
+    // REQUIRES: row was appended by AppendAdoptedRows, and the texts lie as for CommitAdoptedRow.
+    void SetAdoptedRow(std::size_t row, std::size_t offset, std::size_t length0,
+                       std::size_t length1) {
+        records_[row] =
+            Record{static_cast<std::uint32_t>(blocks_.size() - 1),
+                   static_cast<std::uint32_t>(offset),
+                   {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
+    }
 
     // Appends the rows of other after these, taking its blocks; other is left empty.
     void AppendStore(RowStore&& other);
+    // Appends the rows of each of parts in turn, as AppendStore does, the records copied side
+    // by side; the parts are left empty.
+    void AppendStores(std::vector<RowStore>& parts);
 
     // Inserts a row at index (clamped to 0..Count()).
     void InsertRow(int index, TextView first, TextView second = TextView());
@@ -113,8 +129,27 @@ private:
     void Release(const Record& record);
     void CompactIfWasteful();
 
+    // Makes a new record without setting it: every record is written before it is read, so
+    // a large fill faults its pages on the threads that write them, not in a zeroing pass.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+    };
+    using Records = std::vector<Record, UnsetAllocator<Record>>;
+
     std::vector<Block> blocks_;
-    std::vector<Record> records_;
+    Records records_;
     std::size_t liveUnits_ = 0;
     std::size_t garbageUnits_ = 0;
 };

@@ -127,15 +127,21 @@ TEST(RowStore, RowSpaceAppendsWhatTheReaderWrote) {
     EXPECT_EQ(store.View(1, 0), u"");
 }
 
-// Joining parts, as the readers do: into an empty store (taken whole), into one with room made
-// for the rows, and after rows of its own; the rows end in order and the part ends empty, and
-// both stay usable.
+// Joining parts, as the readers do, one at a time or all at once (side by side, an empty part
+// among them): into an empty store (taken whole), into one with room made for the rows, and
+// after rows of its own; the rows end in order and the parts end empty, and all stay usable.
 TEST(RowStore, AppendStoreJoinsThePartsInOrderAndEmptiesThem) {
     struct Case {
         int ownRows;
         std::size_t reservedRows;
+        int parts;
+        bool allAtOnce;
     };
-    for (const Case c : {Case{0, 0}, Case{0, 10}, Case{3, 0}, Case{3, 1}}) {
+    const Case cases[] = {{0, 0, 2, false}, {0, 10, 2, false}, {3, 0, 2, false}, {3, 1, 2, false},
+                          {0, 0, 1, true},  {0, 0, 4, true},   {3, 1, 4, true},  {2, 0, 17, true}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ownRows << " own rows, " << c.parts << " parts, "
+                                        << (c.allAtOnce ? "at once" : "one at a time"));
         RowStore store;
         store.Reserve(c.reservedRows, 0);
         std::vector<std::pair<Text, Text>> expected;
@@ -143,14 +149,27 @@ TEST(RowStore, AppendStoreJoinsThePartsInOrderAndEmptiesThem) {
             store.AppendRow(u"own" + DecimalText(i), u"o");
             expected.emplace_back(u"own" + DecimalText(i), u"o");
         }
-        for (int part = 0; part < 2; ++part) {
-            RowStore piece;
-            for (int i = 0; i < 3; ++i) {
-                const Text word = u"p" + DecimalText(part) + u"w" + DecimalText(i);
-                piece.AppendRow(word, DecimalText(i));
+        std::vector<RowStore> pieces(c.parts);
+        for (int part = 0; part < c.parts; ++part) {
+            // Part 2 is empty; in the others a long second row fills a block of its own.
+            const int rows = part == 2 ? 0 : 3 + part;
+            for (int i = 0; i < rows; ++i) {
+                const Text word = u"p" + DecimalText(part) + u"w" + DecimalText(i) +
+                                  (i == 1 ? Text(1500, u'x') : Text());
+                if (i % 2 == 0)
+                    pieces[part].AppendRow(word, DecimalText(i));
+                else
+                    pieces[part].InsertRow(pieces[part].Count(), word, DecimalText(i));
                 expected.emplace_back(word, DecimalText(i));
             }
-            store.AppendStore(std::move(piece));
+        }
+        if (c.allAtOnce) {
+            store.AppendStores(pieces);
+        } else {
+            for (RowStore& piece : pieces)
+                store.AppendStore(std::move(piece));
+        }
+        for (RowStore& piece : pieces) {
             EXPECT_EQ(piece.Count(), 0);
             EXPECT_EQ(piece.liveUnits(), 0u);
             piece.AppendRow(u"again");
@@ -158,11 +177,11 @@ TEST(RowStore, AppendStoreJoinsThePartsInOrderAndEmptiesThem) {
         }
         store.AppendRow(u"last", u"l");
         expected.emplace_back(u"last", u"l");
-        ASSERT_EQ(store.Count(), static_cast<int>(expected.size())) << c.ownRows;
+        ASSERT_EQ(store.Count(), static_cast<int>(expected.size()));
         std::size_t units = 0;
         for (int row = 0; row < store.Count(); ++row) {
-            EXPECT_EQ(store.View(row, 0), expected[row].first) << c.ownRows << " row " << row;
-            EXPECT_EQ(store.View(row, 1), expected[row].second) << c.ownRows << " row " << row;
+            EXPECT_EQ(store.View(row, 0), expected[row].first) << "row " << row;
+            EXPECT_EQ(store.View(row, 1), expected[row].second) << "row " << row;
             units += expected[row].first.size() + expected[row].second.size();
         }
         EXPECT_EQ(store.liveUnits(), units);
