@@ -195,12 +195,7 @@ void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, Ro
     RunSideBySide(pieces, [&](unsigned k) {
         ParseRecordsInto(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k]);
     });
-    std::size_t rows = 0;
-    for (const RowStore& piece : read)
-        rows += piece.size();
-    out.Reserve(rows, 0);
-    for (RowStore& piece : read)
-        out.AppendStore(std::move(piece));
+    out.AppendStores(read);
 }
 
 std::string FormatCompletionList(const RowStore& rows, const CodePage& codePage) {

@@ -80,12 +80,7 @@ void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowSto
     RunSideBySide(pieces, [&](unsigned k) {
         ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k], nullptr);
     });
-    std::size_t count = 0;
-    for (const RowStore& piece : read)
-        count += piece.size();
-    rows.Reserve(count, 0);
-    for (RowStore& piece : read)
-        rows.AppendStore(std::move(piece));
+    rows.AppendStores(read);
 }
 
 std::string FormatPlainWordFile(const RowStore& rows, const CodePage& codePage) {

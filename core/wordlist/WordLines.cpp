@@ -202,26 +202,50 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
     std::vector<std::uint32_t> earlier;
     const std::vector<char> kept =
         FirstOccurrences(text, words, pieces, report ? &earlier : nullptr);
-    std::size_t count = 0;
-    for (const char keep : kept)
-        count += keep != 0 ? 1 : 0;
-    read.Reserve(count, 0);
-    if (report)
-        out.lines.reserve(count);
+    // The kept words become rows side by side, each part's at its place: first the rows and
+    // units each part keeps, then the rows.
+    const auto used = static_cast<unsigned>(words.size());
+    std::vector<std::size_t> firstCandidate{0};
+    for (const PartWords& part : words)
+        firstCandidate.push_back(firstCandidate.back() + part.offsets.size());
+    std::vector<std::size_t> keptRows(used + 1, 0);
+    std::vector<std::size_t> keptUnits(used, 0);
+    RunSideBySide(used, [&](unsigned k) {
+        const PartWords& part = words[k];
+        const char* const keep = kept.data() + firstCandidate[k];
+        for (std::size_t i = 0; i < part.offsets.size(); ++i) {
+            keptRows[k + 1] += keep[i] != 0 ? 1 : 0;
+            keptUnits[k] += keep[i] != 0 ? part.lengths[i] : 0;
+        }
+    });
+    std::size_t keptUnitsInAll = 0;
+    for (unsigned k = 0; k < used; ++k) {
+        keptRows[k + 1] += keptRows[k];
+        keptUnitsInAll += keptUnits[k];
+    }
+    const std::size_t firstRow = read.AppendAdoptedRows(keptRows[used], keptUnitsInAll);
+    RunSideBySide(used, [&](unsigned k) {
+        const PartWords& part = words[k];
+        const char* const keep = kept.data() + firstCandidate[k];
+        std::size_t row = firstRow + keptRows[k];
+        for (std::size_t i = 0; i < part.offsets.size(); ++i) {
+            if (keep[i] != 0)
+                read.SetAdoptedRow(row++, part.offsets[i], part.lengths[i], 0);
+        }
+    });
     std::vector<std::uint32_t> lineOf;  // reported reads: the file line of every candidate
-    std::uint32_t firstLine = 1;        // of the part at hand
     std::size_t candidate = 0;
-    for (const PartWords& part : words) {
-        for (std::size_t i = 0; i < part.offsets.size(); ++i, ++candidate) {
-            if (report)
+    if (report) {
+        out.lines.reserve(keptRows[used]);
+        std::uint32_t firstLine = 1;  // of the part at hand
+        for (const PartWords& part : words) {
+            for (std::size_t i = 0; i < part.offsets.size(); ++i, ++candidate) {
                 lineOf.push_back(firstLine + part.lines[i]);
-            if (kept[candidate] != 0) {
-                read.CommitAdoptedRow(part.offsets[i], part.lengths[i], 0);
-                if (report)
+                if (kept[candidate] != 0)
                     out.lines.push_back(lineOf.back());
             }
+            firstLine += part.lineEnds;
         }
-        firstLine += part.lineEnds;
     }
     if (report) {
         const auto add = [&](Finding::Effect effect, std::uint64_t line, std::string what,
