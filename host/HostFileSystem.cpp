@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,16 +123,24 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Writes bytes to fd as WriteAll does, in pieces, asking the system after each to start
 // writing it to the disk: the disk works while the rest is copied, and the flush that follows
 // waits for less. Returns true iff every byte was written.
-bool WriteAllFlushingAhead(int fd, const std::string& bytes) {
+// The bytes are the parts one after another.
+bool WriteAllFlushingAhead(int fd, std::span<const std::string> parts) {
     constexpr std::size_t kPiece = std::size_t{4} << 20;
-    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-        const std::size_t length = std::min(kPiece, bytes.size() - at);
-        if (!WriteAll(fd, std::string_view(bytes).substr(at, length)))
-            return false;
-        // Only a head start: the flush after the write is what makes it durable.
-        if (bytes.size() > kPiece)
-            (void)::sync_file_range(fd, static_cast<off_t>(at), static_cast<off_t>(length),
-                                    SYNC_FILE_RANGE_WRITE);
+    std::size_t total = 0;
+    for (const std::string& part : parts)
+        total += part.size();
+    std::size_t offset = 0;  // of the part in the file
+    for (const std::string& part : parts) {
+        for (std::size_t at = 0; at < part.size(); at += kPiece) {
+            const std::size_t length = std::min(kPiece, part.size() - at);
+            if (!WriteAll(fd, std::string_view(part).substr(at, length)))
+                return false;
+            // Only a head start: the flush after the write is what makes it durable.
+            if (total > kPiece)
+                (void)::sync_file_range(fd, static_cast<off_t>(offset + at),
+                                        static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+        }
+        offset += part.size();
     }
     return true;
 }
@@ -474,12 +483,16 @@ Status HostFileSystem::ReadFile(const Text& path, std::string* bytes) {
 }
 
 Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {
+    return WriteFileParts(path, std::span<const std::string>(&bytes, 1));
+}
+
+Status HostFileSystem::WriteFileParts(const Text& path, std::span<const std::string> parts) {
     std::filesystem::path host;
     Status status = Locate("Cannot write", path, &host);
     if (!status.ok())
         return status;
     return WriteAtomically(
-        path, host, [&bytes](int fd) { return WriteAllFlushingAhead(fd, bytes) ? 0 : errno; },
+        path, host, [parts](int fd) { return WriteAllFlushingAhead(fd, parts) ? 0 : errno; },
         std::nullopt, Existing::replace, programName_, Links::follow, Flush::toDisk,
         &sweptFolders_);
 }
@@ -489,8 +502,9 @@ Status HostFileSystem::WriteScratchFile(const Text& path, const std::string& byt
     Status status = Locate("Cannot write", path, &host);
     if (!status.ok())
         return status;
+    const std::span<const std::string> parts(&bytes, 1);
     return WriteAtomically(
-        path, host, [&bytes](int fd) { return WriteAllFlushingAhead(fd, bytes) ? 0 : errno; },
+        path, host, [parts](int fd) { return WriteAllFlushingAhead(fd, parts) ? 0 : errno; },
         std::nullopt, Existing::replace, programName_, Links::replaceName, Flush::toDisk,
         &sweptFolders_);
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "core/shell/FileSystem.h"
@@ -43,6 +44,9 @@ public:
     Status ReadFile(const Text& path, std::string* bytes) override;
     Status WriteFile(const Text& path, const std::string& bytes) override;
     Status WriteScratchFile(const Text& path, const std::string& bytes) override;
+    // As WriteFile, for a file whose bytes are the parts one after another: a writer that
+    // formats parts side by side hands them over without joining them in memory first.
+    Status WriteFileParts(const Text& path, std::span<const std::string> parts);
     Status CopyFile(const Text& from, const Text& to, bool failIfExists) override;
     Status RenameFile(const Text& from, const Text& to) override;
     Status DeleteFile(const Text& path) override;

@@ -92,6 +92,21 @@ TEST_F(HostFileSystemTest, WriteFileWritesALargeFileWholeInItsPieces) {
     EXPECT_TRUE(bytes == big);
 }
 
+// Parts are the file's bytes one after another: empty ones, and pieces that end inside a part.
+TEST_F(HostFileSystemTest, WriteFilePartsWritesThePartsWholeInOrder) {
+    device.WriteBytes("\\Windows\\big.dat", std::string(std::size_t{13} << 20, 'x'));
+    std::vector<std::string> parts = {"", std::string((std::size_t{5} << 20) + 3, '\0'), "", "tail",
+                                      std::string(std::size_t{3} << 20, 'b')};
+    for (std::size_t i = 0; i < parts[1].size(); ++i)
+        parts[1][i] = static_cast<char>(i * 7 + i / 4096);
+    ASSERT_TRUE(device.host().files().WriteFileParts(u"\\Windows\\big.dat", parts).ok());
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += part;
+    EXPECT_TRUE(device.ReadBytes("\\Windows\\big.dat") == joined);
+    EXPECT_EQ(Listing(device.root() / "Windows"), std::set<std::string>{"big.dat"});
+}
+
 TEST_F(HostFileSystemTest, CopyFileGivesTheWholeFileOverALongerOne) {
     std::string big(3'000'000, '\0');
     for (std::size_t i = 0; i < big.size(); ++i)
