@@ -118,33 +118,41 @@ std::string WriteSideBySide(std::size_t count, std::size_t head, SizeOf sizeOf, 
 }
 
 // The bytes of count rows formatted side by side when their sizes are not known before they
-// are written: head, then each part's rows, in order, as append(i, out) appends row i to the
-// string of its part; the parts are then joined in place order. about: the bytes expected in
-// all, so each part makes room for its share once.
+// are written, in parts: head and the first part's rows, then each further part's rows, in
+// order, as append(i, out) appends row i to the string of its part. Written one after another
+// (straight into a file), the parts are the bytes; no joined copy is made. about: the bytes
+// expected in all, so each part makes room for its share once.
 template <class Append>
-std::string FormatSideBySide(std::size_t count, std::string head, std::size_t about,
-                             Append append) {
+std::vector<std::string> FormatPartsSideBySide(std::size_t count, std::string head,
+                                               std::size_t about, Append append) {
     const unsigned parts = SideBySideParts(count);
-    if (parts == 1) {
-        head.reserve(head.size() + about);
-        for (std::size_t i = 0; i < count; ++i)
-            append(i, head);
-        return head;
-    }
     std::vector<std::string> written(parts);
+    written[0] = std::move(head);
     RunSideBySide(parts, [&](unsigned k) {
-        written[k].reserve(about / parts + about / (8 * parts));
+        written[k].reserve(written[k].size() +
+                           (parts == 1 ? about : about / parts + about / (8 * parts)));
         for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
             append(i, written[k]);
     });
-    std::vector<std::size_t> start(parts + 1, head.size());
+    return written;
+}
+
+// As FormatPartsSideBySide, with the parts joined in place order.
+template <class Append>
+std::string FormatSideBySide(std::size_t count, std::string head, std::size_t about,
+                             Append append) {
+    std::vector<std::string> written = FormatPartsSideBySide(count, std::move(head), about, append);
+    const auto parts = static_cast<unsigned>(written.size());
+    if (parts == 1)
+        return std::move(written[0]);
+    std::vector<std::size_t> start(parts + 1, 0);
     for (unsigned k = 0; k < parts; ++k)
         start[k + 1] = start[k] + written[k].size();
-    std::string bytes = std::move(head);
+    std::string bytes = std::move(written[0]);
     bytes.resize(start[parts]);
-    RunSideBySide(parts, [&](unsigned k) {
-        std::copy(written[k].begin(), written[k].end(), bytes.begin() + start[k]);
-        written[k] = std::string();
+    RunSideBySide(parts - 1, [&](unsigned k) {
+        std::copy(written[k + 1].begin(), written[k + 1].end(), bytes.begin() + start[k + 1]);
+        written[k + 1] = std::string();
     });
     return bytes;
 }

@@ -205,6 +205,11 @@ TEST_F(WordToolsTest, ALargeListIsShownWholeAndInOrder) {
     }
     EXPECT_EQ(Run("show w.tsv").out, tsv);
     EXPECT_EQ(Run("show --csv w.tsv").out, csv);
+    // Into a file too, after a header, and as a convert writes it.
+    ASSERT_EQ(Run("show --header -o shown.tsv w.tsv").code, 0);
+    EXPECT_TRUE(Bytes("shown.tsv") == "first\tsecond\n" + tsv);
+    ASSERT_EQ(Run("convert w.tsv out.csv").code, 0);
+    EXPECT_TRUE(Bytes("out.csv") == csv);
 }
 
 TEST_F(WordToolsTest, ShowSortsWithCaseFoldedAndStablyUnlessAsStored) {

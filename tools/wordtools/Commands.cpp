@@ -106,6 +106,17 @@ public:
         return files_.WriteFile(FromUtf8(path), bytes);
     }
 
+    // As Write, for bytes that are the parts one after another (never joined in memory).
+    Status Write(const std::string& path, const std::vector<std::string>& parts) {
+        if (path == "-") {
+            for (const std::string& part : parts)
+                std::cout.write(part.data(), static_cast<std::streamsize>(part.size()));
+            std::cout.flush();
+            return std::cout ? Status::Ok() : Status::IoError("Cannot write standard output.");
+        }
+        return files_.WriteFileParts(FromUtf8(path), parts);
+    }
+
     // Writes a backup (TARGET.bak) as a whole: the name is wordtools' own, so a link there is
     // replaced by the backup, never written through.
     Status WriteBackup(const std::string& path, const std::string& bytes) {
@@ -452,19 +463,22 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
     if (!options.asStored)
         SortTable(table);
     const bool acronyms = kind->name == "acronyms";
-    std::string out;
+    std::vector<std::string> out;
     if (format == OutputFormat::json) {
-        out = FormatJson(table, acronyms);
+        out.push_back(FormatJson(table, acronyms));
     } else {
         const FileKind& asKind = format == OutputFormat::csv ? CsvKind() : TsvKind();
         // A TAB or line break in a field would break TSV's table: refused, with its line.
         if (!ApplyTargetRules(table, asKind, *codePage, file, false, "--csv or --json hold it"))
             return kExitData;
+        std::string header;
         if (options.header) {
-            out = FormatHeaderRow(table, acronyms,
-                                  format == OutputFormat::csv ? TextKind::csv : TextKind::tsv);
+            header = FormatHeaderRow(table, acronyms,
+                                     format == OutputFormat::csv ? TextKind::csv : TextKind::tsv);
         }
-        out += FormatTable(table, asKind, *codePage);
+        // A text table's write cannot fail.
+        (void)WriteTableParts(table, asKind, *codePage, WriteSettings(), &out);
+        out.insert(out.begin(), std::move(header));
     }
     const std::string destination = options.output.empty() ? "-" : options.output;
     const Status written = files.Write(destination, out);
@@ -579,9 +593,9 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
             return kExitData;
         }
     }
-    std::string written;
+    std::vector<std::string> written;
     if (const Status made =
-            WriteTable(table, *target, *codePage, {previous, options.locale}, &written);
+            WriteTableParts(table, *target, *codePage, {previous, options.locale}, &written);
         !made.ok()) {
         Error(out + ": " + made.message() + "; nothing was written.");
         return kExitData;
@@ -593,7 +607,10 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
             Error(writable.message() + " Nothing would be written.");
             return kExitData;
         }
-        Notice("would write " + CountText(table.size()) + " (" + std::to_string(written.size()) +
+        std::size_t bytes = 0;
+        for (const std::string& part : written)
+            bytes += part.size();
+        Notice("would write " + CountText(table.size()) + " (" + std::to_string(bytes) +
                " bytes) to " + out + " as " + std::string(target->name) + "; nothing was written.");
         return kExitOk;
     }

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <iterator>
 
+#include "TextTables.h"
 #include "completion/CompletionFormat.h"
 #include "core/controls/RowStore.h"
 #include "core/controls/SideBySide.h"
@@ -56,6 +57,21 @@ Status WriteTable(WordTable& table, const FileKind& kind, const CodePage& codePa
     context.previous = settings.previous;
     context.locale = settings.locale;
     return kind.format->Write(RowsInOrder(table), context, bytes);
+}
+
+Status WriteTableParts(WordTable& table, const FileKind& kind, const CodePage& codePage,
+                       const WriteSettings& settings, std::vector<std::string>* parts) {
+    const FileFormat* text[] = {&TextFormat(), &TsvFormat(), &CsvFormat()};
+    const TextKind kinds[] = {TextKind::text, TextKind::tsv, TextKind::csv};
+    for (std::size_t k = 0; k < std::size(text); ++k) {
+        if (kind.format == text[k]) {
+            *parts =
+                FormatTextRowParts(RowsInOrder(table), table.shape, table.emptySecond, kinds[k]);
+            return Status::Ok();
+        }
+    }
+    parts->assign(1, std::string());
+    return WriteTable(table, kind, codePage, settings, &parts->front());
 }
 
 std::optional<Refusal> RefusalOf(const FileKind& target, TextView first, TextView second,

@@ -41,6 +41,12 @@ struct WriteSettings {
 [[nodiscard]] Status WriteTable(WordTable& table, const FileKind& kind, const CodePage& codePage,
                                 const WriteSettings& settings, std::string* bytes);
 
+// As WriteTable, into parts whose bytes, one after another, are the file's: a text table's rows
+// in the parts they were formatted in side by side (no joined copy), any other kind in one.
+[[nodiscard]] Status WriteTableParts(WordTable& table, const FileKind& kind,
+                                     const CodePage& codePage, const WriteSettings& settings,
+                                     std::vector<std::string>* parts);
+
 // Makes table the shape target holds: weights default to "3" or are dropped, a text table's
 // second column becomes the weight or the correct word. InvalidArgument when the target would
 // lose a column that matters (correct words into a word list, words into a dictionary of pairs).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/controls/SideBySide.h"
 
@@ -325,7 +326,13 @@ Status DecodeUtf8Text(std::string_view bytes, Text* text) {
     return Status::Ok();
 }
 
-std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySecond, TextKind kind) {
+namespace {
+
+// Formats rows as kind through format(count, head, about, append), FormatSideBySide or
+// FormatPartsSideBySide.
+template <class Format>
+auto FormatTextRowsBy(const RowStore& rows, Shape shape, TextView emptySecond, TextKind kind,
+                      Format format) {
     const bool two = kind != TextKind::text && HasSecondColumn(rows, shape);
     const auto first = [&](int i) { return rows.View(i, 0); };
     const auto second = [&](int i) {
@@ -340,29 +347,42 @@ std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySeco
     // Written side by side: the rows of a sorted table lie all over their blocks.
     // About a byte a unit, with the separators and the empty second columns' text.
     const std::size_t about = rows.liveUnits() + rows.size() * (2 + (two ? emptySecond.size() : 0));
-    return FormatSideBySide(rows.size(), std::move(head), about,
-                            [&](std::size_t row, std::string& out) {
-                                const int i = static_cast<int>(row);
-                                if (kind == TextKind::csv) {
-                                    // An entry of two empty columns is written as "" so it is not
-                                    // an empty line.
-                                    if (first(i).empty() && (!two || second(i).empty()))
-                                        out += "\"\"";
-                                    else
-                                        AppendCsvField(out, first(i));
-                                    if (two) {
-                                        out += ',';
-                                        AppendCsvField(out, second(i));
-                                    }
-                                } else {
-                                    AppendUtf8(first(i), out);
-                                    if (two) {
-                                        out += '\t';
-                                        AppendUtf8(second(i), out);
-                                    }
-                                }
-                                out += '\n';
-                            });
+    return format(rows.size(), std::move(head), about, [&](std::size_t row, std::string& out) {
+        const int i = static_cast<int>(row);
+        if (kind == TextKind::csv) {
+            // An entry of two empty columns is written as "" so it is not an empty line.
+            if (first(i).empty() && (!two || second(i).empty()))
+                out += "\"\"";
+            else
+                AppendCsvField(out, first(i));
+            if (two) {
+                out += ',';
+                AppendCsvField(out, second(i));
+            }
+        } else {
+            AppendUtf8(first(i), out);
+            if (two) {
+                out += '\t';
+                AppendUtf8(second(i), out);
+            }
+        }
+        out += '\n';
+    });
+}
+
+}  // namespace
+
+std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySecond, TextKind kind) {
+    return FormatTextRowsBy(rows, shape, emptySecond, kind, [](auto&&... args) {
+        return FormatSideBySide(std::forward<decltype(args)>(args)...);
+    });
+}
+
+std::vector<std::string> FormatTextRowParts(const RowStore& rows, Shape shape, TextView emptySecond,
+                                            TextKind kind) {
+    return FormatTextRowsBy(rows, shape, emptySecond, kind, [](auto&&... args) {
+        return FormatPartsSideBySide(std::forward<decltype(args)>(args)...);
+    });
 }
 
 ColumnNames NamesOfColumns(const WordTable& table, bool acronyms) {

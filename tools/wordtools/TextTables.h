@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "WordTable.h"
 #include "core/shell/Status.h"
@@ -28,6 +29,10 @@ Status ReadTextBytes(std::string_view bytes, TextKind kind, WordTable* table);
 // as emptySecond). Text holds the first column only; TSV and CSV hold the second column
 // wherever the shape has one. REQUIRES: every entry passes the kind's Refuse.
 std::string FormatTextRows(const RowStore& rows, Shape shape, TextView emptySecond, TextKind kind);
+// The same bytes in the parts they were formatted in side by side, to be written one after
+// another: no joined copy of the text is made.
+std::vector<std::string> FormatTextRowParts(const RowStore& rows, Shape shape, TextView emptySecond,
+                                            TextKind kind);
 
 // The names of a table's columns, as JSON's keys and a header row name them: word (and
 // weight), original and correct (an acronym file's acronym and meaning); second is null for a
