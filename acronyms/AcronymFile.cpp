@@ -165,12 +165,10 @@ void KeepFirstOfEachAcronym(AcronymTable& table, const std::vector<std::uint64_t
         table.KeepMarked(first);
 }
 
-// What reading a stretch of the text gave: its entries, the hash of each acronym (with letter
-// case folded, for the repeats looked for once all is read), whether it held an entry pair,
-// and whether the reading ended in it (at a close tag first, an entry left open or the end).
+// What reading a stretch of the text gave: its entries, whether it held an entry pair, and
+// whether the reading ended in it (at a close tag first, an entry left open or the end).
 struct Reading {
     AcronymTable table;
-    std::vector<std::uint64_t> hashes;
     bool entries = false;
     bool ended = false;
 };
@@ -213,7 +211,6 @@ void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, st
         if (!out.entries) {
             const std::size_t rest = std::min(until, text.size()) - from;
             out.table.Reserve(MostEntries(rest), rest);
-            out.hashes.reserve(MostEntries(rest));
             out.entries = true;
         }
         const auto at = [&first](Tag t) { return first[static_cast<int>(t)]; };
@@ -221,11 +218,8 @@ void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, st
             Element(text, at(Tag::acronymOpen), Length(kAcronymOpen), at(Tag::acronymClose));
         const auto meaning = Element(text, at(Tag::definitionOpen), Length(kDefinitionOpen),
                                      at(Tag::definitionClose));
-        if (acronym && meaning) {
+        if (acronym && meaning)
             AppendEntry(*acronym, *meaning, codePage, out.table);
-            out.hashes.push_back(FirstOccurrenceSet<LetterCase::folded>::Hash(
-                out.table.acronym(out.table.count() - 1)));
-        }
         from = tag.at + Length(kEntryClose);
     }
 }
@@ -293,7 +287,6 @@ std::vector<Reading> ReadFile(std::string_view bytes, const CodePage& codePage, 
 void TakeEntries(std::vector<Reading>&& read, AcronymTable& table) {
     if (std::none_of(read.begin(), read.end(), [](const Reading& r) { return r.entries; }))
         return;
-    std::vector<std::uint64_t> hashes = std::move(read[0].hashes);
     table = std::move(read[0].table);
     if (read.size() > 1) {
         std::size_t count = 0;
@@ -302,14 +295,18 @@ void TakeEntries(std::vector<Reading>&& read, AcronymTable& table) {
         AcronymTable joined;
         joined.Reserve(count, 0);
         joined.AppendTable(std::move(table));
-        hashes.reserve(count);
-        for (std::size_t k = 1; k < read.size(); ++k) {
-            hashes.insert(hashes.end(), read[k].hashes.begin(), read[k].hashes.end());
-            read[k].hashes = std::vector<std::uint64_t>();
+        for (std::size_t k = 1; k < read.size(); ++k)
             joined.AppendTable(std::move(read[k].table));
-        }
         table = std::move(joined);
     }
+    // The hash of each acronym, with letter case folded, made side by side.
+    const std::size_t count = table.count();
+    std::vector<std::uint64_t> hashes(count);
+    const unsigned parts = SideBySideParts(count);
+    RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            hashes[i] = FirstOccurrenceSet<LetterCase::folded>::Hash(table.acronym(i));
+    });
     KeepFirstOfEachAcronym(table, hashes);
 }
 

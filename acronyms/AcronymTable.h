@@ -36,9 +36,8 @@ public:
     }
     // Takes the last entry back out. REQUIRES: not empty.
     void RemoveLast() { rows_.RemoveRow(rows_.Count() - 1); }
-    // Keeps the entries i with keep[i] set, in their order, and takes the others out. No text
-    // is copied: the kept rows move to the front and the others come off the end.
-    // REQUIRES: keep.size() == count().
+    // Keeps the entries i with keep[i] set, in their order, and takes the others out, without
+    // a copy of any text. REQUIRES: keep.size() == count().
     void KeepMarked(const std::vector<char>& keep) {
         std::vector<std::uint32_t> order;
         order.reserve(keep.size());
@@ -46,15 +45,7 @@ public:
             if (keep[i])
                 order.push_back(static_cast<std::uint32_t>(i));
         }
-        const std::size_t kept = order.size();
-        for (std::size_t i = 0; i < keep.size(); ++i) {
-            if (!keep[i])
-                order.push_back(static_cast<std::uint32_t>(i));
-        }
         rows_.Permute(order);
-        order = std::vector<std::uint32_t>();
-        while (count() > kept)
-            RemoveLast();
     }
     void Clear() { rows_.Clear(); }
     // Appends the entries of other after these, taking its texts; other is left empty.

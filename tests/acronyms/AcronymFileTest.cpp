@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "acronyms/AcronymFile.h"
 #include "acronyms/CharacterReferences.h"
@@ -288,28 +289,43 @@ TEST(ParseAcronymFileInParts, GivesTheTableOfOneReadingWhereverTheCutsFall) {
     }
 }
 
-// A file large enough to be read in parts by itself gives the table of one reading.
+// A file large enough to be read in parts, and its repeats looked for side by side, gives the
+// table one reading in order gives: every tenth entry left open takes the next one's meaning,
+// and the second half repeats the first in another letter case.
 TEST(ParseAcronymFileInParts, ALargeFileGivesTheTableOfOneReading) {
+    constexpr int kEntries = 60'000;
+    constexpr int kDistinct = 45'000;
+    const auto acronymOf = [](int i) {
+        return (i < kDistinct ? "AB" : "ab") + std::to_string(i % kDistinct);
+    };
     std::string bytes = "<?xml version=\"1.0\"?>\r\n<acronyms>\r\n";
-    for (int i = 0; i < 60'000; ++i) {
-        const std::string n = std::to_string(i % 45'000);
-        bytes += i % 1'000 == 7
-                     ? "<entry><acronym>open" + n + "</acronym>\r\n"
-                     : "<entry><acronym>" + std::string(i % 2 ? "ab" : "AB") + n +
-                           "</acronym><definition>caf\xE9 &amp; " + n + "</definition></entry>\r\n";
+    Pairs expected;
+    std::set<std::string> seen;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string meaning = "caf\xE9 &amp; " + std::to_string(i);
+        if (i % 10 == 7) {
+            bytes += "<entry><acronym>open" + std::to_string(i) + "</acronym>\r\n";
+            expected.emplace_back(FromUtf8("open" + std::to_string(i)),
+                                  u"caf\u00e9 & " + FromUtf8(std::to_string(i + 1)));
+            continue;
+        }
+        bytes += "<entry><acronym>" + acronymOf(i) + "</acronym><definition>" + meaning +
+                 "</definition></entry>\r\n";
+        std::string folded = acronymOf(i);
+        std::transform(folded.begin(), folded.end(), folded.begin(), ::tolower);
+        if (i % 10 != 8 && seen.insert(folded).second)
+            expected.emplace_back(FromUtf8(acronymOf(i)),
+                                  u"caf\u00e9 & " + FromUtf8(std::to_string(i)));
     }
     const CodePage& western = CodePage::Windows1252();
-    AcronymTable one;
-    ParseAcronymFileInParts(bytes, western, 1, one);
-    ASSERT_GT(one.count(), 40'000u);
-    for (unsigned parts : {2u, 7u, 16u}) {
+    for (unsigned parts : {1u, 2u, 7u, 16u}) {
         AcronymTable table;
         ParseAcronymFileInParts(bytes, western, parts, table);
-        EXPECT_EQ(table, one) << parts << " parts";
+        EXPECT_EQ(PairsOf(table), expected) << parts << " parts";
     }
     AcronymTable text;
     ParseAcronymTextInParts(DecodeAcronymFile(bytes, western), 7, text);
-    EXPECT_EQ(text, one);
+    EXPECT_EQ(PairsOf(text), expected);
 }
 
 class LoadAcronymFileTest : public ::testing::Test {
