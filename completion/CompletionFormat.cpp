@@ -183,18 +183,35 @@ std::vector<std::size_t> CompletionParts(std::string_view bytes) {
     return starts;
 }
 
-void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
-    // A large list is read in parts side by side and the parts' rows joined in file order.
+namespace {
+
+// The records of bytes, a large list in parts side by side, each part's rows in a store of
+// its own, in file order; a small one straight into out (nothing is returned then).
+std::vector<RowStore> ReadCompletionParts(std::string_view bytes, const CodePage& codePage,
+                                          RowStore& out) {
     const std::vector<std::size_t> starts = CompletionParts(bytes);
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     if (pieces == 1) {
         ParseRecordsInto(bytes, codePage, out);
-        return;
+        return {};
     }
     std::vector<RowStore> read(pieces);
     RunSideBySide(pieces, [&](unsigned k) {
         ParseRecordsInto(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k]);
     });
+    return read;
+}
+
+}  // namespace
+
+void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
+    std::vector<RowStore> read = ReadCompletionParts(bytes, codePage, out);
+    out.AppendStores(read);
+}
+
+void ParseCompletionRecords(std::string&& bytes, const CodePage& codePage, RowStore& out) {
+    std::vector<RowStore> read = ReadCompletionParts(bytes, codePage, out);
+    bytes = std::string();
     out.AppendStores(read);
 }
 
@@ -320,7 +337,7 @@ public:
                 FileRows& out) const override {
         out = FileRows();
         if (detail == ReadDetail::rows) {
-            ParseCompletionRecords(bytes, context.codePage, out.rows);
+            ParseCompletionRecords(std::move(bytes), context.codePage, out.rows);
             return Status::Ok();
         }
         // With findings, the parts are read side by side too, each numbering its records from

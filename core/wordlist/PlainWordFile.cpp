@@ -67,10 +67,10 @@ void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows,
         endLine();
 }
 
-}  // namespace
-
-void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
-    // Parts cut right after a separator, where no word goes on; joined in file order.
+// The words of bytes in parts side by side, each part's rows in a store of its own, in file
+// order.
+std::vector<RowStore> ReadPlainWordParts(std::string_view bytes, const CodePage& codePage) {
+    // Parts cut right after a separator, where no word goes on.
     constexpr std::size_t kBytesPerWord = 10;
     const unsigned parts = SideBySideParts(bytes.size() / kBytesPerWord);
     const std::vector<std::size_t> starts = CutIntoParts(
@@ -80,6 +80,19 @@ void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowSto
     RunSideBySide(pieces, [&](unsigned k) {
         ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k], nullptr);
     });
+    return read;
+}
+
+}  // namespace
+
+void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
+    std::vector<RowStore> read = ReadPlainWordParts(bytes, codePage);
+    rows.AppendStores(read);
+}
+
+void ParsePlainWordFile(std::string&& bytes, const CodePage& codePage, RowStore& rows) {
+    std::vector<RowStore> read = ReadPlainWordParts(bytes, codePage);
+    bytes = std::string();
     rows.AppendStores(read);
 }
 
@@ -108,7 +121,7 @@ Status PlainWordFileFormat::Read(std::string bytes, const FormatContext& context
                                  FileRows& out) const {
     out = FileRows();
     if (detail == ReadDetail::rows) {
-        ParsePlainWordFile(bytes, context.codePage, out.rows);
+        ParsePlainWordFile(std::move(bytes), context.codePage, out.rows);
     } else {
         // Lines are counted from the start of the file: one pass, in order.
         PlainReport report{out.lines, out.findings};

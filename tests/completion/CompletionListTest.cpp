@@ -260,7 +260,8 @@ Pairs OnePassRecords(std::string_view bytes) {
 }
 
 // Large files are read in parts side by side; the rows must be those one pass reads, also
-// in files full of stray zeros, where a single byte between zeros may be a weight or a word.
+// in files full of stray zeros, where a single byte between zeros may be a weight or a word,
+// and also when the reader gives the bytes back before it joins the parts.
 TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
     for (const int zeroInEvery : {12, 3, 2}) {
         std::mt19937 random(static_cast<unsigned>(zeroInEvery));
@@ -269,15 +270,25 @@ TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
             const unsigned draw = random();
             byte = draw % zeroInEvery == 0 ? '\0' : static_cast<char>(1 + (draw >> 8) % 255);
         }
-        RowStore rows;
-        ParseCompletionRecords(bytes, CodePage::Windows1252(), rows);
         const Pairs expected = OnePassRecords(bytes);
-        ASSERT_EQ(rows.size(), expected.size()) << "one zero in " << zeroInEvery;
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            ASSERT_EQ(ToUtf8(rows.View(static_cast<int>(row), 0)), expected[row].first)
-                << "row " << row;
-            ASSERT_EQ(ToUtf8(rows.View(static_cast<int>(row), 1)), expected[row].second)
-                << "row " << row;
+        for (const bool givenBack : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "one zero in " << zeroInEvery
+                                              << (givenBack ? ", bytes given back" : ""));
+            RowStore rows;
+            if (givenBack) {
+                std::string given = bytes;
+                ParseCompletionRecords(std::move(given), CodePage::Windows1252(), rows);
+                EXPECT_TRUE(given.empty());
+            } else {
+                ParseCompletionRecords(bytes, CodePage::Windows1252(), rows);
+            }
+            ASSERT_EQ(rows.size(), expected.size());
+            for (std::size_t row = 0; row < rows.size(); ++row) {
+                ASSERT_EQ(ToUtf8(rows.View(static_cast<int>(row), 0)), expected[row].first)
+                    << "row " << row;
+                ASSERT_EQ(ToUtf8(rows.View(static_cast<int>(row), 1)), expected[row].second)
+                    << "row " << row;
+            }
         }
     }
 }
