@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -30,13 +31,22 @@ constexpr char16_t kLineFeed = u'\n';
 
 namespace {
 
-// One entry read in place: where its texts start in the block, and their lengths. The block
-// holds at most 2^32 - 1 units (the row records' bound), so each fits 32 bits, and a million
-// entries wait in 12 MB beside the file's bytes until they become records.
+// One entry read in place: the lengths of its texts. A part writes its entries' texts one
+// after another, so where each starts follows from the lengths before it. The block holds at
+// most 2^32 - 1 units (the row records' bound), so each length fits 32 bits, and a million
+// entries wait in 8 MB beside the file's bytes until they become records.
 struct PlacedEntry {
-    std::uint32_t offset;
     std::uint32_t originalLength;
     std::uint32_t correctLength;
+};
+
+// What one part of the file gives: its entries, written from unit `first` to unit `written`,
+// and where a U+0000 ended the text in it (TextView::npos: nowhere).
+struct PartEntries {
+    std::vector<PlacedEntry> entries;
+    std::size_t first = 0;
+    std::size_t written = 0;
+    std::size_t zeroAt = TextView::npos;
 };
 
 // The unit at index i of the file's bytes, little-endian.
@@ -75,14 +85,16 @@ struct PartReport {
 };
 
 // Reads the lines of units [start, end) of the block in place, writing their entries' texts
-// from unit `written` on (at or before where they are read) and appending the entries to
-// placed; with a report, also where each entry is and what the read does to the lines.
-// Returns the index of the U+0000 unit that ended the text there, or TextView::npos. Every unit
-// written is one of a line's own, never U+0000, so the part holds a unit other than U+0000
-// afterwards iff it did before.
-std::size_t ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end,
-                             std::size_t written, std::vector<PlacedEntry>& placed,
-                             PartReport* report) {
+// from unit part.first on (at or before where they are read) and appending the entries to
+// part; with a report, also where each entry is and what the read does to the lines. Every
+// unit written is one of a line's own, never U+0000, so the part holds a unit other than
+// U+0000 afterwards iff it did before.
+void ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end, PartEntries& part,
+                      PartReport* report) {
+    std::size_t written = part.first;
+    std::vector<PlacedEntry>& placed = part.entries;
+    // A line of an entry takes a few units at least.
+    placed.reserve((end - start) / 8 + 1);
     const char* const in = reinterpret_cast<const char*>(block);
     const auto unitAt = [in](std::size_t i) { return UnitAt(in, i); };
     const auto put = [block, &written](char16_t unit) {
@@ -156,17 +168,18 @@ std::size_t ReadLinesInPlace(char16_t* block, std::size_t start, std::size_t end
                         put(unit);
                 }
             }
-            placed.push_back({static_cast<std::uint32_t>(offset),
-                              static_cast<std::uint32_t>(tab - start),
+            placed.push_back({static_cast<std::uint32_t>(tab - start),
                               static_cast<std::uint32_t>(written - offset - (tab - start))});
         }
-        if (ended)
-            return lineEnd;
+        if (ended) {
+            part.zeroAt = lineEnd;
+            break;
+        }
         if (report != nullptr && lineEnd < end)
             ++report->lineEnds;
         start = lineEnd + 1;
     }
-    return TextView::npos;
+    part.written = written;
 }
 
 }  // namespace
@@ -178,7 +191,10 @@ namespace {
 bool ReadCorrectionBytes(std::string bytes, RowStore& rows, FileRows* out) {
     const bool report = out != nullptr;
     const std::size_t byteCount = bytes.size();
-    const std::size_t units = byteCount / 2;  // an odd last byte is ignored
+    // An odd last byte is no unit; a record counts units in 32 bits, so a longer file is read
+    // up to there.
+    const std::size_t units =
+        std::min<std::size_t>(byteCount / 2, std::numeric_limits<std::uint32_t>::max());
     RowStore read;
     // The texts are written over the bytes they come from, each unit at or before the place
     // it was read from, so the file's buffer becomes the rows' text block.
@@ -197,20 +213,18 @@ bool ReadCorrectionBytes(std::string bytes, RowStore& rows, FileRows* out) {
         CutIntoParts(first, units, SideBySideParts(units / kUnitsPerLine),
                      [in](std::size_t p) { return in[2 * p - 2] == '\n' && in[2 * p - 1] == 0; });
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
-    std::vector<std::vector<PlacedEntry>> placed(pieces);
-    std::vector<std::size_t> zeroAt(pieces, TextView::npos);
+    std::vector<PartEntries> parts(pieces);
     std::vector<PartReport> reports(report ? pieces : 0);
     RunSideBySide(pieces, [&](unsigned k) {
-        // A line of an entry takes a few units at least.
-        placed[k].reserve((starts[k + 1] - starts[k]) / 8 + 1);
-        zeroAt[k] = ReadLinesInPlace(block, starts[k], starts[k + 1], k == 0 ? 0 : starts[k],
-                                     placed[k], report ? &reports[k] : nullptr);
+        parts[k].first = k == 0 ? 0 : starts[k];
+        ReadLinesInPlace(block, starts[k], starts[k + 1], parts[k], report ? &reports[k] : nullptr);
     });
     // The parts up to the one whose U+0000 ended the text.
     unsigned used = 1;
-    while (used < pieces && zeroAt[used - 1] == TextView::npos)
+    while (used < pieces && parts[used - 1].zeroAt == TextView::npos)
         ++used;
-    const std::size_t textEnd = zeroAt[used - 1] == TextView::npos ? units : zeroAt[used - 1];
+    const std::size_t zeroAt = parts[used - 1].zeroAt;
+    const std::size_t textEnd = zeroAt == TextView::npos ? units : zeroAt;
     if (report) {
         if (first == 0 && textEnd > 0) {
             out->findings.push_back({Finding::Effect::note, Finding::Place::line, 1,
@@ -243,18 +257,26 @@ bool ReadCorrectionBytes(std::string bytes, RowStore& rows, FileRows* out) {
                  "a UTF-16 file is read two bytes at a time; the byte is no letter"});
         }
     }
-    std::size_t entries = 0;
-    for (unsigned k = 0; k < used; ++k)
-        entries += placed[k].size();
-    read.Reserve(entries, 0);
+    // The entries become rows side by side, each part's at its place.
+    std::vector<std::size_t> firstRow(used + 1, 0);
+    std::size_t unitsInAll = 0;
     for (unsigned k = 0; k < used; ++k) {
-        for (const PlacedEntry& entry : placed[k])
-            read.CommitAdoptedRow(entry.offset, entry.originalLength, entry.correctLength);
-        // Each part's entries go as soon as they are records.
-        std::vector<PlacedEntry>().swap(placed[k]);
+        firstRow[k + 1] = firstRow[k] + parts[k].entries.size();
+        unitsInAll += parts[k].written - parts[k].first;
     }
-    if (read.empty())
+    if (firstRow[used] == 0)
         return false;
+    const std::size_t row0 = read.AppendAdoptedRows(firstRow[used], unitsInAll);
+    RunSideBySide(used, [&](unsigned k) {
+        std::size_t offset = parts[k].first;
+        std::size_t row = row0 + firstRow[k];
+        for (const PlacedEntry& entry : parts[k].entries) {
+            read.SetAdoptedRow(row++, offset, entry.originalLength, entry.correctLength);
+            offset += entry.originalLength + entry.correctLength;
+        }
+        // The part's entries go as soon as they are records.
+        std::vector<PlacedEntry>().swap(parts[k].entries);
+    });
     rows = std::move(read);
     return true;
 }
