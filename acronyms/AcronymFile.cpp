@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "acronyms/CharacterReferences.h"
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
 #include "core/shell/ShellOperations.h"
 #include "core/text/FirstOccurrenceSet.h"
@@ -235,34 +236,53 @@ std::size_t EndOfFirstClose(std::basic_string_view<Unit> text, std::size_t at) {
     return tag.tag == Tag::entryClose ? tag.at + Length(kEntryClose) : TextView::npos;
 }
 
+// A text read while its memory is given back goes in windows of about this many bytes, one
+// after another, each in parts side by side.
+constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
+
 // ParseAcronymText over 16-bit text, or over 8-bit code-page text whose fields are converted
 // through codePage (the tags and '&' are the same bytes in every code page), repeats left in.
 // With parts > 1 the text is cut into stretches read side by side, each from the end of the
 // first "</entry>" after its cut to the end of the first one after the next cut; the stretches
 // after one where the reading ended are dropped.
+// With spent, the text lies in memory the caller gives up: it is read window by window, and
+// what lies before the next window's first cut (which no later stretch reads) is given back,
+// so the text and its table are not held whole at once.
 template <class Unit>
 std::vector<Reading> ReadText(std::basic_string_view<Unit> text, const CodePage* codePage,
-                              unsigned parts) {
-    parts = static_cast<unsigned>(
-        std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(text.size(), 1)));
-    std::vector<Reading> read(parts);
-    if (parts == 1) {
-        ReadEntries(text, codePage, 0, TextView::npos, read[0]);
-        return read;
-    }
-    RunSideBySide(parts, [&](unsigned k) {
-        const auto startOf = [&](unsigned part) {
-            return part == 0 ? 0 : EndOfFirstClose(text, PartStart(text.size(), parts, part));
-        };
-        const std::size_t from = startOf(k);
-        if (from != TextView::npos)
-            ReadEntries(text, codePage, from, k + 1 < parts ? startOf(k + 1) : TextView::npos,
-                        read[k]);
-    });
-    for (unsigned k = 0; k < parts; ++k) {
-        if (read[k].ended) {
-            read.resize(k + 1);
-            break;
+                              unsigned parts, bool spent) {
+    parts = std::max(parts, 1u);
+    const std::size_t windows =
+        spent ? std::max<std::size_t>(text.size() * sizeof(Unit) / kWindowBytes, 1) : 1;
+    const auto total = static_cast<unsigned>(
+        std::clamp<std::size_t>(parts * windows, 1, std::max<std::size_t>(text.size(), 1)));
+    const auto cut = [&](unsigned part) { return PartStart(text.size(), total, part); };
+    const auto startOf = [&](unsigned part) {
+        return part == 0 ? 0 : EndOfFirstClose(text, cut(part));
+    };
+    std::vector<Reading> read(total);
+    std::size_t given = 0;  // the units before this are given back
+    for (unsigned first = 0; first < total; first += parts) {
+        const unsigned n = std::min(parts, total - first);
+        RunSideBySide(n, [&](unsigned k) {
+            const unsigned part = first + k;
+            const std::size_t from = startOf(part);
+            if (from != TextView::npos) {
+                ReadEntries(text, codePage, from,
+                            part + 1 < total ? startOf(part + 1) : TextView::npos, read[part]);
+            }
+        });
+        for (unsigned part = first; part < first + n; ++part) {
+            if (read[part].ended) {
+                read.resize(part + 1);
+                return read;
+            }
+        }
+        if (spent && first + n < total) {
+            const std::size_t next = cut(first + n);
+            ReleaseSpentBlock(const_cast<Unit*>(text.data()) + given,
+                              (next - given) * sizeof(Unit));
+            given = next;
         }
     }
     return read;
@@ -276,10 +296,12 @@ unsigned ReadingParts(std::size_t units) {
 // The file's entries, repeats left in: a UTF-8 or UTF-16 file is decoded first; code-page
 // text is read where it lies, only the fields converted, each on its own, as the whole text
 // converted first would give them (one unit per byte).
-std::vector<Reading> ReadFile(std::string_view bytes, const CodePage& codePage, unsigned parts) {
+// With spent, as ReadText: bytes lie in memory the caller gives up.
+std::vector<Reading> ReadFile(std::string_view bytes, const CodePage& codePage, unsigned parts,
+                              bool spent) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF"))
-        return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts);
-    return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts);
+        return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts, false);
+    return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts, spent);
 }
 
 // The table of the parts read, in order and without repeats, when they held an entry pair;
@@ -335,7 +357,7 @@ void ParseAcronymText(TextView text, AcronymTable& table) {
 }
 
 void ParseAcronymTextInParts(TextView text, unsigned parts, AcronymTable& table) {
-    TakeEntries(ReadText(text, nullptr, parts), table);
+    TakeEntries(ReadText(text, nullptr, parts, false), table);
 }
 
 void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymTable& table) {
@@ -344,7 +366,7 @@ void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymT
 
 void ParseAcronymFileInParts(std::string_view bytes, const CodePage& codePage, unsigned parts,
                              AcronymTable& table) {
-    TakeEntries(ReadFile(bytes, codePage, parts), table);
+    TakeEntries(ReadFile(bytes, codePage, parts, false), table);
 }
 
 LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table) {
@@ -352,9 +374,10 @@ LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table) {
     std::string bytes;
     LoadResult result = ReadDeviceFile(platform.files, path, &bytes);
     if (result.outcome == LoadOutcome::found) {
-        std::vector<Reading> read = ReadFile(bytes, platform.codePage, ReadingParts(bytes.size()));
-        // The file's bytes are not needed past here: their memory goes before the parts are
-        // joined, the repeats looked for and the rows sorted.
+        // The bytes are this reading's alone: their memory goes back as they are read, and
+        // the rest before the parts are joined, the repeats looked for and the rows sorted.
+        std::vector<Reading> read =
+            ReadFile(bytes, platform.codePage, ReadingParts(bytes.size()), true);
         bytes = std::string();
         TakeEntries(std::move(read), table);
     }

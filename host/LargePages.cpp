@@ -1,6 +1,7 @@
 #include "host/LargePages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -25,8 +26,22 @@ void AdviseLargePages(void* begin, std::size_t bytes) {
 #endif
 }
 
+void ReleaseSpentPages(void* begin, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0)
+        return;
+    const auto from = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (from + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (from + bytes) & ~(page - 1);
+    if (first < last) {
+        // A refusal only keeps the memory a little longer.
+        (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    }
+}
+
 void UseLargePagesForLargeBlocks() {
     SetLargeBlockAdvice(&AdviseLargePages);
+    SetSpentBlockRelease(&ReleaseSpentPages);
 }
 
 }  // namespace wordtools

@@ -1,7 +1,8 @@
 #pragma once
 // The host's answer to the core's large-block hint (core/controls/LargeBlocks.h): the whole
 // large pages inside a block are asked for, so that filling it faults once per large page
-// instead of once per small one. Where the system has no large pages, nothing changes.
+// instead of once per small one. Where the system has no large pages, nothing changes. And
+// its answer to a spent block: the block's whole pages are handed back.
 
 #include <cstddef>
 
@@ -10,7 +11,12 @@ namespace wordtools {
 // Asks the system to back the whole large pages within [begin, begin + bytes) by large pages.
 void AdviseLargePages(void* begin, std::size_t bytes);
 
-// Installs AdviseLargePages as the core's large-block advice.
+// Gives the whole pages within [begin, begin + bytes) back to the system; they read as zeros
+// after.
+void ReleaseSpentPages(void* begin, std::size_t bytes);
+
+// Installs AdviseLargePages as the core's large-block advice, and ReleaseSpentPages as its
+// release of spent blocks.
 void UseLargePagesForLargeBlocks();
 
 }  // namespace wordtools

@@ -9,6 +9,7 @@ namespace {
 constexpr std::size_t kMinAdvisedBytes = std::size_t{4} << 20;
 
 std::atomic<LargeBlockAdvice> installed{nullptr};
+std::atomic<SpentBlockRelease> installedRelease{nullptr};
 
 }  // namespace
 
@@ -21,6 +22,17 @@ void AdviseLargeBlock(void* begin, std::size_t bytes) {
         return;
     if (const LargeBlockAdvice advice = installed.load(std::memory_order_relaxed))
         advice(begin, bytes);
+}
+
+void SetSpentBlockRelease(SpentBlockRelease release) {
+    installedRelease.store(release, std::memory_order_relaxed);
+}
+
+void ReleaseSpentBlock(void* begin, std::size_t bytes) {
+    if (bytes == 0 || begin == nullptr)
+        return;
+    if (const SpentBlockRelease release = installedRelease.load(std::memory_order_relaxed))
+        release(begin, bytes);
 }
 
 }  // namespace wordtools

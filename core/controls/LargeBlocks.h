@@ -18,4 +18,17 @@ void SetLargeBlockAdvice(LargeBlockAdvice advice);
 // Gives the advice for [begin, begin + bytes) when the block is large enough to matter.
 void AdviseLargeBlock(void* begin, std::size_t bytes);
 
+// The other way: a reader done with part of a large block it owns (a file's bytes whose
+// entries are taken) gives that part's memory back while it goes on with the rest, so the
+// bytes and what is made of them are not all held at once. Unlike the advice this changes what
+// the block holds: the whole pages inside the range are gone (they read as zeros after). The
+// block stays the caller's, freed as before. By default nothing happens.
+using SpentBlockRelease = void (*)(void* begin, std::size_t bytes);
+
+// Installs the platform's release (nullptr: none). Called once at start, before any list fills.
+void SetSpentBlockRelease(SpentBlockRelease release);
+
+// Gives back the whole pages inside [begin, begin + bytes), which the caller never reads again.
+void ReleaseSpentBlock(void* begin, std::size_t bytes);
+
 }  // namespace wordtools

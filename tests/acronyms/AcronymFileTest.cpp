@@ -6,6 +6,8 @@
 
 #include "acronyms/AcronymFile.h"
 #include "acronyms/CharacterReferences.h"
+#include "core/controls/LargeBlocks.h"
+#include "host/LargePages.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
@@ -357,6 +359,29 @@ TEST_F(LoadAcronymFileTest, ReadsTheFileBesideTheProgramInEachEncoding) {
         EXPECT_EQ(LoadAcronymFile(device_.platform(), table).outcome, LoadOutcome::found);
         EXPECT_EQ(PairsOf(table), (Pairs{{u"R\u00c9SUM\u00c9", u"Summary"}}));
     }
+}
+
+// A large file's bytes go back to the system window by window as they are read: the table is
+// still the one a reading of the bytes kept whole gives, and every window's entries are in it.
+TEST_F(LoadAcronymFileTest, ALargeFileGivenBackAsItIsReadGivesTheWholeTable) {
+    UseLargePagesForLargeBlocks();
+    std::string bytes = "<?xml version=\"1.0\"?>\r\n<acronyms>\r\n";
+    for (int i = 0; i < 300'000; ++i) {
+        bytes += "  <entry><acronym>" + std::string(i % 3 ? "AC" : "ac") +
+                 std::to_string(i % 200'000) +
+                 "</acronym><definition>meaning &amp; caf\xE9 number " + std::to_string(i) +
+                 "</definition></entry>\r\n";
+    }
+    bytes += "</acronyms>\r\n";
+    ASSERT_GT(bytes.size(), std::size_t{24} << 20);
+    device_.WriteBytes(kFile, bytes);
+    AcronymTable expected;
+    ParseAcronymFileInParts(bytes, CodePage::Windows1252(), 1, expected);
+    ASSERT_EQ(expected.count(), 200'000u);
+    EXPECT_EQ(LoadAcronymFile(device_.platform(), table_).outcome, LoadOutcome::found);
+    EXPECT_EQ(table_, expected);
+    SetLargeBlockAdvice(nullptr);
+    SetSpentBlockRelease(nullptr);
 }
 
 TEST_F(LoadAcronymFileTest, AMissingOrUnreadableFileGivesAnEmptyTable) {

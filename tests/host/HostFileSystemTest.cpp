@@ -78,6 +78,7 @@ TEST_F(HostFileSystemTest, ReadFileGivesTheWholeFileWhenLargePagesAreAskedFor) {
         EXPECT_TRUE(bytes == big);
     }
     SetLargeBlockAdvice(nullptr);
+    SetSpentBlockRelease(nullptr);
 }
 
 TEST_F(HostFileSystemTest, WriteFileWritesALargeFileWholeInItsPieces) {
