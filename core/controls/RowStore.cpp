@@ -56,12 +56,12 @@ char16_t* RowStore::RowSpace(std::size_t units) {
 
 void RowStore::CommitRow(std::size_t length0, std::size_t length1) {
     Block& block = blocks_.back();
-    const Record record{static_cast<std::uint32_t>(blocks_.size() - 1),
-                        static_cast<std::uint32_t>(block.used),
-                        {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
+    const Place place{static_cast<std::uint32_t>(blocks_.size() - 1),
+                      static_cast<std::uint32_t>(block.used),
+                      {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
     block.used += length0 + length1;
     liveUnits_ += length0 + length1;
-    records_.push_back(record);
+    records_.push_back(RecordOf(place));
 }
 
 char16_t* RowStore::AdoptBlock(std::string bytes) {
@@ -74,10 +74,10 @@ char16_t* RowStore::AdoptBlock(std::string bytes) {
 }
 
 void RowStore::CommitAdoptedRow(std::size_t offset, std::size_t length0, std::size_t length1) {
-    records_.push_back(
-        Record{static_cast<std::uint32_t>(blocks_.size() - 1),
-               static_cast<std::uint32_t>(offset),
-               {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}});
+    records_.push_back(RecordOf(
+        Place{static_cast<std::uint32_t>(blocks_.size() - 1),
+              static_cast<std::uint32_t>(offset),
+              {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}}));
     liveUnits_ += length0 + length1;
 }
 
@@ -86,10 +86,32 @@ std::size_t RowStore::AppendAdoptedRows(std::size_t count, std::size_t units) {
     Reserve(count, 0);
     records_.resize(first + count);
     liveUnits_ += units;
+    if (!wideLock_)
+        wideLock_ = std::make_unique<std::mutex>();
     return first;
 }
 
-RowStore::Record RowStore::Append(TextView first, TextView second) {
+RowStore::Place RowStore::PlaceOf(const Record& record) const {
+    if (record.packed == kWide)
+        return wide_[record.offset];
+    return Place{record.packed >> kBlockShift,
+                 record.offset,
+                 {(record.packed >> kLength0Shift) & kMaxLength0, record.packed & kMaxLength1}};
+}
+
+RowStore::Record RowStore::RecordOf(const Place& place) {
+    if (Packs(place))
+        return Packed(place);
+    wide_.push_back(place);
+    return Record{static_cast<std::uint32_t>(wide_.size() - 1), kWide};
+}
+
+RowStore::Record RowStore::SharedWideRecord(const Place& place) {
+    const std::lock_guard<std::mutex> lock(*wideLock_);
+    return RecordOf(place);
+}
+
+RowStore::Place RowStore::Append(TextView first, TextView second) {
     // Longer texts than a record can hold are cut; no list of this suite comes near that.
     first = first.substr(0, kMaxUnits);
     second = second.substr(0, kMaxUnits - first.size());
@@ -100,17 +122,17 @@ RowStore::Record RowStore::Append(TextView first, TextView second) {
     if (!second.empty())
         std::memcpy(out + first.size(), second.data(), second.size() * sizeof(char16_t));
     Block& block = blocks_.back();
-    const Record record{
+    const Place place{
         static_cast<std::uint32_t>(blocks_.size() - 1),
         static_cast<std::uint32_t>(block.used),
         {static_cast<std::uint32_t>(first.size()), static_cast<std::uint32_t>(second.size())}};
     block.used += units;
     liveUnits_ += units;
-    return record;
+    return place;
 }
 
 void RowStore::AppendRow(TextView first, TextView second) {
-    records_.push_back(Append(first, second));
+    records_.push_back(RecordOf(Append(first, second)));
 }
 
 void RowStore::AppendStore(RowStore&& other) {
@@ -123,9 +145,22 @@ void RowStore::AppendStore(RowStore&& other) {
     const auto shift = static_cast<std::uint32_t>(blocks_.size());
     if (records_.capacity() - records_.size() < other.records_.size())
         records_.reserve(std::max(records_.size() + other.records_.size(), 2 * records_.size()));
-    for (Record record : other.records_) {
-        record.block += shift;
-        records_.push_back(record);
+    if (blocks_.size() + other.blocks_.size() <= std::size_t{kMaxPackedBlock} + 1) {
+        // Every block number stays packable: the packed ones move by the shift in place, the
+        // wide ones by the places already held.
+        const auto wideShift = static_cast<std::uint32_t>(wide_.size());
+        for (const Record& record : other.records_)
+            records_.push_back(Shifted(record, shift, wideShift));
+        for (Place place : other.wide_) {
+            place.block += shift;
+            wide_.push_back(place);
+        }
+    } else {
+        for (const Record& record : other.records_) {
+            Place place = other.PlaceOf(record);
+            place.block += shift;
+            records_.push_back(RecordOf(place));
+        }
     }
     for (Block& block : other.blocks_)
         blocks_.push_back(std::move(block));
@@ -135,24 +170,35 @@ void RowStore::AppendStore(RowStore&& other) {
 }
 
 void RowStore::AppendStores(std::vector<RowStore>& parts) {
-    if (parts.size() == 1) {
-        AppendStore(std::move(parts[0]));
+    std::size_t blocks = blocks_.size();
+    for (const RowStore& part : parts)
+        blocks += part.blocks_.size();
+    if (parts.size() == 1 || blocks > std::size_t{kMaxPackedBlock} + 1) {
+        // Past the blocks a packed record names, records are made again: one part at a time.
+        for (RowStore& part : parts)
+            AppendStore(std::move(part));
         return;
     }
     std::vector<std::size_t> firstRow{records_.size()};
     std::vector<std::uint32_t> firstBlock{static_cast<std::uint32_t>(blocks_.size())};
+    std::vector<std::uint32_t> firstWide{static_cast<std::uint32_t>(wide_.size())};
     for (const RowStore& part : parts) {
         firstRow.push_back(firstRow.back() + part.records_.size());
         firstBlock.push_back(firstBlock.back() + static_cast<std::uint32_t>(part.blocks_.size()));
+        firstWide.push_back(firstWide.back() + static_cast<std::uint32_t>(part.wide_.size()));
     }
     Reserve(firstRow.back() - records_.size(), 0);
     records_.resize(firstRow.back());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        for (Place place : parts[k].wide_) {
+            place.block += firstBlock[k];
+            wide_.push_back(place);
+        }
+    }
     RunSideBySide(static_cast<unsigned>(parts.size()), [&](unsigned k) {
         Record* out = records_.data() + firstRow[k];
-        for (Record record : parts[k].records_) {
-            record.block += firstBlock[k];
-            *out++ = record;
-        }
+        for (const Record& record : parts[k].records_)
+            *out++ = Shifted(record, firstBlock[k], firstWide[k]);
         parts[k].records_ = Records();
     });
     for (RowStore& part : parts) {
@@ -166,7 +212,7 @@ void RowStore::AppendStores(std::vector<RowStore>& parts) {
 
 void RowStore::InsertRow(int index, TextView first, TextView second) {
     index = std::clamp(index, 0, Count());
-    const Record record = Append(first, second);
+    const Record record = RecordOf(Append(first, second));
     records_.insert(records_.begin() + index, record);
 }
 
@@ -174,7 +220,7 @@ void RowStore::SetText(int row, int column, TextView text) {
     const Record old = records_[static_cast<std::size_t>(row)];
     // The other column's text is copied beside the new one, so a row's texts stay together.
     const TextView other = View(row, 1 - column);
-    const Record fresh = column == 0 ? Append(text, other) : Append(other, text);
+    const Record fresh = RecordOf(column == 0 ? Append(text, other) : Append(other, text));
     records_[static_cast<std::size_t>(row)] = fresh;
     Release(old);
     CompactIfWasteful();
@@ -200,6 +246,7 @@ void RowStore::Clear() {
     // The records' room goes too: a store emptied by AppendStore gives its memory back while
     // the rows it held live on in the other store.
     records_ = Records();
+    wide_ = std::vector<Place>();
     blocks_.clear();
     liveUnits_ = 0;
     garbageUnits_ = 0;
@@ -221,8 +268,10 @@ void RowStore::Permute(const std::vector<std::uint32_t>& order) {
     records_ = std::move(permuted);
     if (removes) {
         std::size_t live = 0;
-        for (const Record& record : records_)
-            live += std::size_t{record.length[0]} + record.length[1];
+        for (const Record& record : records_) {
+            const Place place = PlaceOf(record);
+            live += std::size_t{place.length[0]} + place.length[1];
+        }
         garbageUnits_ += liveUnits_ - live;
         liveUnits_ = live;
         CompactIfWasteful();
@@ -230,7 +279,8 @@ void RowStore::Permute(const std::vector<std::uint32_t>& order) {
 }
 
 void RowStore::Release(const Record& record) {
-    const std::size_t units = std::size_t{record.length[0]} + record.length[1];
+    const Place place = PlaceOf(record);
+    const std::size_t units = std::size_t{place.length[0]} + place.length[1];
     liveUnits_ -= units;
     garbageUnits_ += units;
 }
@@ -243,13 +293,17 @@ void RowStore::CompactIfWasteful() {
     Block block;
     block.capacity = std::max<std::size_t>(liveUnits_, 1);
     block.units = std::make_unique_for_overwrite<char16_t[]>(block.capacity);
+    std::vector<Place> wide = std::move(wide_);
+    wide_.clear();
     for (Record& record : records_) {
-        const std::size_t units = std::size_t{record.length[0]} + record.length[1];
-        std::memcpy(block.units.get() + block.used, blocks_[record.block].Data() + record.offset,
+        Place place = record.packed == kWide ? wide[record.offset] : PlaceOf(record);
+        const std::size_t units = std::size_t{place.length[0]} + place.length[1];
+        std::memcpy(block.units.get() + block.used, blocks_[place.block].Data() + place.offset,
                     units * sizeof(char16_t));
-        record.block = 0;
-        record.offset = static_cast<std::uint32_t>(block.used);
+        place.block = 0;
+        place.offset = static_cast<std::uint32_t>(block.used);
         block.used += units;
+        record = RecordOf(place);
     }
     blocks_.clear();
     blocks_.push_back(std::move(block));

@@ -1,8 +1,8 @@
 #pragma once
 // The rows of a list control in compact form: the texts of all rows live in a few large blocks
-// of code units, and each row is one small fixed record (where its texts start, and the length
-// of each column's text). A bulk fill appends rows one after another with no allocation per
-// row; a million rows cost little more than their text and free at once.
+// of code units, and each row is one small fixed record of 8 bytes (where its texts start, and
+// the length of each column's text). A bulk fill appends rows one after another with no allocation
+// per row; a million rows cost little more than their text and free at once.
 //
 // Texts are append-only: a changed or removed text leaves its units behind as garbage, which
 // is reclaimed by one compaction once it outweighs the live text. The store keeps rows in the
@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +39,16 @@ public:
     // REQUIRES: 0 <= row < Count(), 0 <= column < kMaxColumns.
     TextView View(int row, int column) const {
         const Record& r = records_[static_cast<std::size_t>(row)];
-        const char16_t* start = blocks_[r.block].Data() + r.offset;
-        return column == 0 ? TextView(start, r.length[0])
-                           : TextView(start + r.length[0], r.length[1]);
+        if (r.packed == kWide) {
+            const Place& w = wide_[r.offset];
+            const char16_t* start = blocks_[w.block].Data() + w.offset;
+            return column == 0 ? TextView(start, w.length[0])
+                               : TextView(start + w.length[0], w.length[1]);
+        }
+        const char16_t* start = blocks_[r.packed >> kBlockShift].Data() + r.offset;
+        const std::size_t length0 = (r.packed >> kLength0Shift) & kMaxLength0;
+        return column == 0 ? TextView(start, length0)
+                           : TextView(start + length0, r.packed & kMaxLength1);
     }
 
     // Room for about this many more rows and code units, so a fill that knows its size
@@ -70,10 +78,11 @@ public:
     // REQUIRES: row was appended by AppendAdoptedRows, and the texts lie as for CommitAdoptedRow.
     void SetAdoptedRow(std::size_t row, std::size_t offset, std::size_t length0,
                        std::size_t length1) {
-        records_[row] =
-            Record{static_cast<std::uint32_t>(blocks_.size() - 1),
-                   static_cast<std::uint32_t>(offset),
-                   {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
+        const Place place{
+            static_cast<std::uint32_t>(blocks_.size() - 1),
+            static_cast<std::uint32_t>(offset),
+            {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
+        records_[row] = Packs(place) ? Packed(place) : SharedWideRecord(place);
     }
 
     // Appends the rows of other after these, taking its blocks; other is left empty.
@@ -102,11 +111,31 @@ public:
     std::size_t garbageUnits() const { return garbageUnits_; }
 
 private:
-    struct Record {
+    // Where a row's texts lie: its block, the offset of column 0 in it, and each column's
+    // length (column 1 follows column 0).
+    struct Place {
         std::uint32_t block;
         std::uint32_t offset;
         std::uint32_t length[kMaxColumns];
     };
+    // A row's place in 8 bytes: the offset, and the block and both lengths packed in 32 bits.
+    // A row whose block or lengths do not fit (a long text, a store of very many blocks) is
+    // wide: packed is kWide and offset the index of its place in wide_. Wide places of rows
+    // changed or removed stay until the next compaction, which their texts' garbage (at least
+    // as many units as a packed length holds) soon brings.
+    struct Record {
+        std::uint32_t offset;
+        std::uint32_t packed;  // block << kBlockShift | length0 << kLength0Shift | length1
+    };
+    static_assert(sizeof(Record) == 8);
+    static constexpr unsigned kLength0Shift = 6;
+    static constexpr unsigned kBlockShift = 18;
+    static constexpr std::uint32_t kMaxLength1 = (1u << kLength0Shift) - 1;
+    static constexpr std::uint32_t kMaxLength0 = (1u << (kBlockShift - kLength0Shift)) - 1;
+    static constexpr std::uint32_t kWide = 0xFFFFFFFF;
+    // The last block number a packed record holds (the next one would make kWide).
+    static constexpr std::uint32_t kMaxPackedBlock = (kWide >> kBlockShift) - 1;
+
     struct Block {
         std::unique_ptr<char16_t[]> units;
         // An adopted block keeps the bytes it was given; its units are those bytes in place.
@@ -125,7 +154,29 @@ private:
 
     // Room for units at the end of the last block, opening a new block when needed.
     char16_t* Room(std::size_t units);
-    Record Append(TextView first, TextView second);
+    Place Append(TextView first, TextView second);
+    Place PlaceOf(const Record& record) const;
+    static bool Packs(const Place& place) {
+        return place.block <= kMaxPackedBlock && place.length[0] <= kMaxLength0 &&
+               place.length[1] <= kMaxLength1;
+    }
+    static Record Packed(const Place& place) {
+        return Record{place.offset, place.block << kBlockShift | place.length[0] << kLength0Shift |
+                                        place.length[1]};
+    }
+    // A record of a store joined after blocks and wide places of this one, where a packed
+    // record's block stays packable.
+    static Record Shifted(Record record, std::uint32_t blocks, std::uint32_t wide) {
+        if (record.packed == kWide) {
+            record.offset += wide;
+        } else {
+            record.packed += blocks << kBlockShift;
+        }
+        return record;
+    }
+    // The record of place, packed when it fits, else wide.
+    Record RecordOf(const Place& place);
+    Record SharedWideRecord(const Place& place);
     void Release(const Record& record);
     void CompactIfWasteful();
 
@@ -150,6 +201,9 @@ private:
 
     std::vector<Block> blocks_;
     Records records_;
+    std::vector<Place> wide_;
+    // Taken to add a wide place from the threads that set adopted rows side by side.
+    std::unique_ptr<std::mutex> wideLock_;
     std::size_t liveUnits_ = 0;
     std::size_t garbageUnits_ = 0;
 };

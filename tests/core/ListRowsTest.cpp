@@ -114,6 +114,114 @@ TEST(RowStore, PermuteRemovesTheRowsItDoesNotName) {
     EXPECT_EQ(store.garbageUnits(), 0u);
 }
 
+// A row whose texts are long, or that lies in a block past the many thousands a small record
+// can name, keeps its texts through every change, a join of stores across that limit, a
+// permutation and a compaction.
+TEST(RowStore, RowsPastWhatASmallRecordHoldsKeepTheirTexts) {
+    std::vector<std::pair<Text, Text>> reference;
+    const auto expectRows = [&](const RowStore& store, const char* when) {
+        ASSERT_EQ(store.Count(), static_cast<int>(reference.size())) << when;
+        for (int row = 0; row < store.Count(); ++row) {
+            ASSERT_EQ(store.View(row, 0), reference[row].first) << when << ", row " << row;
+            ASSERT_EQ(store.View(row, 1), reference[row].second) << when << ", row " << row;
+        }
+    };
+    RowStore store;
+    for (const std::size_t length0 : {4095u, 4096u, 70'000u}) {
+        for (const std::size_t length1 : {0u, 63u, 64u}) {
+            const Text first(length0, static_cast<char16_t>(u'a' + length1 % 26));
+            const Text second(length1, u'z');
+            store.AppendRow(first, second);
+            reference.emplace_back(first, second);
+        }
+    }
+    std::vector<RowStore> parts(2);
+    parts[0].AppendRow(u"small", Text(64, u's'));
+    parts[1].AppendRow(Text(4096, u'p'), u"p");
+    parts[1].AppendRow(u"p2");
+    store.AppendStores(parts);
+    reference.emplace_back(u"small", Text(64, u's'));
+    reference.emplace_back(Text(4096, u'p'), u"p");
+    reference.emplace_back(u"p2", Text());
+    expectRows(store, "joined side by side");
+
+    const Text adopted = Text(5000, u'd') + u"adopted";
+    std::string bytes(adopted.size() * 2, '\0');
+    std::memcpy(bytes.data(), adopted.data(), bytes.size());
+    store.AdoptBlock(std::move(bytes));
+    const std::size_t firstAdopted = store.AppendAdoptedRows(2, adopted.size());
+    RunSideBySide(2, [&](unsigned k) {
+        if (k == 0) {
+            store.SetAdoptedRow(firstAdopted, 0, 5000, 0);
+        } else {
+            store.SetAdoptedRow(firstAdopted + 1, 5000, 7, 0);
+        }
+    });
+    reference.emplace_back(Text(5000, u'd'), Text());
+    reference.emplace_back(u"adopted", Text());
+    expectRows(store, "adopted side by side");
+
+    // Blocks of their own, one row each, up to past the limit of a small record.
+    RowStore many;
+    for (int i = 0; i < 16'400; ++i) {
+        const Text word = u"b" + DecimalText(i);
+        std::string bytes(word.size() * 2, '\0');
+        std::memcpy(bytes.data(), word.data(), bytes.size());
+        many.AdoptBlock(std::move(bytes));
+        many.CommitAdoptedRow(0, word.size(), 0);
+        reference.emplace_back(word, Text());
+    }
+    many.AppendRow(u"after", u"blocks");
+    reference.emplace_back(u"after", u"blocks");
+    store.AppendStore(std::move(many));
+    expectRows(store, "joined across the limit");
+
+    RowStore tail;
+    tail.AppendRow(Text(5000, u'w'), u"long");
+    tail.AppendRow(u"short", u"s");
+    store.AppendStore(std::move(tail));
+    reference.emplace_back(Text(5000, u'w'), u"long");
+    reference.emplace_back(u"short", u"s");
+    expectRows(store, "joined after the limit");
+
+    store.SetText(1, 1, u"now short");
+    reference[1].second = u"now short";
+    store.SetText(16'410, 0, Text(300, u'x'));
+    reference[16'410].first = Text(300, u'x');
+    store.RemoveRow(3);
+    reference.erase(reference.begin() + 3);
+    store.InsertRow(2, u"inserted", Text(100, u'i'));
+    reference.insert(reference.begin() + 2, {u"inserted", Text(100, u'i')});
+    expectRows(store, "changed");
+
+    std::vector<std::uint32_t> order(reference.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(order.size() - 1 - i);
+    store.Permute(order);
+    std::reverse(reference.begin(), reference.end());
+    expectRows(store, "reversed");
+
+    // Removing the long rows leaves more garbage than live text: one compaction.
+    while (reference.size() > 200) {
+        store.RemoveRow(0);
+        reference.erase(reference.begin());
+    }
+    bool compacted = false;
+    for (int row = store.Count() - 1; row >= 0; --row) {
+        if (reference[row].first.size() > 1000) {
+            const std::size_t garbage = store.garbageUnits();
+            store.RemoveRow(row);
+            reference.erase(reference.begin() + row);
+            compacted = compacted || store.garbageUnits() < garbage;
+        }
+    }
+    EXPECT_TRUE(compacted);
+    expectRows(store, "compacted");
+    store.AppendRow(Text(4096, u'n'), u"new");
+    reference.emplace_back(Text(4096, u'n'), u"new");
+    expectRows(store, "appended after compaction");
+}
+
 TEST(RowStore, RowSpaceAppendsWhatTheReaderWrote) {
     RowStore store;
     char16_t* room = store.RowSpace(10);
