@@ -15,11 +15,12 @@ using TextView = std::u16string_view;
 
 // The lower-case form of one code unit (ASCII A-Z, Latin-1 U+00C0..U+00DE except U+00D7).
 constexpr char16_t FoldCase(char16_t c) {
-    if (c >= u'A' && c <= u'Z')
-        return static_cast<char16_t>(c + 0x20);
-    if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7)
-        return static_cast<char16_t>(c + 0x20);
-    return c;
+    // Without branches: in a list of words of mixed letter case, which units are capitals
+    // cannot be guessed, and the sort and the hashes fold every unit.
+    const unsigned u = c;
+    const unsigned capital = static_cast<unsigned>(u - u'A' < 26u) |
+                             (static_cast<unsigned>(u - 0x00C0u < 31u) & (u != 0x00D7u));
+    return static_cast<char16_t>(u + (capital << 5));
 }
 
 // Returns <0, 0 or >0 as a sorts before, with or after b, letter case ignored.

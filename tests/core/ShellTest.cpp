@@ -137,7 +137,8 @@ TEST(Text, FoldingStopsAtTheLatin1Boundaries) {
         {u'\u00C0', u'\u00E0'}, {u'\u00DE', u'\u00FE'}, {u'\u00DF', u'\u00DF'},
         {u'\u00D7', u'\u00D7'}, {u'\u00FE', u'\u00FE'}, {u'\u00BF', u'\u00BF'},
         {u'@', u'@'},           {u'[', u'['},           {u'A', u'a'},
-        {u'Z', u'z'},           {u'\u0100', u'\u0100'},
+        {u'Z', u'z'},           {u'\u0100', u'\u0100'}, {u'\0', u'\0'},
+        {u'a', u'a'},           {u'\uFFFF', u'\uFFFF'}, {u'\u20C0', u'\u20C0'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FoldCase(c.unit), c.folded) << static_cast<int>(c.unit);
