@@ -29,10 +29,25 @@ public:
         if constexpr (kCase == LetterCase::exact) {
             return std::hash<TextView>{}(text);
         } else {
-            std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded units
-            for (const char16_t c : text)
-                hash = (hash ^ FoldCase(c)) * 1099511628211ull;
-            return hash ^ (hash >> 29);  // the probe uses the low bits
+            // The folded units four at a time, each group mixed in with one multiplication,
+            // and the whole mixed once at the end (the probe uses the low bits): a unit at a
+            // time, the multiplications of a long word wait for one another.
+            const std::size_t n = text.size();
+            std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ n;
+            std::size_t i = 0;
+            for (; i + 4 <= n; i += 4) {
+                const std::uint64_t group = std::uint64_t{FoldCase(text[i])} |
+                                            std::uint64_t{FoldCase(text[i + 1])} << 16 |
+                                            std::uint64_t{FoldCase(text[i + 2])} << 32 |
+                                            std::uint64_t{FoldCase(text[i + 3])} << 48;
+                hash = (hash ^ group) * 0xFF51AFD7ED558CCDull;
+                hash ^= hash >> 32;
+            }
+            std::uint64_t rest = 0;
+            for (std::size_t shift = 0; i < n; ++i, shift += 16)
+                rest |= std::uint64_t{FoldCase(text[i])} << shift;
+            hash = (hash ^ rest) * 0xC4CEB9FE1A85EC53ull;
+            return hash ^ (hash >> 33);
         }
     }
 
