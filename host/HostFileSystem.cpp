@@ -20,6 +20,7 @@
 
 #include "core/controls/LargeBlocks.h"
 #include "host/Excerpt.h"
+#include "host/LargePages.h"
 
 namespace wordtools {
 
@@ -418,6 +419,7 @@ Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::st
     std::string data;
     data.reserve(size);
     AdviseLargeBlock(data.data(), size);
+    FaultInSideBySide(data.data(), size);
     data.resize(size);
     std::size_t used = 0;
     for (;;) {

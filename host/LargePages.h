@@ -15,6 +15,12 @@ void AdviseLargePages(void* begin, std::size_t bytes);
 // after.
 void ReleaseSpentPages(void* begin, std::size_t bytes);
 
+// Faults in the pages of [begin, begin + bytes) on several threads before the block is first
+// written, for a large block that is written whole at once (a file read into it): a fresh
+// page costs a fault, and on one thread those faults take longer than the copy that follows.
+// The block's contents are not touched. Where the system cannot, nothing happens.
+void FaultInSideBySide(void* begin, std::size_t bytes);
+
 // Installs AdviseLargePages as the core's large-block advice, and ReleaseSpentPages as its
 // release of spent blocks.
 void UseLargePagesForLargeBlocks();

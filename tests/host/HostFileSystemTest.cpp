@@ -66,8 +66,11 @@ TEST_F(HostFileSystemTest, ReadFileGivesTheWholeFile) {
 
 TEST_F(HostFileSystemTest, ReadFileGivesTheWholeFileWhenLargePagesAreAskedFor) {
     UseLargePagesForLargeBlocks();
-    // Below the hint's bound, and over several large pages with a ragged end.
-    for (const std::size_t size : {std::size_t{4} << 20, (std::size_t{9} << 20) + 13}) {
+    // Below the hint's bound, over several large pages with a ragged end, and around the
+    // size from which the pages are faulted in on several threads first.
+    for (const std::size_t size :
+         {std::size_t{4} << 20, (std::size_t{9} << 20) + 13, (std::size_t{16} << 20) - 1,
+          (std::size_t{16} << 20) + 4097, (std::size_t{41} << 20) + 13}) {
         SCOPED_TRACE(size);
         std::string big(size, '\0');
         for (std::size_t i = 0; i < big.size(); ++i)
