@@ -379,10 +379,14 @@ void DeviceFrame::ApplyGeometry() {
     const int okHeight = Scale(bar, zoom_) - 2 * margin;
     const int okWidth = okHeight * 3 / 2;
     okButton_->setGeometry(captionBar_->width() - margin - okWidth, margin, okWidth, okHeight);
-    okButton_->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1;"
-                                            " border: 1px solid white; border-radius: %2px; }")
-                                 .arg(kCaptionColor.lighter(150).name())
-                                 .arg(okHeight / 2));
+    const QString okStyle = QStringLiteral(
+                                "QPushButton { color: white; background: %1;"
+                                " border: 1px solid white; border-radius: %2px; }")
+                                .arg(kCaptionColor.lighter(150).name())
+                                .arg(okHeight / 2);
+    // Qt parses and polishes a style sheet again on every call, even an unchanged one.
+    if (okButton_->styleSheet() != okStyle)
+        okButton_->setStyleSheet(okStyle);
     captionLabel_->setGeometry(2 * margin, 0, okButton_->x() - 3 * margin, captionBar_->height());
 
     dialogArea_->setGeometry(WidgetRectOf(dialog_.WindowRect()));
