@@ -149,43 +149,63 @@ void AppendEntry(std::string_view acronym, std::string_view meaning, const CodeP
     table.Append(decoded(acronym), decoded(meaning));
 }
 
-// The first of each case-insensitive pair of acronyms wins: the later ones are taken out.
-// hashes holds the hash of each entry's acronym. Looked for in one pass after the reading,
-// which asks for the set's slots ahead (a large file's set is larger than the caches).
-void KeepFirstOfEachAcronym(AcronymTable& table, const std::vector<std::uint64_t>& hashes) {
-    std::vector<char> first(table.count(), 0);
-    std::size_t firsts = 0;
-    ForEachFirstOccurrence<LetterCase::folded>(
-        std::span<const std::uint64_t>(hashes),
-        [&table](std::size_t i) -> TextView { return table.acronym(i); },
-        [&](std::size_t i) {
-            first[i] = 1;
-            ++firsts;
-        });
-    if (firsts < table.count())
-        table.KeepMarked(first);
+// Takes out of order (rows of table) the later of each case-insensitive pair of acronyms: the
+// first one wins. The hashes are made side by side; the repeats are looked for in one pass,
+// which asks for the set's slots ahead (a large file's set is larger than the caches). The set
+// names rows, so order is kept in place as it is read.
+void KeepFirstOfEachAcronym(const AcronymTable& table, std::vector<std::uint32_t>& order) {
+    using Set = FirstOccurrenceSet<LetterCase::folded>;
+    const std::size_t count = order.size();
+    std::vector<std::uint64_t> hashes(count);
+    const unsigned parts = SideBySideParts(count);
+    RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            hashes[i] = Set::Hash(table.acronym(order[i]));
+    });
+    const auto keyOf = [&table](std::size_t row) -> TextView { return table.acronym(row); };
+    constexpr std::size_t kAhead = 16;
+    Set seen(count);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            seen.Prefetch(hashes[i + kAhead]);
+        const std::uint32_t row = order[i];
+        if (seen.Insert(table.acronym(row), hashes[i], row, keyOf))
+            order[kept++] = row;
+    }
+    order.resize(kept);
 }
 
-// What reading a stretch of the text gave: its entries, whether it held an entry pair, and
-// whether the reading ended in it (at a close tag first, an entry left open or the end).
-struct Reading {
-    AcronymTable table;
+// What reading a stretch of the text gave: its entries, rows [begin, end) of one of the
+// reading's tables; whether it held an entry pair; and whether the reading ended in it (at a
+// close tag first, an entry left open or the end).
+struct Stretch {
+    std::size_t table = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
     bool entries = false;
     bool ended = false;
 };
 
+// A text's entries, repeats left in: one table per thread that read it, and the stretches of
+// the text in order, up to the one where the reading ended.
+struct Reading {
+    std::vector<AcronymTable> tables;
+    std::vector<Stretch> stretches;
+};
+
 // An entry takes at least its six tags' units, so a stretch of this many units holds at most
-// this many entries: the table is made that large at once, rather than moved as it grows.
+// this many entries: a table is made that large at once, rather than moved as it grows.
 constexpr std::size_t MostEntries(std::size_t units) {
     return units / (Length(kEntryOpen) + Length(kEntryClose) + Length(kAcronymOpen) +
                     Length(kAcronymClose) + Length(kDefinitionOpen) + Length(kDefinitionClose));
 }
 
-// Reads the entries from from on, one tag at a time in order, until the end of an entry that
-// reaches until (or the reading ends).
+// Reads the entries from from on into table, one tag at a time in order, until the end of an
+// entry that reaches until (or the reading ends).
 template <class Unit>
 void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, std::size_t from,
-                 std::size_t until, Reading& out) {
+                 std::size_t until, AcronymTable& table, Stretch& out) {
     while (from < until) {
         // The next entry opens before any "</entry>"; a close tag first ends the reading.
         FoundTag open = NextTag(text, from);
@@ -209,18 +229,14 @@ void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, st
             out.ended = true;  // an entry without its close tag, to the end: nothing more is read
             return;
         }
-        if (!out.entries) {
-            const std::size_t rest = std::min(until, text.size()) - from;
-            out.table.Reserve(MostEntries(rest), rest);
-            out.entries = true;
-        }
+        out.entries = true;
         const auto at = [&first](Tag t) { return first[static_cast<int>(t)]; };
         const auto acronym =
             Element(text, at(Tag::acronymOpen), Length(kAcronymOpen), at(Tag::acronymClose));
         const auto meaning = Element(text, at(Tag::definitionOpen), Length(kDefinitionOpen),
                                      at(Tag::definitionClose));
         if (acronym && meaning)
-            AppendEntry(*acronym, *meaning, codePage, out.table);
+            AppendEntry(*acronym, *meaning, codePage, table);
         from = tag.at + Length(kEntryClose);
     }
 }
@@ -249,8 +265,8 @@ constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
 // what lies before the next window's first cut (which no later stretch reads) is given back,
 // so the text and its table are not held whole at once.
 template <class Unit>
-std::vector<Reading> ReadText(std::basic_string_view<Unit> text, const CodePage* codePage,
-                              unsigned parts, bool spent) {
+Reading ReadText(std::basic_string_view<Unit> text, const CodePage* codePage, unsigned parts,
+                 bool spent) {
     parts = std::max(parts, 1u);
     const std::size_t windows =
         spent ? std::max<std::size_t>(text.size() * sizeof(Unit) / kWindowBytes, 1) : 1;
@@ -260,21 +276,32 @@ std::vector<Reading> ReadText(std::basic_string_view<Unit> text, const CodePage*
     const auto startOf = [&](unsigned part) {
         return part == 0 ? 0 : EndOfFirstClose(text, cut(part));
     };
-    std::vector<Reading> read(total);
+    // Thread k reads stretches k, k + parts, ... into table k, made once for its share.
+    Reading read;
+    read.tables.resize(std::min(parts, total));
+    const std::size_t share = text.size() / read.tables.size() + 1;
+    for (AcronymTable& table : read.tables)
+        table.Reserve(MostEntries(share), share);
+    read.stretches.resize(total);
     std::size_t given = 0;  // the units before this are given back
     for (unsigned first = 0; first < total; first += parts) {
         const unsigned n = std::min(parts, total - first);
         RunSideBySide(n, [&](unsigned k) {
             const unsigned part = first + k;
+            Stretch& stretch = read.stretches[part];
+            stretch.table = k;
+            stretch.begin = read.tables[k].count();
             const std::size_t from = startOf(part);
             if (from != TextView::npos) {
                 ReadEntries(text, codePage, from,
-                            part + 1 < total ? startOf(part + 1) : TextView::npos, read[part]);
+                            part + 1 < total ? startOf(part + 1) : TextView::npos, read.tables[k],
+                            stretch);
             }
+            stretch.end = read.tables[k].count();
         });
         for (unsigned part = first; part < first + n; ++part) {
-            if (read[part].ended) {
-                read.resize(part + 1);
+            if (read.stretches[part].ended) {
+                read.stretches.resize(part + 1);
                 return read;
             }
         }
@@ -297,39 +324,39 @@ unsigned ReadingParts(std::size_t units) {
 // text is read where it lies, only the fields converted, each on its own, as the whole text
 // converted first would give them (one unit per byte).
 // With spent, as ReadText: bytes lie in memory the caller gives up.
-std::vector<Reading> ReadFile(std::string_view bytes, const CodePage& codePage, unsigned parts,
-                              bool spent) {
+Reading ReadFile(std::string_view bytes, const CodePage& codePage, unsigned parts, bool spent) {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF"))
         return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts, false);
     return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts, spent);
 }
 
-// The table of the parts read, in order and without repeats, when they held an entry pair;
-// otherwise table is left as it was.
-void TakeEntries(std::vector<Reading>&& read, AcronymTable& table) {
-    if (std::none_of(read.begin(), read.end(), [](const Reading& r) { return r.entries; }))
+// The table of a reading, its stretches in order and without repeats, when they held an entry
+// pair; otherwise table is left as it was.
+void TakeEntries(Reading&& read, AcronymTable& table) {
+    const std::vector<Stretch>& stretches = read.stretches;
+    if (std::none_of(stretches.begin(), stretches.end(),
+                     [](const Stretch& s) { return s.entries; }))
         return;
-    table = std::move(read[0].table);
-    if (read.size() > 1) {
-        std::size_t count = 0;
-        for (const Reading& part : read)
-            count += part.table.count();
-        AcronymTable joined;
-        joined.Reserve(count, 0);
-        joined.AppendTable(std::move(table));
-        for (std::size_t k = 1; k < read.size(); ++k)
-            joined.AppendTable(std::move(read[k].table));
-        table = std::move(joined);
+    // The tables one after another, their rows taken in the order of the stretches (a stretch
+    // after the one where the reading ended may have been read beside it: it is left out) and
+    // without repeats, in one gather.
+    std::vector<std::size_t> base{0};
+    for (const AcronymTable& part : read.tables)
+        base.push_back(base.back() + part.count());
+    std::vector<std::uint32_t> order;
+    order.reserve(base.back());
+    for (const Stretch& stretch : stretches) {
+        for (std::size_t i = stretch.begin; i < stretch.end; ++i)
+            order.push_back(static_cast<std::uint32_t>(base[stretch.table] + i));
     }
-    // The hash of each acronym, with letter case folded, made side by side.
-    const std::size_t count = table.count();
-    std::vector<std::uint64_t> hashes(count);
-    const unsigned parts = SideBySideParts(count);
-    RunSideBySide(parts, [&](unsigned k) {
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
-            hashes[i] = FirstOccurrenceSet<LetterCase::folded>::Hash(table.acronym(i));
-    });
-    KeepFirstOfEachAcronym(table, hashes);
+    table = AcronymTable();
+    table.AppendTables(read.tables);
+    KeepFirstOfEachAcronym(table, order);
+    bool inOrder = order.size() == table.count();
+    for (std::size_t i = 0; inOrder && i < order.size(); ++i)
+        inOrder = order[i] == i;
+    if (!inOrder)
+        table.Reorder(order);
 }
 
 }  // namespace
@@ -376,8 +403,7 @@ LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table) {
     if (result.outcome == LoadOutcome::found) {
         // The bytes are this reading's alone: their memory goes back as they are read, and
         // the rest before the parts are joined, the repeats looked for and the rows sorted.
-        std::vector<Reading> read =
-            ReadFile(bytes, platform.codePage, ReadingParts(bytes.size()), true);
+        Reading read = ReadFile(bytes, platform.codePage, ReadingParts(bytes.size()), true);
         bytes = std::string();
         TakeEntries(std::move(read), table);
     }

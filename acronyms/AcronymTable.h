@@ -36,20 +36,18 @@ public:
     }
     // Takes the last entry back out. REQUIRES: not empty.
     void RemoveLast() { rows_.RemoveRow(rows_.Count() - 1); }
-    // Keeps the entries i with keep[i] set, in their order, and takes the others out, without
-    // a copy of any text. REQUIRES: keep.size() == count().
-    void KeepMarked(const std::vector<char>& keep) {
-        std::vector<std::uint32_t> order;
-        order.reserve(keep.size());
-        for (std::size_t i = 0; i < keep.size(); ++i) {
-            if (keep[i])
-                order.push_back(static_cast<std::uint32_t>(i));
-        }
-        rows_.Permute(order);
-    }
+    // Entry i becomes the old entry order[i]; entries order does not name are taken out.
+    // REQUIRES: order names distinct entries.
+    void Reorder(const std::vector<std::uint32_t>& order) { rows_.Permute(order); }
     void Clear() { rows_.Clear(); }
-    // Appends the entries of other after these, taking its texts; other is left empty.
-    void AppendTable(AcronymTable&& other) { rows_.AppendStore(std::move(other.rows_)); }
+    // Appends the entries of each of parts in turn, taking their texts; parts are left empty.
+    void AppendTables(std::vector<AcronymTable>& parts) {
+        std::vector<RowStore> rows;
+        rows.reserve(parts.size());
+        for (AcronymTable& part : parts)
+            rows.push_back(part.TakeRows());
+        rows_.AppendStores(rows);
+    }
 
     bool operator==(const AcronymTable& other) const {
         if (count() != other.count())
