@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -325,17 +326,28 @@ std::string FormatWordLines(const RowStore& rows, TextView lineEnd, ByteOrderMar
     // side by side.
     const auto word = [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); };
     const auto put = [](TextView text, char* out) {
-        for (const char16_t unit : text) {
-            *out++ = static_cast<char>(unit & 0xFF);
-            *out++ = static_cast<char>(unit >> 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, text.data(), 2 * text.size());
+            return out + 2 * text.size();
+        } else {
+            for (const char16_t unit : text) {
+                *out++ = static_cast<char>(unit & 0xFF);
+                *out++ = static_cast<char>(unit >> 8);
+            }
+            return out;
         }
-        return out;
     };
     const bool marked = mark == ByteOrderMark::present;
+    // The words of a row a little ahead are asked for now, so their cache misses overlap.
+    constexpr std::size_t kAhead = 16;
     std::string bytes = WriteSideBySide(
         rows.size(), marked ? 2 : 0,
         [&](std::size_t i) { return 2 * (word(i).size() + lineEnd.size()); },
-        [&](std::size_t i, char* out) { return put(lineEnd, put(word(i), out)); });
+        [&](std::size_t i, char* out) {
+            if (i + kAhead < rows.size())
+                __builtin_prefetch(word(i + kAhead).data());
+            return put(lineEnd, put(word(i), out));
+        });
     if (marked)
         bytes.replace(0, 2, "\xFF\xFE", 2);
     return bytes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <iterator>
+#include <numeric>
 
 #include "TextTables.h"
 #include "completion/CompletionFormat.h"
@@ -153,27 +154,38 @@ namespace {
 std::vector<std::uint32_t> FirstOfEachInOrder(const WordTable& table) {
     const std::vector<std::uint32_t>& order = table.order;
     const std::size_t count = order.size();
+    // Each entry its own first, but the repeats found below: most runs hold one entry.
     std::vector<std::uint32_t> first(count);
+    std::iota(first.begin(), first.end(), 0u);
     const auto word = [&](std::size_t k) { return table.First(order[k]); };
-    // True iff the entry at k of the order is in the run of the one before it.
-    const auto inRun = [&](std::size_t k) {
-        const TextView a = word(k - 1);
-        const TextView b = word(k);
+    const auto sameRun = [](TextView a, TextView b) {
         return a.size() == b.size() && EqualsIgnoreCase(a, b);
     };
+    // True iff the entry at k of the order is in the run of the one before it.
+    const auto inRun = [&](std::size_t k) { return sameRun(word(k - 1), word(k)); };
     // A run longer than this (a word in many letter cases) is sorted by its exact texts.
     constexpr std::size_t kShortRun = 8;
     const std::vector<std::size_t> bounds =
         CutIntoParts(0, count, SideBySideParts(count), [&](std::size_t k) { return !inRun(k); });
     RunSideBySide(static_cast<unsigned>(bounds.size() - 1), [&](unsigned part) {
         std::vector<std::uint32_t> run;
-        for (std::size_t k = bounds[part]; k < bounds[part + 1];) {
+        const std::size_t last = bounds[part + 1];
+        // The words lie all over the store: those a little ahead are asked for now, so their
+        // cache misses overlap.
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t k = bounds[part]; k < last;) {
             std::size_t end = k + 1;
-            while (end < bounds[part + 1] && inRun(end))
-                ++end;
+            TextView previous = word(k);
+            for (; end < last; ++end) {
+                if (end + kAhead < count)
+                    __builtin_prefetch(word(end + kAhead).data());
+                const TextView next = word(end);
+                if (!sameRun(previous, next))
+                    break;
+                previous = next;
+            }
             if (end - k <= kShortRun) {
-                for (std::size_t j = k; j < end; ++j) {
-                    first[order[j]] = order[j];
+                for (std::size_t j = k + 1; j < end; ++j) {
                     for (std::size_t m = k; m < j; ++m) {
                         if (word(m) == word(j)) {
                             first[order[j]] = order[m];
