@@ -347,7 +347,11 @@ auto FormatTextRowsBy(const RowStore& rows, Shape shape, TextView emptySecond, T
     // Written side by side: the rows of a sorted table lie all over their blocks.
     // About a byte a unit, with the separators and the empty second columns' text.
     const std::size_t about = rows.liveUnits() + rows.size() * (2 + (two ? emptySecond.size() : 0));
+    // The texts of a row a little ahead are asked for now, so their cache misses overlap.
+    constexpr std::size_t kAhead = 16;
     return format(rows.size(), std::move(head), about, [&](std::size_t row, std::string& out) {
+        if (row + kAhead < rows.size())
+            __builtin_prefetch(first(static_cast<int>(row + kAhead)).data());
         const int i = static_cast<int>(row);
         if (kind == TextKind::csv) {
             // An entry of two empty columns is written as "" so it is not an empty line.
