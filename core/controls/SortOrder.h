@@ -162,12 +162,17 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
         return a.index < b.index;
     };
     const unsigned parts = SideBySideParts(count);
+    // A large list is sorted a quarter of its rows at a time, so only that many entries are
+    // held at once, in memory each quarter uses again.
+    constexpr unsigned kGroups = 4;
+    constexpr std::size_t kGroupedRows = std::size_t{1} << 16;
+    const unsigned groups = count >= kGroupedRows ? kGroups : 1;
     const auto entryOf = [&keyOf](std::size_t i) { return detail::EntryOf(keyOf(i), i); };
     std::vector<std::uint32_t> order;
     order.reserve(count);
     AdviseLargeBlock(order.data(), count * sizeof(std::uint32_t));
     order.resize(count);
-    if (parts == 1) {
+    if (parts * groups == 1) {
         std::vector<SortEntry> entries(count);
         for (std::size_t i = 0; i < count; ++i)
             entries[i] = entryOf(i);
@@ -177,18 +182,19 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
         return order;
     }
 
-    // A sample sort on the keys: splitters from a sorted sample cut the rows into one bucket
-    // per part, rows with equal keys always into the same bucket, so the buckets stand in
-    // order. Each part counts and then places its rows straight into their buckets, which are
-    // then sorted side by side: one array of entries, no merge.
-    constexpr std::size_t kSamplesPerPart = 64;
-    std::vector<SortEntry> sample(parts * kSamplesPerPart);
+    // A sample sort on the keys: splitters from a sorted sample cut the rows into buckets,
+    // rows with equal keys always into the same bucket, so the buckets stand in order. A group
+    // is one bucket per part; group by group, each part places its rows of the group straight
+    // into their buckets, which are then sorted side by side: no merge.
+    const unsigned buckets = parts * groups;
+    constexpr std::size_t kSamplesPerBucket = 64;
+    std::vector<SortEntry> sample(buckets * kSamplesPerBucket);
     for (std::size_t i = 0; i < sample.size(); ++i)
         sample[i] = entryOf(i * count / sample.size());
     std::sort(sample.begin(), sample.end(), detail::KeyLess);
-    std::vector<SortEntry> splitters(parts - 1);
-    for (unsigned b = 0; b + 1 < parts; ++b)
-        splitters[b] = sample[(b + 1) * kSamplesPerPart];
+    std::vector<SortEntry> splitters(buckets - 1);
+    for (unsigned b = 0; b + 1 < buckets; ++b)
+        splitters[b] = sample[(b + 1) * kSamplesPerBucket];
     const auto bucketOf = [&](const SortEntry& entry) {
         return static_cast<std::size_t>(
             std::upper_bound(splitters.begin(), splitters.end(), entry, detail::KeyLess) -
@@ -196,51 +202,62 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     };
 
     const auto bound = [count, parts](unsigned k) { return count * k / parts; };
-    // The counting pass keeps only each row's bucket; the placing pass makes the row's entry
+    // The counting pass keeps only each row's bucket; the placing passes make the row's entry
     // again, which costs less than writing and reading back a second array of entries. The
     // counts and places of a part are kept in the part's own thread while it works: side by
     // side in one array, the parts would share cache lines at every row.
     std::unique_ptr<std::uint8_t[]> bucket = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    static_assert(kMaxSideBySideParts <= 256, "a bucket number fits a byte");
-    std::vector<std::size_t> counts(std::size_t{parts} * parts, 0);  // [part][bucket]
+    static_assert(kMaxSideBySideParts * kGroups <= 256, "a bucket number fits a byte");
+    std::vector<std::size_t> counts(std::size_t{parts} * buckets, 0);  // [part][bucket]
     RunSideBySide(parts, [&](unsigned k) {
-        std::vector<std::size_t> mine(parts, 0);
+        std::vector<std::size_t> mine(buckets, 0);
         for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
             const std::size_t b = bucketOf(entryOf(i));
             bucket[i] = static_cast<std::uint8_t>(b);
             ++mine[b];
         }
-        std::copy(mine.begin(), mine.end(), counts.begin() + std::ptrdiff_t{k} * parts);
+        std::copy(mine.begin(), mine.end(), counts.begin() + std::ptrdiff_t{k} * buckets);
     });
     // Where each part's rows of each bucket go, and where each bucket starts.
-    std::vector<std::size_t> next(std::size_t{parts} * parts);
-    std::vector<std::size_t> bucketStart(parts + 1, 0);
+    std::vector<std::size_t> next(std::size_t{parts} * buckets);
+    std::vector<std::size_t> bucketStart(buckets + 1, 0);
     std::size_t at = 0;
-    for (unsigned b = 0; b < parts; ++b) {
+    for (unsigned b = 0; b < buckets; ++b) {
         bucketStart[b] = at;
         for (unsigned k = 0; k < parts; ++k) {
-            next[k * parts + b] = at;
-            at += counts[k * parts + b];
+            next[k * buckets + b] = at;
+            at += counts[k * buckets + b];
         }
     }
-    bucketStart[parts] = at;
+    bucketStart[buckets] = at;
+    std::size_t largest = 0;
+    for (unsigned g = 0; g < groups; ++g)
+        largest = std::max(largest, bucketStart[(g + 1) * parts] - bucketStart[g * parts]);
 
     // Left uninitialised: each thread touches the memory it fills first.
-    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(count);
-    AdviseLargeBlock(entries.get(), count * sizeof(SortEntry));
-    RunSideBySide(parts, [&](unsigned k) {
-        std::vector<std::size_t> to(next.begin() + std::ptrdiff_t{k} * parts,
-                                    next.begin() + std::ptrdiff_t{k + 1} * parts);
-        for (std::size_t i = bound(k); i < bound(k + 1); ++i)
-            entries[to[bucket[i]]++] = entryOf(i);
-    });
-    bucket.reset();
-    RunSideBySide(parts, [&](unsigned b) {
-        detail::SortBucket(entries.get() + bucketStart[b], entries.get() + bucketStart[b + 1],
-                           less);
-        for (std::size_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
-            order[i] = entries[i].index;
-    });
+    std::unique_ptr<SortEntry[]> entries = std::make_unique_for_overwrite<SortEntry[]>(largest);
+    AdviseLargeBlock(entries.get(), largest * sizeof(SortEntry));
+    for (unsigned g = 0; g < groups; ++g) {
+        const std::size_t first = g * parts;
+        const std::size_t base = bucketStart[first];
+        RunSideBySide(parts, [&](unsigned k) {
+            std::vector<std::size_t> to(next.begin() + std::ptrdiff_t(k * buckets + first),
+                                        next.begin() + std::ptrdiff_t(k * buckets + first + parts));
+            for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
+                const std::size_t b = std::size_t{bucket[i]} - first;
+                if (b < parts)
+                    entries[to[b]++ - base] = entryOf(i);
+            }
+        });
+        RunSideBySide(parts, [&](unsigned j) {
+            const std::size_t b = first + j;
+            SortEntry* const begin = entries.get() + (bucketStart[b] - base);
+            SortEntry* const end = entries.get() + (bucketStart[b + 1] - base);
+            detail::SortBucket(begin, end, less);
+            for (const SortEntry* e = begin; e != end; ++e)
+                order[bucketStart[b] + static_cast<std::size_t>(e - begin)] = e->index;
+        });
+    }
     return order;
 }
 

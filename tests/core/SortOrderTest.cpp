@@ -47,6 +47,16 @@ Text RandomText(std::mt19937& random, const std::string& kind) {
             unit = kUnits[random() % std::size(kUnits)];
         return text;
     }
+    if (kind == "stems") {
+        // Plain units, mostly 'a': long shared prefixes that differ at any place up to past the
+        // key's reach, in a low bit of a unit, or by a unit as low as the text's end.
+        static constexpr char16_t kStemUnits[] = {u'a', u'a', u'a', u'a',   u'a',   u'a',
+                                                  u'b', u'B', u'c', 0x0001, 0x000E, u'}'};
+        Text text(random() % 17, u'a');
+        for (char16_t& unit : text)
+            unit = kStemUnits[random() % std::size(kStemUnits)];
+        return text;
+    }
     // Long texts sharing a long prefix, told apart (or not) far beyond any key.
     Text text(random() % 400 == 0 ? 3000 : 14 + random() % 20, u'q');
     text[random() % 4] = u'Q';
@@ -66,7 +76,7 @@ TEST(SortOrder, GivesTheStableOrderOfTheCaseFoldedTextsOnAnyCores) {
     }
     const std::size_t threshold = kSideBySideRows;
     const std::vector<std::size_t> sizes = {
-        0, 1, 2, 511, 512, 513, threshold - 1, threshold, threshold + 1, 200'000};
+        0, 1, 2, 511, 512, 513, threshold - 1, threshold, threshold + 1, 65'535, 65'536, 200'000};
     std::mt19937 random(23);
     for (const std::size_t cores : {std::size_t{1}, std::size_t{3}, allowed.size()}) {
         if (cores > allowed.size())
@@ -76,16 +86,14 @@ TEST(SortOrder, GivesTheStableOrderOfTheCaseFoldedTextsOnAnyCores) {
         for (std::size_t k = 0; k < cores; ++k)
             CPU_SET(allowed[k], &mask);
         ASSERT_EQ(::sched_setaffinity(0, sizeof mask, &mask), 0);
-        for (const std::string kind : {"ascii", "awkward", "long", "mixed"}) {
+        for (const std::string kind : {"ascii", "stems", "awkward", "long", "mixed"}) {
             for (const std::size_t size : sizes) {
                 if (kind == "long" && size > threshold + 1)
                     continue;  // the long texts' sizes above add nothing but time
                 std::vector<Text> texts;
                 for (std::size_t i = 0; i < size; ++i) {
-                    const std::string pick = kind == "mixed" ? (i % 3 == 0   ? "ascii"
-                                                                : i % 3 == 1 ? "awkward"
-                                                                             : "long")
-                                                             : kind;
+                    static const char* const kMixed[] = {"ascii", "stems", "awkward", "long"};
+                    const std::string pick = kind == "mixed" ? kMixed[i % 4] : kind;
                     texts.push_back(RandomText(random, pick));
                 }
                 const std::vector<std::uint32_t> order =
