@@ -52,7 +52,7 @@ inline void PutKeyBits(SortEntry& entry, unsigned at, std::uint32_t code, unsign
     }
 }
 
-inline SortEntry EntryOf(TextView text, std::size_t index) {
+inline SortEntry EntryOfAnyUnits(TextView text, std::size_t index) {
     SortEntry entry{0, 0, static_cast<std::uint32_t>(index)};
     unsigned at = 0;
     for (std::size_t i = 0;; ++i) {
@@ -79,6 +79,30 @@ inline SortEntry EntryOf(TextView text, std::size_t index) {
             return entry;
         }
     }
+}
+
+// The same key, made at once when the units the key reaches (fourteen, the last in part) are
+// all below 0x7E, as in most lists: each then takes 7 bits at a fixed place.
+inline SortEntry EntryOf(TextView text, std::size_t index) {
+    constexpr std::size_t kReach = 14;
+    const std::size_t n = std::min(text.size(), kReach);
+    std::uint64_t code[kReach] = {};  // the end and what follows it are zero
+    bool plain = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        // FoldCase for a unit below 0x7E, without a branch: lists mix letter cases at random.
+        const std::uint64_t unit = text[i];
+        plain &= unit < 0x7E;
+        code[i] = unit + (std::uint64_t{unit - u'A' < 26} << 5) + 1;
+    }
+    if (!plain)
+        return EntryOfAnyUnits(text, index);
+    const std::uint64_t head = code[0] << 57 | code[1] << 50 | code[2] << 43 | code[3] << 36 |
+                               code[4] << 29 | code[5] << 22 | code[6] << 15 | code[7] << 8 |
+                               code[8] << 1 | code[9] >> 6;
+    const std::uint64_t tail = (code[9] & 63) << 26 | code[10] << 19 | code[11] << 12 |
+                               code[12] << 5 | (code[13] >> 3) << 1 |
+                               (text.size() * 7 + 7 <= kKeyBits ? 1u : 0u);
+    return SortEntry{head, static_cast<std::uint32_t>(tail), static_cast<std::uint32_t>(index)};
 }
 
 inline bool KeyLess(const SortEntry& a, const SortEntry& b) {
