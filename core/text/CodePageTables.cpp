@@ -95,25 +95,32 @@ constexpr std::array<char16_t, 128> kWindows1257 = {
 }  // namespace
 
 const CodePage* CodePage::ByNumber(int number) {
-    static const CodePage windows1250(1250, kWindows1250);
-    static const CodePage windows1251(1251, kWindows1251);
-    static const CodePage windows1252(1252, kWindows1252);
-    static const CodePage windows1253(1253, kWindows1253);
-    static const CodePage windows1254(1254, kWindows1254);
-    static const CodePage windows1257(1257, kWindows1257);
+    // Each table is 64 KiB: only the code page asked for is made, at its first use.
     switch (number) {
-        case 1250:
+        case 1250: {
+            static const CodePage windows1250(1250, kWindows1250);
             return &windows1250;
-        case 1251:
+        }
+        case 1251: {
+            static const CodePage windows1251(1251, kWindows1251);
             return &windows1251;
-        case 1252:
+        }
+        case 1252: {
+            static const CodePage windows1252(1252, kWindows1252);
             return &windows1252;
-        case 1253:
+        }
+        case 1253: {
+            static const CodePage windows1253(1253, kWindows1253);
             return &windows1253;
-        case 1254:
+        }
+        case 1254: {
+            static const CodePage windows1254(1254, kWindows1254);
             return &windows1254;
-        case 1257:
+        }
+        case 1257: {
+            static const CodePage windows1257(1257, kWindows1257);
             return &windows1257;
+        }
         default:
             return nullptr;
     }
