@@ -65,12 +65,11 @@ struct DictionaryLoad : LoadResult {
 
 // The start-up load: reads the dictionary into pairs, then deletes a working copy an earlier
 // run left (its attributes reset first), a staged new dictionary a dead save left, and the
-// backup. With no dictionary, a
-// backup that is a file is read instead (source backup): a save died between moving the old
-// dictionary aside and putting the new one in place. A backup is deleted only beside a
-// dictionary that was read. found: rows (original word, correct word) hold the entries read
-// when there were any (otherwise they are unchanged); notFound, or unreadable with the file
-// error: rows unchanged.
+// backup. With no dictionary, a backup that is a file is read instead (source backup): a save
+// died between moving the old dictionary aside and putting the new one in place. A backup is
+// deleted only beside a dictionary that was read. found: rows (original word, correct word)
+// hold the entries read when there were any (otherwise they are unchanged); notFound, or
+// unreadable with the file error: rows unchanged.
 DictionaryLoad LoadDictionary(FileSystem& files, const DictionaryPaths& paths, RowStore& rows);
 
 // Reads the file at paths.workingCopyPath as auto-correction text (whatever name it has) and

@@ -155,13 +155,20 @@ std::vector<std::uint32_t> OnePassLines(TextView text) {
 TEST(ParseCorrectionBytes, LargeFilesReadInPartsGiveTheEntriesOfOnePass) {
     static constexpr char16_t kUnits[] =
         u"abcdefgh\t\t\r\n\n x\x01\x08\x0B\x0C\x0E\u010A\u0A00\u0909\u8009\uFFFF";
-    for (const double zeroAt : {2.0, 0.7, 0.2}) {
+    // Where a U+0000 ends the text (none at 2.0), and whether only zeros follow it.
+    const std::pair<double, bool> zeros[] = {{2.0, false}, {0.7, false}, {0.2, false}, {0.4, true}};
+    for (const auto& [zeroAt, onlyZerosAfter] : zeros) {
         std::mt19937 random(static_cast<unsigned>(zeroAt * 10));
         Text text(1'200'000, u'a');
         for (char16_t& unit : text)
             unit = kUnits[random() % (std::size(kUnits) - 1)];
-        if (zeroAt < 1.0)
-            text[static_cast<std::size_t>(zeroAt * static_cast<double>(text.size()))] = u'\0';
+        if (zeroAt < 1.0) {
+            const auto at = static_cast<std::size_t>(zeroAt * static_cast<double>(text.size()));
+            std::fill(
+                text.begin() + static_cast<std::ptrdiff_t>(at),
+                onlyZerosAfter ? text.end() : text.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                u'\0');
+        }
         const std::string bytes = Utf16Le(Text(u"\uFEFF") + text);
         const TextView read = TextView(text).substr(0, text.find(u'\0'));
         const TextPairs pairs = OnePassEntries(read);
@@ -182,11 +189,11 @@ TEST(ParseCorrectionBytes, LargeFilesReadInPartsGiveTheEntriesOfOnePass) {
         EXPECT_EQ(reported.lines, OnePassLines(read)) << "zero at " << zeroAt;
         ASSERT_FALSE(reported.findings.empty());
         const Finding& last = reported.findings.back();
-        if (zeroAt < 1.0) {
+        if (zeroAt < 1.0 && !onlyZerosAfter) {
             EXPECT_EQ(last.what, "everything after U+0000");
             EXPECT_EQ(last.number, 1 + std::count(read.begin(), read.end(), u'\n'));
         } else {
-            EXPECT_NE(last.what, "everything after U+0000");
+            EXPECT_NE(last.what, "everything after U+0000") << "zero at " << zeroAt;
         }
     }
 }
