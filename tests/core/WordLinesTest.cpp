@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/controls/ListBox.h"
@@ -95,6 +98,42 @@ TEST(WordLines, ALargeFileReadsInPartsAsOneLineAtATime) {
             EXPECT_EQ(Words(rows), expected);
             EXPECT_EQ(zero, Words(rows).back() != u"last");
         }
+    }
+}
+
+// A reported read in parts numbers each kept word by its line, and each repeat by its own line
+// and the line of the word it repeats, as one line at a time numbers them.
+TEST(WordLines, AReportedReadInPartsNumbersWordsAndRepeatsAsOneLineAtATime) {
+    for (const bool zero : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "zero unit " << zero);
+        const std::string bytes = LargeFile(false, zero);
+        std::vector<Text> words;
+        std::vector<std::uint32_t> lines;
+        std::vector<std::pair<std::uint64_t, std::string>> repeats;
+        std::map<Text, std::uint64_t> firstLine;
+        ForEachExchangeLine(DecodeUtf16Le(bytes).text, [&](TextView line, std::uint64_t number) {
+            const Text word(line.substr(0, WordBeforeHash(line)));
+            if (word.empty())
+                return;
+            const auto [first, fresh] = firstLine.emplace(word, number);
+            if (fresh) {
+                words.push_back(word);
+                lines.push_back(static_cast<std::uint32_t>(number));
+            } else {
+                repeats.emplace_back(number, "a repeat of line " + std::to_string(first->second));
+            }
+        });
+        FileRows out;
+        ReadWordLines(bytes, WordLineRule{WordBeforeHash, "refused"}, ReadDetail::findings, out);
+        EXPECT_EQ(Words(out.rows), words);
+        EXPECT_EQ(out.lines, lines);
+        std::vector<std::pair<std::uint64_t, std::string>> reported;
+        for (const Finding& finding : out.findings) {
+            if (finding.rule.starts_with("a repeat of line "))
+                reported.emplace_back(finding.number,
+                                      finding.rule.substr(0, finding.rule.find(' ', 17)));
+        }
+        EXPECT_EQ(reported, repeats);
     }
 }
 
