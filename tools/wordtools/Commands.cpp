@@ -674,10 +674,15 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
     progress.Step("reading " + targetPath);
     WordTable target;
     target.shape = kind->format->RowShape();
+    // The target's bytes are kept only where they are written again: into the backup, and
+    // into a desktop kind's file, which keeps what its rows do not carry.
     std::string oldBytes;
+    const bool writesTarget = options.output.empty() || options.output == targetPath;
+    const bool keepsOldBytes = (backup && writesTarget) || !kind->format->IsDeviceKind();
     if (exists) {
         std::vector<Finding> findings;
-        if (!ReadFileTable(files, targetPath, *kind, *codePage, &target, &findings, &oldBytes))
+        if (!ReadFileTable(files, targetPath, *kind, *codePage, &target, &findings,
+                           keepsOldBytes ? &oldBytes : nullptr))
             return kExitData;
         // Rewriting the target drops whatever its reader skipped: refuse that loss.
         std::size_t lost = 0;
