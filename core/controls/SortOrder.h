@@ -186,9 +186,10 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
         return a.index < b.index;
     };
     const unsigned parts = SideBySideParts(count);
-    // A large list is sorted a quarter of its rows at a time, so only that many entries are
-    // held at once, in memory each quarter uses again.
-    constexpr unsigned kGroups = 4;
+    // A large list is sorted half of its rows at a time, so only that many entries are held
+    // at once, in memory the second half uses again. Each group's placing reads the texts
+    // again to make its rows' keys: more groups would hold fewer entries but read more.
+    constexpr unsigned kGroups = 2;
     constexpr std::size_t kGroupedRows = std::size_t{1} << 16;
     const unsigned groups = count >= kGroupedRows ? kGroups : 1;
     const auto entryOf = [&keyOf](std::size_t i) { return detail::EntryOf(keyOf(i), i); };
