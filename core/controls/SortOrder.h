@@ -86,14 +86,19 @@ inline SortEntry EntryOfAnyUnits(TextView text, std::size_t index) {
 inline SortEntry EntryOf(TextView text, std::size_t index) {
     constexpr std::size_t kReach = 14;
     const std::size_t n = std::min(text.size(), kReach);
-    std::uint64_t code[kReach] = {};  // the end and what follows it are zero
-    bool plain = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        // FoldCase for a unit below 0x7E, without a branch: lists mix letter cases at random.
-        const std::uint64_t unit = text[i];
-        plain &= unit < 0x7E;
-        code[i] = unit + (std::uint64_t{unit - u'A' < 26} << 5) + 1;
+    if (n == 0)
+        return SortEntry{0, 1, static_cast<std::uint32_t>(index)};  // the end, in the key
+    std::uint64_t code[kReach];
+    std::uint64_t high = 0;
+    for (std::size_t i = 0; i < kReach; ++i) {
+        // A fixed count of steps without a branch (lists mix letter cases and lengths at
+        // random): places past the text read its last unit and are set to zero, the end.
+        const std::uint64_t unit = text[std::min(i, n - 1)];
+        const std::uint64_t in = i < n ? 1 : 0;
+        high |= in & (unit >= 0x7E ? 1 : 0);
+        code[i] = in * (unit + (std::uint64_t{unit - u'A' < 26} << 5) + 1);
     }
+    const bool plain = high == 0;
     if (!plain)
         return EntryOfAnyUnits(text, index);
     const std::uint64_t head = code[0] << 57 | code[1] << 50 | code[2] << 43 | code[3] << 36 |
@@ -107,6 +112,23 @@ inline SortEntry EntryOf(TextView text, std::size_t index) {
 
 inline bool KeyLess(const SortEntry& a, const SortEntry& b) {
     return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+}
+
+// The number of splitters (sorted by KeyLess) that are not above entry, found without a
+// branch on the keys: every row is sent to its bucket this way, and keys are random.
+inline std::size_t BucketOf(const std::vector<SortEntry>& splitters, const SortEntry& entry) {
+    const auto notAbove = [&entry](const SortEntry& splitter) -> std::size_t {
+        return (splitter.head < entry.head) |
+               ((splitter.head == entry.head) & (splitter.tail <= entry.tail));
+    };
+    std::size_t low = 0;
+    std::size_t n = splitters.size();
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        low += notAbove(splitters[low + half - 1]) * half;
+        n -= half;
+    }
+    return n == 0 ? 0 : low + notAbove(splitters[low]);
 }
 
 // The bits of head that split a bucket, all of whose heads lie in [low, high], into up to
@@ -220,10 +242,8 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     std::vector<SortEntry> splitters(buckets - 1);
     for (unsigned b = 0; b + 1 < buckets; ++b)
         splitters[b] = sample[(b + 1) * kSamplesPerBucket];
-    const auto bucketOf = [&](const SortEntry& entry) {
-        return static_cast<std::size_t>(
-            std::upper_bound(splitters.begin(), splitters.end(), entry, detail::KeyLess) -
-            splitters.begin());
+    const auto bucketOf = [&splitters](const SortEntry& entry) {
+        return detail::BucketOf(splitters, entry);
     };
 
     const auto bound = [count, parts](unsigned k) { return count * k / parts; };
