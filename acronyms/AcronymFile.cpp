@@ -320,12 +320,48 @@ unsigned ReadingParts(std::size_t units) {
     return SideBySideParts(MostEntries(units));
 }
 
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr char kUtf16Mark[] = "\xFF\xFE";
+
+// The UTF-8 of a file that begins with the UTF-8 mark: after the mark, up to the first zero
+// byte.
+std::string_view Utf8Body(std::string_view bytes) {
+    bytes.remove_prefix(std::char_traits<char>::length(kUtf8Mark));
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+// FromUtf8(utf8), decoded in slices of about a window each, every slice's bytes given back once
+// decoded (the caller gives utf8's memory up). A slice ends after four ASCII bytes: no sequence
+// of up to four bytes runs over its end or is cut short there, so the slices decode as the
+// whole does, malformed sequences included.
+Text DecodeUtf8GivingBack(std::string_view utf8) {
+    const auto ascii = [&](std::size_t at) { return static_cast<unsigned char>(utf8[at]) < 0x80; };
+    Text text;
+    text.reserve(utf8.size());
+    std::size_t done = 0;
+    while (done < utf8.size()) {
+        std::size_t end = std::min(utf8.size(), done + kWindowBytes);
+        while (end < utf8.size() &&
+               !(ascii(end - 1) && ascii(end - 2) && ascii(end - 3) && ascii(end - 4)))
+            ++end;
+        text += FromUtf8(utf8.substr(done, end - done));
+        ReleaseSpentBlock(const_cast<char*>(utf8.data()) + done, end - done);
+        done = end;
+    }
+    return text;
+}
+
 // The file's entries, repeats left in: a UTF-8 or UTF-16 file is decoded first; code-page
 // text is read where it lies, only the fields converted, each on its own, as the whole text
 // converted first would give them (one unit per byte).
-// With spent, as ReadText: bytes lie in memory the caller gives up.
+// With spent, as ReadText: bytes lie in memory the caller gives up. A UTF-8 file's bytes then go
+// back as they are decoded, and its text as it is read.
 Reading ReadFile(std::string_view bytes, const CodePage& codePage, unsigned parts, bool spent) {
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xEF\xBB\xBF"))
+    if (spent && bytes.starts_with(kUtf8Mark)) {
+        Text text = DecodeUtf8GivingBack(Utf8Body(bytes));
+        return ReadText(TextView(text), nullptr, parts, true);
+    }
+    if (bytes.starts_with(kUtf16Mark) || bytes.starts_with(kUtf8Mark))
         return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts, false);
     return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts, spent);
 }
@@ -370,12 +406,10 @@ Text AcronymFilePath(TextView programFolder) {
 }
 
 Text DecodeAcronymFile(std::string_view bytes, const CodePage& codePage) {
-    if (bytes.starts_with("\xFF\xFE"))
+    if (bytes.starts_with(kUtf16Mark))
         return DecodeUtf16Le(bytes).text;
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.remove_prefix(3);
-        return FromUtf8(bytes.substr(0, bytes.find('\0')));
-    }
+    if (bytes.starts_with(kUtf8Mark))
+        return FromUtf8(Utf8Body(bytes));
     return FromAnsi(codePage, bytes);
 }
 

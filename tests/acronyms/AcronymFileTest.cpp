@@ -361,25 +361,42 @@ TEST_F(LoadAcronymFileTest, ReadsTheFileBesideTheProgramInEachEncoding) {
     }
 }
 
-// A large file's bytes go back to the system window by window as they are read: the table is
-// still the one a reading of the bytes kept whole gives, and every window's entries are in it.
+// A large file's bytes go back to the system window by window as they are read (a UTF-8 file's
+// as they are decoded, then its text's): the table is still the one a reading of the bytes kept
+// whole gives. The UTF-8 meanings are dense with sequences of two and three bytes, and with
+// malformed ones, so the slices' ends meet them.
 TEST_F(LoadAcronymFileTest, ALargeFileGivenBackAsItIsReadGivesTheWholeTable) {
     UseLargePagesForLargeBlocks();
-    std::string bytes = "<?xml version=\"1.0\"?>\r\n<acronyms>\r\n";
-    for (int i = 0; i < 300'000; ++i) {
-        bytes += "  <entry><acronym>" + std::string(i % 3 ? "AC" : "ac") +
-                 std::to_string(i % 200'000) +
-                 "</acronym><definition>meaning &amp; caf\xE9 number " + std::to_string(i) +
-                 "</definition></entry>\r\n";
+    struct Case {
+        const char* what;
+        std::string mark;
+        std::string letters;
+    } cases[] = {
+        {"code page", "", "caf\xE9 \xC0\xFF caf\xE9 \x80 caf\xE9 "},
+        {"UTF-8", "\xEF\xBB\xBF",
+         "\xE2\x82\xAC\xC3\xA9\xE2\x82\xAC\xE2\x82\xC3\xA9\xF0\x9F\x98\x80\xE2\x82\xAC"
+         "\xE2\x82\xAC\xC3\xA9\xE2\x82\xAC\xC3\xA9\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\xC3\xA9"
+         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.mark + "<?xml version=\"1.0\"?>\r\n<acronyms>\r\n";
+        for (int i = 0; i < 150'000; ++i) {
+            bytes += "  <entry><acronym>" + std::string(i % 3 ? "AC" : "ac") +
+                     std::to_string(i % 100'000) + "</acronym><definition>" + c.letters +
+                     c.letters + "&amp; " + std::to_string(i) + "</definition></entry>\r\n";
+        }
+        bytes += "</acronyms>\r\n";
+        ASSERT_GT(bytes.size(), std::size_t{16} << 20);
+        device_.WriteBytes(kFile, bytes);
+        AcronymTable expected;
+        ParseAcronymFileInParts(bytes, CodePage::Windows1252(), 1, expected);
+        ASSERT_EQ(expected.count(), 100'000u);
+        AcronymTable table;
+        EXPECT_EQ(LoadAcronymFile(device_.platform(), table).outcome, LoadOutcome::found);
+        EXPECT_EQ(table, expected);
     }
-    bytes += "</acronyms>\r\n";
-    ASSERT_GT(bytes.size(), std::size_t{24} << 20);
-    device_.WriteBytes(kFile, bytes);
-    AcronymTable expected;
-    ParseAcronymFileInParts(bytes, CodePage::Windows1252(), 1, expected);
-    ASSERT_EQ(expected.count(), 200'000u);
-    EXPECT_EQ(LoadAcronymFile(device_.platform(), table_).outcome, LoadOutcome::found);
-    EXPECT_EQ(table_, expected);
     SetLargeBlockAdvice(nullptr);
     SetSpentBlockRelease(nullptr);
 }
