@@ -430,17 +430,20 @@ void ParseAcronymFileInParts(std::string_view bytes, const CodePage& codePage, u
     TakeEntries(ReadFile(bytes, codePage, parts, false), table);
 }
 
+void ParseAcronymFile(std::string&& bytes, const CodePage& codePage, AcronymTable& table) {
+    // The bytes are this reading's alone: their memory goes back as they are read, and the
+    // rest before the parts are joined, the repeats looked for and the rows sorted.
+    Reading read = ReadFile(bytes, codePage, ReadingParts(bytes.size()), true);
+    bytes = std::string();
+    TakeEntries(std::move(read), table);
+}
+
 LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table) {
     const Text path = AcronymFilePath(ProgramFolder(platform.system));
     std::string bytes;
     LoadResult result = ReadDeviceFile(platform.files, path, &bytes);
-    if (result.outcome == LoadOutcome::found) {
-        // The bytes are this reading's alone: their memory goes back as they are read, and
-        // the rest before the parts are joined, the repeats looked for and the rows sorted.
-        Reading read = ReadFile(bytes, platform.codePage, ReadingParts(bytes.size()), true);
-        bytes = std::string();
-        TakeEntries(std::move(read), table);
-    }
+    if (result.outcome == LoadOutcome::found)
+        ParseAcronymFile(std::move(bytes), platform.codePage, table);
     return result;
 }
 

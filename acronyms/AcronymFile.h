@@ -6,6 +6,7 @@
 //
 // This file reads the table once; nothing here writes a file or shows a message.
 
+#include <string>
 #include <string_view>
 
 #include "acronyms/AcronymTable.h"
@@ -47,6 +48,9 @@ void ParseAcronymText(TextView text, AcronymTable& table);
 // ParseAcronymText of DecodeAcronymFile(bytes, codePage): the same table, without the whole
 // text decoded first when the file is in the code page.
 void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymTable& table);
+// The same, giving the bytes' memory back as they are read (bytes is left empty): the file and
+// its table are then not held whole at once.
+void ParseAcronymFile(std::string&& bytes, const CodePage& codePage, AcronymTable& table);
 
 // The same two, with the text cut into parts stretches read side by side (1: on the calling
 // thread alone). The table is the same for any number of parts; the plain forms pick it by

@@ -1,6 +1,7 @@
 #include "acronyms/AcronymFormat.h"
 
 #include <array>
+#include <utility>
 
 #include "acronyms/AcronymFile.h"
 #include "acronyms/AcronymTable.h"
@@ -23,7 +24,7 @@ public:
                 FileRows& out) const override {
         out = FileRows();
         AcronymTable table;
-        ParseAcronymFile(bytes, context.codePage, table);
+        ParseAcronymFile(std::move(bytes), context.codePage, table);
         if (detail == ReadDetail::findings) {
             for (std::size_t i = 0; i < table.count(); ++i)
                 out.lines.push_back(static_cast<std::uint32_t>(i + 1));
