@@ -158,32 +158,30 @@ std::vector<std::uint32_t> FirstOfEachInOrder(const WordTable& table) {
     std::vector<std::uint32_t> first(count);
     std::iota(first.begin(), first.end(), 0u);
     const auto word = [&](std::size_t k) { return table.First(order[k]); };
-    const auto sameRun = [](TextView a, TextView b) {
-        return a.size() == b.size() && EqualsIgnoreCase(a, b);
-    };
+    // The words' lengths in the order, gathered first: the words of a run have one length, so
+    // most neighbours are told apart without their texts, and the gather's loads overlap
+    // where a walk over the words would wait for each.
+    std::vector<std::uint32_t> length(count);
+    const unsigned parts = SideBySideParts(count);
+    RunSideBySide(parts, [&](unsigned p) {
+        for (std::size_t k = PartStart(count, parts, p); k < PartStart(count, parts, p + 1); ++k)
+            length[k] = static_cast<std::uint32_t>(word(k).size());
+    });
     // True iff the entry at k of the order is in the run of the one before it.
-    const auto inRun = [&](std::size_t k) { return sameRun(word(k - 1), word(k)); };
+    const auto inRun = [&](std::size_t k) {
+        return length[k] == length[k - 1] && EqualsIgnoreCase(word(k - 1), word(k));
+    };
     // A run longer than this (a word in many letter cases) is sorted by its exact texts.
     constexpr std::size_t kShortRun = 8;
     const std::vector<std::size_t> bounds =
-        CutIntoParts(0, count, SideBySideParts(count), [&](std::size_t k) { return !inRun(k); });
+        CutIntoParts(0, count, parts, [&](std::size_t k) { return !inRun(k); });
     RunSideBySide(static_cast<unsigned>(bounds.size() - 1), [&](unsigned part) {
         std::vector<std::uint32_t> run;
         const std::size_t last = bounds[part + 1];
-        // The words lie all over the store: those a little ahead are asked for now, so their
-        // cache misses overlap.
-        constexpr std::size_t kAhead = 16;
         for (std::size_t k = bounds[part]; k < last;) {
             std::size_t end = k + 1;
-            TextView previous = word(k);
-            for (; end < last; ++end) {
-                if (end + kAhead < count)
-                    __builtin_prefetch(word(end + kAhead).data());
-                const TextView next = word(end);
-                if (!sameRun(previous, next))
-                    break;
-                previous = next;
-            }
+            while (end < last && inRun(end))
+                ++end;
             if (end - k <= kShortRun) {
                 for (std::size_t j = k + 1; j < end; ++j) {
                     for (std::size_t m = k; m < j; ++m) {
