@@ -6,6 +6,7 @@
 #include <mutex>
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sched.h>
 #endif
 
@@ -16,6 +17,10 @@ namespace {
 // True on the threads Workers keeps: a step they run that works side by side itself starts
 // threads of its own.
 thread_local bool onWorker = false;
+
+// True in a child process forked from this one: the kept threads stayed in the parent, so the
+// child's steps get threads of their own.
+std::atomic<bool> forked{false};
 
 // Runs call(context, 0) on the calling thread.
 void RunHere(void (*call)(void*, unsigned), void* context) noexcept {
@@ -34,25 +39,22 @@ void RunOnFreshThreads(unsigned n, void (*call)(void*, unsigned), void* context)
 }
 
 // The threads kept from one step to the next. One step uses them at a time; each helper k
-// (from 1) runs call(context, k) of the step at hand and counts itself done.
+// (from 1) runs call(context, k) of the step at hand and counts itself done. They wait for the
+// next step until the process ends; the object is never destroyed, so that nothing at exit,
+// nor in a forked child (where the waiting threads do not exist), waits for them.
 class Workers {
 public:
-    Workers() = default;
+    Workers() {
+#if defined(__linux__)
+        (void)::pthread_atfork(nullptr, nullptr, [] { forked.store(true); });
+#endif
+    }
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& thread : threads_)
-            thread.join();
-    }
-
     // Runs the step on the kept threads; false, having run nothing, when they are busy.
     bool TryRun(unsigned n, void (*call)(void*, unsigned), void* context) {
-        if (onWorker || busy_.exchange(true, std::memory_order_acquire))
+        if (onWorker || forked.load(std::memory_order_relaxed) ||
+            busy_.exchange(true, std::memory_order_acquire))
             return false;
         const unsigned helpers = n - 1;
         {
@@ -97,9 +99,7 @@ private:
         std::uint64_t coresSeen = 0;
         for (;;) {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stop_ || step_ != seen; });
-            if (stop_)
-                return;
+            wake_.wait(lock, [&] { return step_ != seen; });
             seen = step_;
             if (k > helpers_)
                 continue;
@@ -127,7 +127,6 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<std::thread> threads_;
-    bool stop_ = false;
     std::uint64_t step_ = 0;
     void (*call_)(void*, unsigned) = nullptr;
     void* context_ = nullptr;
@@ -157,8 +156,8 @@ unsigned UsableCores() {
 }
 
 void RunOnThreads(unsigned n, void (*call)(void* context, unsigned k), void* context) {
-    static Workers workers;
-    if (!workers.TryRun(n, call, context))
+    static Workers* const workers = new Workers;
+    if (!workers->TryRun(n, call, context))
         RunOnFreshThreads(n, call, context);
 }
 

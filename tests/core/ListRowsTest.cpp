@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
 #include <atomic>
@@ -482,6 +488,33 @@ TEST(SideBySide, EveryPartRunsOnceOnKeptOrFreshThreads) {
         for (const auto& runs : apart)
             ASSERT_TRUE(once(runs, 16)) << "round " << round;
     }
+}
+
+// A child forked from a process that keeps its helper threads has none of them: its steps run
+// on threads of its own, and it ends without waiting for the parent's.
+TEST(SideBySide, AForkedChildWorksSideBySideAndEnds) {
+    std::atomic<int> runs{0};
+    RunSideBySide(4, [&](unsigned) { runs.fetch_add(1); });  // the helpers are kept now
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::atomic<int> inChild{0};
+        RunSideBySide(4, [&](unsigned) { inChild.fetch_add(1); });
+        std::exit(inChild.load() == 4 ? 0 : 1);  // static destructors run, the kept ones too
+    }
+    int status = -1;
+    for (int waited = 0; waited < 1000; ++waited) {
+        if (::waitpid(child, &status, WNOHANG) == child)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the child hung";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(runs.load(), 4);
 }
 
 // The kept threads run where the thread that starts a step may run, also when its cores
