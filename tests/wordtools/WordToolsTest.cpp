@@ -2,6 +2,7 @@
 // (standard output, standard error, the exit code) and finds on disk (the exact bytes).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -459,6 +460,24 @@ TEST_F(WordToolsTest, ByteOrderMarkFollowsTheFileReplacedOrTheOption) {
     EXPECT_EQ(Bytes("IntelliPad.udb"), "\xFF\xFE" + U16(u"hello\r\n"));
     ASSERT_EQ(Run("convert --byte-order-mark no w.txt IntelliPad.udb").code, 0);
     EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\n"));
+    Write("IntelliPad.udb", "\xFF");  // half a mark
+    ASSERT_EQ(Run("convert w.txt IntelliPad.udb").code, 0);
+    EXPECT_EQ(Bytes("IntelliPad.udb"), U16(u"hello\r\n"));
+}
+
+// A pipe where a file's kind is told from its first bytes is not opened to wait for a writer:
+// as input it is refused, as output it is not replaced, and the run ends at once.
+TEST_F(WordToolsTest, APipeInPlaceOfAFileIsRefusedWithoutWaiting) {
+    Write("w.txt", "hello\n");
+    ASSERT_EQ(::mkfifo(Path("IntelliPad.udb").c_str(), 0644), 0);
+    const Outcome out = Run("convert w.txt IntelliPad.udb", "", "timeout 20");
+    EXPECT_EQ(out.code, 1);
+    EXPECT_EQ(out.err, "wordtools: Cannot write \"IntelliPad.udb\": it is not a file.\n");
+    EXPECT_TRUE(fs::is_fifo(Path("IntelliPad.udb")));
+    const Outcome in = Run("convert IntelliPad.udb out.txt", "", "timeout 20");
+    EXPECT_EQ(in.code, 1);
+    EXPECT_NE(in.err.find("IntelliPad.udb"), std::string::npos) << in.err;
+    EXPECT_FALSE(Bytes("out.txt"));
 }
 
 TEST_F(WordToolsTest, CodePageComesFromTheOptionOrTheProfile) {

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -152,18 +153,24 @@ public:
         return ToUtf8(*backup);
     }
 
-    // The first bytes of a file (up to 64), for the kinds told by them; empty for standard
-    // input and for a file that is not there or cannot be read.
+    // The first bytes of a file (up to 64), for the kinds told by them and the mark of a file
+    // replaced; empty for standard input and for what is not there, cannot be read or is not
+    // a regular file (a pipe is never opened to wait for a writer).
     std::string Head(const std::string& path) const {
-        if (path == "-")
+        const std::optional<std::filesystem::path> host =
+            path == "-" ? std::nullopt : root_.Resolve(FromUtf8(path));
+        struct stat info;
+        if (!host || ::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return {};
-        const std::optional<std::filesystem::path> resolved = root_.Resolve(FromUtf8(path));
-        std::ifstream in;
-        if (resolved)
-            in.open(*resolved, std::ios::binary);
+        const int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return {};
         char head[64];
-        in.read(head, sizeof head);
-        return std::string(head, static_cast<std::size_t>(in ? sizeof head : in.gcount()));
+        ssize_t got = -1;
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            got = ::read(fd, head, sizeof head);
+        ::close(fd);
+        return got > 0 ? std::string(head, static_cast<std::size_t>(got)) : std::string();
     }
 
     Status Delete(const std::string& path) { return files_.DeleteFile(FromUtf8(path)); }
@@ -575,11 +582,8 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
             table.mark = ByteOrderMark::absent;
         } else if (!source->format->HasOptionalMark()) {
             // As the program does: the mark of the file it replaces, none for a new file.
-            std::string old;
-            table.mark =
-                files.Exists(out) && files.Read(out, &old).ok() && old.starts_with("\xFF\xFE")
-                    ? ByteOrderMark::present
-                    : ByteOrderMark::absent;
+            table.mark = files.Head(out).starts_with("\xFF\xFE") ? ByteOrderMark::present
+                                                                 : ByteOrderMark::absent;
         }
     }
     if (bar)
