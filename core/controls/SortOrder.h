@@ -245,6 +245,37 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     const auto bucketOf = [&splitters](const SortEntry& entry) {
         return detail::BucketOf(splitters, entry);
     };
+    // Most rows' buckets follow from their keys' top bits, the codes of their first two units
+    // when these are plain: the bucket of all keys with the same top bits, or kSeveral where a
+    // splitter lies among them.
+    constexpr unsigned kLeadBits = 14;
+    constexpr std::uint8_t kSeveral = 255;
+    std::vector<std::uint8_t> bucketOfLead(std::size_t{1} << kLeadBits);
+    for (std::uint64_t lead = 0; lead < bucketOfLead.size(); ++lead) {
+        const SortEntry low{lead << (64 - kLeadBits), 0, 0};
+        const SortEntry high{low.head | (~std::uint64_t{0} >> kLeadBits), ~std::uint32_t{0}, 0};
+        const std::size_t b = bucketOf(low);
+        bucketOfLead[lead] = b == bucketOf(high) ? static_cast<std::uint8_t>(b) : kSeveral;
+    }
+    const auto bucketOfRow = [&](std::size_t i) {
+        const auto& key = keyOf(i);  // may be a text made for the call: kept while read
+        const TextView text(key);
+        const std::uint64_t unit0 = text.empty() ? 0 : text[0];
+        const std::uint64_t unit1 = text.size() < 2 ? 0 : text[1];
+        if (unit0 < 0x7E) {
+            // A unit's code, and the top 7 bits of a wider unit's code (0x7F); the end is 0.
+            const auto codeOf = [](std::uint64_t unit, bool in) -> std::uint64_t {
+                return !in            ? 0
+                       : unit >= 0x7E ? 0x7F
+                                      : unit + (std::uint64_t{unit - u'A' < 26} << 5) + 1;
+            };
+            const std::uint8_t b =
+                bucketOfLead[codeOf(unit0, !text.empty()) << 7 | codeOf(unit1, text.size() >= 2)];
+            if (b != kSeveral)
+                return std::size_t{b};
+        }
+        return bucketOf(entryOf(i));
+    };
 
     const auto bound = [count, parts](unsigned k) { return count * k / parts; };
     // The counting pass keeps only each row's bucket; the placing passes make the row's entry
@@ -252,12 +283,12 @@ std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf) {
     // counts and places of a part are kept in the part's own thread while it works: side by
     // side in one array, the parts would share cache lines at every row.
     std::unique_ptr<std::uint8_t[]> bucket = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    static_assert(kMaxSideBySideParts * kGroups <= 256, "a bucket number fits a byte");
+    static_assert(kMaxSideBySideParts * kGroups < 255, "a bucket number fits a byte");
     std::vector<std::size_t> counts(std::size_t{parts} * buckets, 0);  // [part][bucket]
     RunSideBySide(parts, [&](unsigned k) {
         std::vector<std::size_t> mine(buckets, 0);
         for (std::size_t i = bound(k); i < bound(k + 1); ++i) {
-            const std::size_t b = bucketOf(entryOf(i));
+            const std::size_t b = bucketOfRow(i);
             bucket[i] = static_cast<std::uint8_t>(b);
             ++mine[b];
         }

@@ -47,6 +47,15 @@ Text RandomText(std::mt19937& random, const std::string& kind) {
             unit = kUnits[random() % std::size(kUnits)];
         return text;
     }
+    if (kind == "edges") {
+        // Few distinct short texts around the ends of the plain code, so the splitters of a
+        // large list fall among them: empty, U+0000, and units on either side of 0x7E.
+        static constexpr char16_t kEdgeUnits[] = {0x0000, 0x0001, 0x007D, 0x007E, 0x007F};
+        Text text(random() % 3, u'a');
+        for (char16_t& unit : text)
+            unit = kEdgeUnits[random() % std::size(kEdgeUnits)];
+        return text;
+    }
     if (kind == "stems") {
         // Plain units, mostly 'a': long shared prefixes that differ at any place up to past the
         // key's reach, in a low bit of a unit, or by a unit as low as the text's end.
@@ -86,10 +95,10 @@ TEST(SortOrder, GivesTheStableOrderOfTheCaseFoldedTextsOnAnyCores) {
         for (std::size_t k = 0; k < cores; ++k)
             CPU_SET(allowed[k], &mask);
         ASSERT_EQ(::sched_setaffinity(0, sizeof mask, &mask), 0);
-        for (const std::string kind : {"ascii", "stems", "awkward", "long", "mixed"}) {
+        for (const std::string kind : {"ascii", "stems", "edges", "awkward", "long", "mixed"}) {
             for (const std::size_t size : sizes) {
-                if (kind == "long" && size > threshold + 1)
-                    continue;  // the long texts' sizes above add nothing but time
+                if ((kind == "long" && size > threshold + 1) || (kind == "edges" && size > 65'536))
+                    continue;  // these kinds' larger sizes add nothing but time
                 std::vector<Text> texts;
                 for (std::size_t i = 0; i < size; ++i) {
                     static const char* const kMixed[] = {"ascii", "stems", "awkward", "long"};
