@@ -103,13 +103,13 @@ TEST(TableFiles, DroppingFromASortedTableLeavesWhatACopyAndASortLeave) {
     int number = 0;
     for (const std::vector<Entry>& entries : Cases()) {
         WordTable copied = TableOf(entries);
-        DropExactRepeats(copied, FirstOfEachEntry(copied));
+        KeepEntries(copied, FirstsOf(FirstOfEachEntry(copied)));
         KeepEntries(copied, KeptByRule(copied));
         SortTable(copied);
 
         WordTable sorted = TableOf(entries);
         SortTable(sorted);
-        DropExactRepeats(sorted, FirstOfEachEntry(sorted));
+        KeepEntries(sorted, FirstsOf(FirstOfEachEntry(sorted)));
         KeepEntries(sorted, KeptByRule(sorted));
         EXPECT_TRUE(sorted.order.empty());
         EXPECT_EQ(InOrder(sorted), InOrder(copied)) << "case " << number;

@@ -278,13 +278,6 @@ std::vector<bool> FirstsOf(const std::vector<std::uint32_t>& first) {
     return firsts;
 }
 
-void DropExactRepeats(WordTable& table, const std::vector<std::uint32_t>& first) {
-    const std::vector<bool> keep = FirstsOf(first);
-    // No repeat: the table stays as it is, with no copy.
-    if (std::find(keep.begin(), keep.end(), false) != keep.end())
-        KeepEntries(table, keep);
-}
-
 std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(
     const WordTable& table, const std::vector<std::uint32_t>& first) {
     std::vector<std::pair<std::size_t, std::size_t>> conflicts;

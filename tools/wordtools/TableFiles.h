@@ -75,13 +75,9 @@ void KeepEntries(WordTable& table, const std::vector<bool>& keep);
 // FirstOfEachEntry(table).
 std::vector<bool> FirstsOf(const std::vector<std::uint32_t>& first);
 
-// Removes every entry but the first of each first column, exact comparison; first is
-// FirstOfEachEntry(table).
-void DropExactRepeats(WordTable& table, const std::vector<std::uint32_t>& first);
-
 // The entries whose first column repeats an earlier entry's exactly with another second column
-// (a word with another weight): what DropExactRepeats would lose. Each is the pair (entry, the
-// earlier entry), in the order of the entries; first is FirstOfEachEntry(table).
+// (a word with another weight): what keeping the firsts alone would lose. Each is the pair (entry,
+// the earlier entry), in the order of the entries; first is FirstOfEachEntry(table).
 std::vector<std::pair<std::size_t, std::size_t>> ConflictingRepeats(
     const WordTable& table, const std::vector<std::uint32_t>& first);
 
