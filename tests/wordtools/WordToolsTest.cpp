@@ -685,6 +685,37 @@ TEST_F(WordToolsTest, AFailedMergeLeavesTheOldBackupAsItWas) {
 
 // The summary says what the target now holds: it follows a write that worked, never a failed
 // one. A target that is a loop of links names no file, so it is an error, not replaced.
+// A merge of lists longer than the slices their hashes are made in meets every word of the
+// target, those beyond a slice's end too, and a word the input gave twice.
+TEST_F(WordToolsTest, AMergeOfLargeListsMatchesAcrossTheirSlices) {
+    constexpr int kWords = (1 << 20) + 100;
+    std::string list;
+    std::vector<std::pair<std::string, char>> expected;
+    for (int i = 0; i < kWords; ++i) {
+        const std::string word = "w" + std::to_string(i);
+        list += '\x03' + word + '\0';
+        expected.emplace_back(word, '\x03');
+    }
+    Write("dyncompdict.dat", list);
+    std::string more;
+    for (const int i : {0, (1 << 20) - 1, 1 << 20, kWords - 1}) {
+        more += "W" + std::to_string(i) + "\t50\n";
+        expected[static_cast<std::size_t>(i)].second = '\x32';
+    }
+    more += "new\t9\nNEW\t20\n";
+    expected.emplace_back("new", '\x14');
+    Write("more.tsv", more);
+    const Outcome merged = Run("merge dyncompdict.dat more.tsv");
+    EXPECT_EQ(merged.code, 0);
+    EXPECT_EQ(merged.err, "wordtools: dyncompdict.dat: " + std::to_string(kWords + 1) +
+                              " entries: 1 added, 5 updated, 0 already there.\n");
+    std::sort(expected.begin(), expected.end());
+    std::string bytes;
+    for (const auto& [word, weight] : expected)
+        bytes += weight + word + '\0';
+    EXPECT_TRUE(Bytes("dyncompdict.dat") == bytes);
+}
+
 TEST_F(WordToolsTest, MergeSaysWhatItAddedOnlyAfterAWriteThatWorked) {
     Write("more.txt", "zebra\n");
     Write("IntelliPad.udb", U16(u"hello\r\n"));
