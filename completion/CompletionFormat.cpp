@@ -166,15 +166,21 @@ std::size_t RecordStartFrom(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
-// Where the parts of a list read side by side start (and, last, its end): cut where a record
-// surely begins, so the parts hold the records the whole file holds.
-std::vector<std::size_t> CompletionParts(std::string_view bytes) {
+namespace {
+
+// A record takes eleven bytes or so: the parts of a list read side by side.
+unsigned CompletionReadingParts(std::size_t bytes) {
     constexpr std::size_t kBytesPerRecord = 11;
-    const unsigned parts = SideBySideParts(bytes.size() / kBytesPerRecord);
+    return SideBySideParts(bytes / kBytesPerRecord);
+}
+
+// Where the pieces of a list cut into about pieces of equal size start (and, last, its end):
+// cut where a record surely begins, so the pieces hold the records the whole file holds.
+std::vector<std::size_t> CompletionCuts(std::string_view bytes, unsigned pieces) {
     std::vector<std::size_t> starts{0};
-    for (unsigned k = 1; k < parts; ++k) {
+    for (unsigned k = 1; k < pieces; ++k) {
         const std::size_t start =
-            RecordStartFrom(bytes, std::max(PartStart(bytes.size(), parts, k), starts.back() + 1));
+            RecordStartFrom(bytes, std::max(PartStart(bytes.size(), pieces, k), starts.back() + 1));
         if (start >= bytes.size())
             break;
         starts.push_back(start);
@@ -183,20 +189,31 @@ std::vector<std::size_t> CompletionParts(std::string_view bytes) {
     return starts;
 }
 
+}  // namespace
+
+std::vector<std::size_t> CompletionParts(std::string_view bytes) {
+    return CompletionCuts(bytes, CompletionReadingParts(bytes.size()));
+}
+
 namespace {
 
 // The records of bytes, a large list in parts side by side, each part's rows in a store of
-// its own, in file order; a small one straight into out (nothing is returned then).
+// its own, in file order; a small one straight into out (nothing is returned then). With
+// spent (bytes.data(), given up by the caller) the list is read in windows one after another
+// and the bytes given back as they are read.
 std::vector<RowStore> ReadCompletionParts(std::string_view bytes, const CodePage& codePage,
-                                          RowStore& out) {
-    const std::vector<std::size_t> starts = CompletionParts(bytes);
+                                          RowStore& out, char* spent) {
+    const unsigned parts = CompletionReadingParts(bytes.size());
+    const std::size_t windows = spent != nullptr ? ReadingWindows(bytes.size(), parts) : 1;
+    const std::vector<std::size_t> starts =
+        CompletionCuts(bytes, static_cast<unsigned>(parts * windows));
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     if (pieces == 1) {
         ParseRecordsInto(bytes, codePage, out);
         return {};
     }
     std::vector<RowStore> read(pieces);
-    RunSideBySide(pieces, [&](unsigned k) {
+    ReadPiecesInWindows(starts, parts, spent, [&](unsigned k) {
         ParseRecordsInto(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k]);
     });
     return read;
@@ -205,12 +222,12 @@ std::vector<RowStore> ReadCompletionParts(std::string_view bytes, const CodePage
 }  // namespace
 
 void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out) {
-    std::vector<RowStore> read = ReadCompletionParts(bytes, codePage, out);
+    std::vector<RowStore> read = ReadCompletionParts(bytes, codePage, out, nullptr);
     out.AppendStores(read);
 }
 
 void ParseCompletionRecords(std::string&& bytes, const CodePage& codePage, RowStore& out) {
-    std::vector<RowStore> read = ReadCompletionParts(bytes, codePage, out);
+    std::vector<RowStore> read = ReadCompletionParts(bytes, codePage, out, bytes.data());
     bytes = std::string();
     out.AppendStores(read);
 }

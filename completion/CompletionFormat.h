@@ -58,8 +58,8 @@ const ExchangeListFormat& CompletionPlainExchangeFormat();
 // Appends rows (word, weight text) for the complete records of bytes to out, in file order,
 // as CompletionListFormat reads them.
 void ParseCompletionRecords(std::string_view bytes, const CodePage& codePage, RowStore& out);
-// The same, giving the bytes back (bytes is left empty) once the records are read, before the
-// parts are joined: the file and all its rows are then not held at once.
+// The same, giving the bytes back as the records are read (bytes is left empty): the file
+// and all its rows are then not held at once.
 void ParseCompletionRecords(std::string&& bytes, const CodePage& codePage, RowStore& out);
 
 // The file bytes for the rows (column 0 the word, column 1 the weight text), in row order, as

@@ -73,6 +73,36 @@ void RunSideBySide(unsigned n, Work work) {
         n, [](void* context, unsigned k) { (*static_cast<Work*>(context))(k); }, &work);
 }
 
+// A block read in windows one after another gives its memory back as it goes, so that the
+// block and what is made of it are not held whole at once. The windows are about a megabyte,
+// larger where more cores would cut one into parts under a quarter of a megabyte, where a
+// part's start and end would cost more than its reading.
+inline std::size_t ReadingWindows(std::size_t bytes, unsigned parts) {
+    constexpr std::size_t kWindowBytes = std::size_t{1} << 20;
+    constexpr std::size_t kPartBytes = std::size_t{1} << 18;
+    return std::max<std::size_t>(bytes / std::max(kWindowBytes, kPartBytes * parts), 1);
+}
+
+// Runs read(k) for the pieces k of bounds (piece k holding [bounds[k], bounds[k + 1])), parts
+// of them side by side at a time, in order. With spent (the start of the block the bounds are
+// in, which the caller gives up) what lies before the next pieces' first bound, which they do
+// not read, is given back after each step.
+template <class Read>
+void ReadPiecesInWindows(const std::vector<std::size_t>& bounds, unsigned parts, char* spent,
+                         Read read) {
+    const auto pieces = static_cast<unsigned>(bounds.size() - 1);
+    parts = std::max(parts, 1u);
+    std::size_t given = bounds[0];  // the bytes before this are given back
+    for (unsigned first = 0; first < pieces; first += parts) {
+        const unsigned n = std::min(parts, pieces - first);
+        RunSideBySide(n, [&](unsigned k) { read(first + k); });
+        if (spent != nullptr && first + n < pieces) {
+            ReleaseSpentBlock(spent + given, bounds[first + n] - given);
+            given = bounds[first + n];
+        }
+    }
+}
+
 }  // namespace wordtools
 
 namespace wordtools {

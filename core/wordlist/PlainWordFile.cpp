@@ -68,16 +68,19 @@ void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows,
 }
 
 // The words of bytes in parts side by side, each part's rows in a store of its own, in file
-// order.
-std::vector<RowStore> ReadPlainWordParts(std::string_view bytes, const CodePage& codePage) {
+// order. With spent (bytes.data(), given up by the caller) the file is read in windows one
+// after another and the bytes given back as they are read.
+std::vector<RowStore> ReadPlainWordParts(std::string_view bytes, const CodePage& codePage,
+                                         char* spent) {
     // Parts cut right after a separator, where no word goes on.
     constexpr std::size_t kBytesPerWord = 10;
     const unsigned parts = SideBySideParts(bytes.size() / kBytesPerWord);
-    const std::vector<std::size_t> starts = CutIntoParts(
-        0, bytes.size(), parts, [bytes](std::size_t p) { return IsSeparator(bytes[p - 1]); });
-    const auto pieces = static_cast<unsigned>(starts.size() - 1);
-    std::vector<RowStore> read(pieces);
-    RunSideBySide(pieces, [&](unsigned k) {
+    const std::size_t windows = spent != nullptr ? ReadingWindows(bytes.size(), parts) : 1;
+    const std::vector<std::size_t> starts =
+        CutIntoParts(0, bytes.size(), static_cast<unsigned>(parts * windows),
+                     [bytes](std::size_t p) { return IsSeparator(bytes[p - 1]); });
+    std::vector<RowStore> read(starts.size() - 1);
+    ReadPiecesInWindows(starts, parts, spent, [&](unsigned k) {
         ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k], nullptr);
     });
     return read;
@@ -86,12 +89,12 @@ std::vector<RowStore> ReadPlainWordParts(std::string_view bytes, const CodePage&
 }  // namespace
 
 void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowStore& rows) {
-    std::vector<RowStore> read = ReadPlainWordParts(bytes, codePage);
+    std::vector<RowStore> read = ReadPlainWordParts(bytes, codePage, nullptr);
     rows.AppendStores(read);
 }
 
 void ParsePlainWordFile(std::string&& bytes, const CodePage& codePage, RowStore& rows) {
-    std::vector<RowStore> read = ReadPlainWordParts(bytes, codePage);
+    std::vector<RowStore> read = ReadPlainWordParts(bytes, codePage, bytes.data());
     bytes = std::string();
     rows.AppendStores(read);
 }

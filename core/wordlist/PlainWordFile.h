@@ -24,8 +24,8 @@ namespace wordtools {
 // A 0x00 byte parts words as white space does. Every run becomes a word, repeats included. A
 // large file is read in parts side by side.
 void ParsePlainWordFile(std::string_view bytes, const CodePage& codePage, RowStore& rows);
-// The same, giving the bytes back (bytes is left empty) once the words are read, before the
-// parts are joined: the file and all its rows are then not held at once.
+// The same, giving the bytes back as the words are read (bytes is left empty): the file and
+// all its rows are then not held at once.
 void ParsePlainWordFile(std::string&& bytes, const CodePage& codePage, RowStore& rows);
 
 // The bytes for the rows' words (column 0) in row order, written side by side: each word

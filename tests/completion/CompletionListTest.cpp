@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
+#include "host/LargePages.h"
 #include "tests/support/TestDevice.h"
 
 namespace wordtools {
@@ -261,11 +263,13 @@ Pairs OnePassRecords(std::string_view bytes) {
 
 // Large files are read in parts side by side; the rows must be those one pass reads, also
 // in files full of stray zeros, where a single byte between zeros may be a weight or a word,
-// and also when the reader gives the bytes back before it joins the parts.
+// or with records longer than a window, and also when the reader gives the bytes back to the
+// system window by window as it reads them (9 MB: several windows at any number of cores).
 TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
-    for (const int zeroInEvery : {12, 3, 2}) {
+    UseLargePagesForLargeBlocks();
+    for (const int zeroInEvery : {12, 3, 2, 3'000'000}) {
         std::mt19937 random(static_cast<unsigned>(zeroInEvery));
-        std::string bytes(1'500'000, 'a');
+        std::string bytes(9'000'000, 'a');
         for (char& byte : bytes) {
             const unsigned draw = random();
             byte = draw % zeroInEvery == 0 ? '\0' : static_cast<char>(1 + (draw >> 8) % 255);
@@ -291,6 +295,8 @@ TEST(CompletionListRows, LargeFilesReadInPartsGiveTheRowsOfOnePass) {
             }
         }
     }
+    SetLargeBlockAdvice(nullptr);
+    SetSpentBlockRelease(nullptr);
 }
 
 TEST(CompletionListRows, ManyRowsWrittenInPartsGiveARecordPerRowInRowOrder) {

@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
 #include "core/shell/ShellOperations.h"
+#include "core/wordlist/PlainWordFile.h"
 #include "core/wordlist/WordList.h"
+#include "host/LargePages.h"
 #include "spellcheck/SpellCheckProfile.h"
 #include "tests/support/Rows.h"
 #include "tests/support/TestDevice.h"
@@ -166,6 +170,42 @@ TEST_F(CustomDictionaryTest, ALargeFileReadInPartsGivesEveryTokenInOrder) {
     for (const Text& word : words)
         expected += codePage().ToAnsi(word) + "\r\n";
     EXPECT_EQ(OnDisk(), expected);
+}
+
+// A large file's bytes go back to the system window by window as they are read (9 MB: several
+// windows at any number of cores): the words are those of the file read whole, also with a
+// word longer than a window and with megabytes of separators where no part can be cut.
+TEST_F(CustomDictionaryTest, ALargeFileGivenBackAsItIsReadGivesTheWordsOfAWholeRead) {
+    UseLargePagesForLargeBlocks();
+    std::mt19937 random(23);
+    const char separators[] = {' ', '\t', '\n', '\v', '\f', '\r', '\0'};
+    const auto words = [&](std::size_t size) {
+        std::string bytes;
+        while (bytes.size() < size) {
+            for (unsigned n = 1 + random() % 15; n > 0; --n)
+                bytes += static_cast<char>(0x21 + random() % (0x100 - 0x21));
+            bytes.append(1 + random() % 3, separators[random() % 7]);
+        }
+        return bytes;
+    };
+    const struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"short words, every separator", words(9'000'000)},
+        {"a word longer than a window",
+         words(3'000'000) + std::string(3'000'000, 'L') + words(3'000'000)},
+        {"megabytes of separators",
+         words(3'000'000) + std::string(3'000'000, '\0') + words(3'000'000) + "end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStore whole;
+        ParsePlainWordFile(std::string_view(c.bytes), codePage(), whole);
+        EXPECT_EQ(LoadBytes(c.bytes), Utf8(Words(whole)));
+    }
+    SetLargeBlockAdvice(nullptr);
+    SetSpentBlockRelease(nullptr);
 }
 
 TEST_F(CustomDictionaryTest, MissingAndUnreadableFilesAreToldApart) {
