@@ -157,11 +157,7 @@ void KeepFirstOfEachAcronym(const AcronymTable& table, std::vector<std::uint32_t
     using Set = FirstOccurrenceSet<LetterCase::folded>;
     const std::size_t count = order.size();
     std::vector<std::uint64_t> hashes(count);
-    const unsigned parts = SideBySideParts(count);
-    RunSideBySide(parts, [&](unsigned k) {
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
-            hashes[i] = Set::Hash(table.acronym(order[i]));
-    });
+    FillSideBySide(hashes, [&](std::size_t i) { return Set::Hash(table.acronym(order[i])); });
     const auto keyOf = [&table](std::size_t row) -> TextView { return table.acronym(row); };
     constexpr std::size_t kAhead = 16;
     Set seen(count);

@@ -73,6 +73,18 @@ void RunSideBySide(unsigned n, Work work) {
         n, [](void* context, unsigned k) { (*static_cast<Work*>(context))(k); }, &work);
 }
 
+// Sets values[i] = valueOf(i) for every i, the parts of values side by side (a hash or key of
+// each row of a large list, say). valueOf is called from several threads at once.
+template <class Value, class ValueOf>
+void FillSideBySide(std::vector<Value>& values, ValueOf valueOf) {
+    const std::size_t count = values.size();
+    const unsigned parts = SideBySideParts(count);
+    RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
+            values[i] = valueOf(i);
+    });
+}
+
 // A block read in windows one after another gives its memory back as it goes, so that the
 // block and what is made of it are not held whole at once. The windows are about a megabyte,
 // larger where more cores would cut one into parts under a quarter of a megabyte, where a

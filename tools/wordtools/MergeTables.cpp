@@ -16,16 +16,6 @@ namespace {
 // The entries of a table by their first column with letter case folded.
 using FoldedIndex = FirstOccurrenceSet<LetterCase::folded>;
 
-// The hashes of the entries [from, from + hashes.size()) of table, side by side.
-void HashesOf(const WordTable& table, std::size_t from, std::vector<std::uint64_t>& hashes) {
-    const std::size_t count = hashes.size();
-    const unsigned parts = SideBySideParts(count);
-    RunSideBySide(parts, [&](unsigned k) {
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
-            hashes[i] = FoldedIndex::Hash(table.First(from + i));
-    });
-}
-
 // Calls each(i, hash) for every entry of table in order, the hashes made side by side a
 // slice at a time: the hashes of a whole large table are not held at once.
 template <class Each>
@@ -34,7 +24,8 @@ void ForEachHashed(const WordTable& table, Each each) {
     std::vector<std::uint64_t> hashes;
     for (std::size_t from = 0; from < table.size(); from += kSlice) {
         hashes.resize(std::min(kSlice, table.size() - from));
-        HashesOf(table, from, hashes);
+        FillSideBySide(hashes,
+                       [&](std::size_t i) { return FoldedIndex::Hash(table.First(from + i)); });
         each(from, std::span<const std::uint64_t>(hashes));
     }
 }

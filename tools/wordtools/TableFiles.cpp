@@ -162,11 +162,9 @@ std::vector<std::uint32_t> FirstOfEachInOrder(const WordTable& table) {
     // most neighbours are told apart without their texts, and the gather's loads overlap
     // where a walk over the words would wait for each.
     std::vector<std::uint32_t> length(count);
+    FillSideBySide(length,
+                   [&](std::size_t k) { return static_cast<std::uint32_t>(word(k).size()); });
     const unsigned parts = SideBySideParts(count);
-    RunSideBySide(parts, [&](unsigned p) {
-        for (std::size_t k = PartStart(count, parts, p); k < PartStart(count, parts, p + 1); ++k)
-            length[k] = static_cast<std::uint32_t>(word(k).size());
-    });
     // True iff the entry at k of the order is in the run of the one before it.
     const auto inRun = [&](std::size_t k) {
         return length[k] == length[k - 1] && EqualsIgnoreCase(word(k - 1), word(k));
@@ -218,11 +216,8 @@ std::vector<std::uint32_t> FirstOfEachEntry(const WordTable& table) {
     using Set = FirstOccurrenceSet<LetterCase::exact>;
     const std::size_t count = table.size();
     std::vector<std::uint64_t> hashes(count);
+    FillSideBySide(hashes, [&](std::size_t i) { return Set::Hash(table.First(i)); });
     const unsigned parts = SideBySideParts(count);
-    RunSideBySide(parts, [&](unsigned k) {
-        for (std::size_t i = PartStart(count, parts, k); i < PartStart(count, parts, k + 1); ++i)
-            hashes[i] = Set::Hash(table.First(i));
-    });
     // Each core takes the entries of its share of the hashes (by their high half; the set
     // places them by the low half), in order, into a flat table of its own: every entry is
     // compared with the earlier entries of its hash, as one table would compare it.
