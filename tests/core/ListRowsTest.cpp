@@ -22,9 +22,13 @@
 #include "core/controls/ListView.h"
 #include "core/controls/RowStore.h"
 #include "core/controls/SideBySide.h"
+#include "tests/support/Cores.h"
 
 namespace wordtools {
 namespace {
+
+using testing::CpusOf;
+using testing::FirstCpus;
 
 // Short keys over a few letters in both cases, so equal keys and shared prefixes are common.
 Text RandomKey(std::mt19937& random, int maxLength = 3) {
@@ -254,8 +258,8 @@ TEST(RowStore, AppendStoreJoinsThePartsInOrderAndEmptiesThem) {
     const Case cases[] = {{0, 0, 2, false}, {0, 10, 2, false}, {3, 0, 2, false}, {3, 1, 2, false},
                           {0, 0, 1, true},  {0, 0, 4, true},   {3, 1, 4, true},  {2, 0, 17, true}};
     for (const Case c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ownRows << " own rows, " << c.parts << " parts, "
-                                        << (c.allAtOnce ? "at once" : "one at a time"));
+        SCOPED_TRACE(::testing::Message() << c.ownRows << " own rows, " << c.parts << " parts, "
+                                          << (c.allAtOnce ? "at once" : "one at a time"));
         RowStore store;
         store.Reserve(c.reservedRows, 0);
         std::vector<std::pair<Text, Text>> expected;
@@ -522,11 +526,6 @@ TEST(SideBySide, AForkedChildWorksSideBySideAndEnds) {
 TEST(SideBySide, KeptThreadsRunOnTheCallersCores) {
     cpu_set_t original;
     ASSERT_EQ(::sched_getaffinity(0, sizeof original, &original), 0);
-    int first = -1;
-    for (int cpu = 0; cpu < CPU_SETSIZE && first < 0; ++cpu) {
-        if (CPU_ISSET(cpu, &original))
-            first = cpu;
-    }
     const auto coresOfParts = [] {
         std::vector<cpu_set_t> seen(4);
         RunSideBySide(4, [&](unsigned k) {
@@ -536,9 +535,7 @@ TEST(SideBySide, KeptThreadsRunOnTheCallersCores) {
         return seen;
     };
     (void)coresOfParts();  // the kept threads start with every core
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
+    const cpu_set_t one = FirstCpus(CpusOf(original), 1);
     ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
     for (const cpu_set_t& cores : coresOfParts())
         EXPECT_TRUE(CPU_EQUAL(&cores, &one));
@@ -552,18 +549,11 @@ TEST(SideBySide, KeptThreadsRunOnTheCallersCores) {
 TEST(SideBySide, PartsFollowTheCoresTheProcessMayRunOn) {
     cpu_set_t original;
     ASSERT_EQ(::sched_getaffinity(0, sizeof original, &original), 0);
-    std::vector<int> allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &original))
-            allowed.push_back(cpu);
-    }
+    const std::vector<int> allowed = CpusOf(original);
     for (const std::size_t cores : {std::size_t{1}, std::size_t{2}}) {
         if (cores > allowed.size())
             continue;
-        cpu_set_t mask;
-        CPU_ZERO(&mask);
-        for (std::size_t k = 0; k < cores; ++k)
-            CPU_SET(allowed[k], &mask);
+        const cpu_set_t mask = FirstCpus(allowed, cores);
         ASSERT_EQ(::sched_setaffinity(0, sizeof mask, &mask), 0);
         EXPECT_EQ(UsableCores(), cores);
         EXPECT_EQ(SideBySideParts(std::size_t{1} << 20), cores);

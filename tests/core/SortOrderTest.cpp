@@ -14,9 +14,13 @@
 #include "core/controls/SideBySide.h"
 #include "core/controls/SortOrder.h"
 #include "core/text/Text.h"
+#include "tests/support/Cores.h"
 
 namespace wordtools {
 namespace {
+
+using testing::CpusOf;
+using testing::FirstCpus;
 
 std::vector<std::uint32_t> PlainOrder(const std::vector<Text>& texts) {
     std::vector<std::uint32_t> order(texts.size());
@@ -78,11 +82,7 @@ Text RandomText(std::mt19937& random, const std::string& kind) {
 TEST(SortOrder, GivesTheStableOrderOfTheCaseFoldedTextsOnAnyCores) {
     cpu_set_t original;
     ASSERT_EQ(::sched_getaffinity(0, sizeof original, &original), 0);
-    std::vector<int> allowed;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &original))
-            allowed.push_back(cpu);
-    }
+    const std::vector<int> allowed = CpusOf(original);
     const std::size_t threshold = kSideBySideRows;
     const std::vector<std::size_t> sizes = {
         0, 1, 2, 511, 512, 513, threshold - 1, threshold, threshold + 1, 65'535, 65'536, 200'000};
@@ -90,10 +90,7 @@ TEST(SortOrder, GivesTheStableOrderOfTheCaseFoldedTextsOnAnyCores) {
     for (const std::size_t cores : {std::size_t{1}, std::size_t{3}, allowed.size()}) {
         if (cores > allowed.size())
             continue;
-        cpu_set_t mask;
-        CPU_ZERO(&mask);
-        for (std::size_t k = 0; k < cores; ++k)
-            CPU_SET(allowed[k], &mask);
+        const cpu_set_t mask = FirstCpus(allowed, cores);
         ASSERT_EQ(::sched_setaffinity(0, sizeof mask, &mask), 0);
         for (const std::string kind : {"ascii", "stems", "edges", "awkward", "long", "mixed"}) {
             for (const std::size_t size : sizes) {
