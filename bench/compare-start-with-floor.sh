@@ -13,17 +13,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-cores=0
-first=0
-only=
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --cores) cores=${2:?"--cores needs a number"}; shift 2 ;;
-    --first-core) first=${2:?"--first-core needs a number"}; shift 2 ;;
-    --only) only=${2:?"--only needs a regular expression"}; shift 2 ;;
-    *) break ;;
-    esac
-done
+. "$here/bench/pin-options.sh"
 runs=${1:-31}
 build=${2:-$here/build/default}
 

@@ -19,17 +19,7 @@
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-cores=0
-first=0
-only=
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --cores) cores=${2:?"--cores needs a number"}; shift 2 ;;
-    --first-core) first=${2:?"--first-core needs a number"}; shift 2 ;;
-    --only) only=${2:?"--only needs a regular expression"}; shift 2 ;;
-    *) break ;;
-    esac
-done
+. "$here/bench/pin-options.sh"
 count=${1:-1000000}
 runs=${2:-7}
 build=${3:-$here/build/default}

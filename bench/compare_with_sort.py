@@ -11,11 +11,11 @@ import argparse
 import os
 import random
 import shutil
-import statistics
 import struct
 import subprocess
 import sys
-import time
+
+from paired_runs import pinned_cores, time_pairs
 
 
 # Where the words of each (count, seed) are kept once made, so that the many jobs over the same
@@ -228,22 +228,6 @@ def input_kind(name, kind):
     return JOBS[kind][0] if name == "wordtools" else kind
 
 
-def run_once(command, env, pinned=None, ok_codes=(0,)):
-    """Wall seconds and peak resident memory (MiB) of one run of command, on the processors
-    pinned names (a taskset list) when given. The kernel counts a child's memory before its
-    exec too, so this process stays small: the inputs are made in a process of their own."""
-    if pinned:
-        command = ["taskset", "-c", pinned] + command
-    start = time.perf_counter()
-    child = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) not in ok_codes:
-        sys.exit("compare-with-sort: %s failed" % " ".join(command))
-    return wall, usage.ru_maxrss / 1024.0
-
-
 def main():
     if len(sys.argv) == 6 and sys.argv[1] == "--make":
         global WORDS_CACHE
@@ -259,8 +243,7 @@ def main():
     parser.add_argument("--cores", type=int, default=0)
     parser.add_argument("--first-core", type=int, default=0)
     args = parser.parse_args()
-    pinned = ("%d-%d" % (args.first_core, args.first_core + args.cores - 1)
-              if args.cores > 0 else None)
+    pinned = pinned_cores(args.cores, args.first_core)
 
     table = [line.split() for line in sys.stdin if line.strip()]
     env = dict(os.environ, LC_ALL="C")
@@ -275,6 +258,8 @@ def main():
             sys.exit("compare-with-sort: %s is not built" % executable)
         device = os.path.join(args.work, name + "-" + kind)
         shutil.copytree(args.demo, device)
+        # Made in a process of its own: the kernel counts a child's memory before its exec
+        # too, so this process stays small.
         lines = subprocess.run([sys.executable, __file__, "--make", input_kind(name, kind),
                                 device, args.work, str(args.count)], check=True,
                                capture_output=True, text=True).stdout.strip()
@@ -282,22 +267,11 @@ def main():
         # check reports (exit 1) when a save would change something: not a failure here.
         ok_codes = (0, 1) if name == "wordtools" and kind == "check" else (0,)
         sort = ["sort", "-f", lines, "-o", os.devnull]
-        run_once(program, env, pinned, ok_codes)  # warm-up: file cache, fonts
-        run_once(sort, env, pinned)
-        walls, sorts, ratios, peaks, sort_peaks = [], [], [], [], []
-        for _ in range(args.runs):
-            sort_wall, sort_peak = run_once(sort, env, pinned)
-            wall, peak = run_once(program, env, pinned, ok_codes)
-            walls.append(wall)
-            sorts.append(sort_wall)
-            ratios.append(wall / sort_wall)
-            peaks.append(peak)
-            sort_peaks.append(sort_peak)
+        wall, sort_wall, ratio, peak, sort_peak = time_pairs(
+            "compare-with-sort", program, sort, args.runs, env, pinned, ok_codes)
         label = name if name != "wordtools" else name + " " + kind
         print("%-34s %10.3f %10.3f %7.2fx %12.0f %12.0f" %
-              (label, statistics.median(walls), statistics.median(sorts),
-               statistics.median(ratios), statistics.median(peaks),
-               statistics.median(sort_peaks)))
+              (label, wall, sort_wall, ratio, peak, sort_peak))
         sys.stdout.flush()
 
 
