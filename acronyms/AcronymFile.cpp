@@ -276,24 +276,28 @@ Reading ReadText(std::basic_string_view<Unit> text, const CodePage* codePage, un
     Reading read;
     read.tables.resize(std::min(parts, total));
     const std::size_t share = text.size() / read.tables.size() + 1;
-    for (AcronymTable& table : read.tables)
-        table.Reserve(MostEntries(share), share);
     read.stretches.resize(total);
     std::size_t given = 0;  // the units before this are given back
     for (unsigned first = 0; first < total; first += parts) {
         const unsigned n = std::min(parts, total - first);
         RunSideBySide(n, [&](unsigned k) {
+            // The thread's table and stretch are its own while it reads: side by side in
+            // read's vectors they would share cache lines, written at every entry.
+            AcronymTable table = std::move(read.tables[k]);
+            if (first == 0)
+                table.Reserve(MostEntries(share), share);
             const unsigned part = first + k;
-            Stretch& stretch = read.stretches[part];
+            Stretch stretch;
             stretch.table = k;
-            stretch.begin = read.tables[k].count();
+            stretch.begin = table.count();
             const std::size_t from = startOf(part);
             if (from != TextView::npos) {
                 ReadEntries(text, codePage, from,
-                            part + 1 < total ? startOf(part + 1) : TextView::npos, read.tables[k],
-                            stretch);
+                            part + 1 < total ? startOf(part + 1) : TextView::npos, table, stretch);
             }
-            stretch.end = read.tables[k].count();
+            stretch.end = table.count();
+            read.stretches[part] = stretch;
+            read.tables[k] = std::move(table);
         });
         for (unsigned part = first; part < first + n; ++part) {
             if (read.stretches[part].ended) {
