@@ -7,6 +7,7 @@
 //
 // It removes nothing and knows no file: ForEachFirstOccurrence runs it over a whole list.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,6 +55,14 @@ public:
     // Room for expected entries before the table grows.
     explicit FirstOccurrenceSet(std::size_t expected = 0) { Resize(expected); }
 
+    // Forgets every entry, with room for expected entries, in the table's own memory when it
+    // is large enough: a reader that fills many small sets in turn faults its memory once.
+    void Reset(std::size_t expected) {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        count_ = 0;
+        Resize(expected);
+    }
+
     // Fetches the slot of hash early: a large table is larger than the caches, so a reader
     // prefetches the slot of an entry some entries ahead.
     void Prefetch(std::uint64_t hash) const {
@@ -61,7 +70,8 @@ public:
     }
 
     // The entry whose text equals text, or kNone after adding index as the entry of text.
-    // keyOf(entry) gives an entry's text. REQUIRES: hash == Hash(text), index < kNone.
+    // keyOf(entry) gives an entry's text. REQUIRES: hash == Hash(text), index < kNone. Only
+    // the hash's low 32 bits are read, so a caller may keep just those.
     template <class KeyOf>
     std::uint32_t FindOrInsert(TextView text, std::uint64_t hash, std::uint32_t index,
                                KeyOf&& keyOf) {

@@ -23,13 +23,16 @@ struct PartLine {
     std::uint32_t line;
 };
 
-// The words one part of the text gives: where each starts, its length and its hash.
+// The words one part of the text gives: where each starts, its length and the low half of
+// its hash (all the repeat tables look at).
 struct PartWords {
     std::vector<std::uint32_t> offsets;
     std::vector<std::uint32_t> lengths;
-    std::vector<std::uint64_t> hashes;
-    // The words of each share of the hashes (ShareOf), by their index here, in order.
-    std::vector<std::vector<std::uint32_t>> byShare;
+    std::vector<std::uint32_t> hashes;
+    // The words of each share of the hashes (ShareOf), by their index here, share after share
+    // and in file order within a share: those of share s are [shareStart[s], shareStart[s + 1]).
+    std::vector<std::uint32_t> byShare;
+    std::vector<std::uint32_t> shareStart;
     // True iff a U+0000 unit ended the text in this part; the line it ends, [fragmentStart,
     // zeroAt), is not taken yet: it is a fragment when more than zeros follow the zero.
     bool ended = false;
@@ -44,16 +47,29 @@ struct PartWords {
     std::uint32_t lineEnds = 0;
 };
 
-// Which of shares cores looks for the repeats of a word of this hash: its high half decides,
-// as the tables place words by the low half.
-unsigned ShareOf(std::uint64_t hash, unsigned shares) {
-    return static_cast<unsigned>(((hash >> 32) * shares) >> 32);
+// Which of shares tables looks for the repeats of a word of this hash: the top bits decide, as
+// a table places words by the low bits.
+unsigned ShareOf(std::uint32_t hash, unsigned shares) {
+    return static_cast<unsigned>((std::uint64_t{hash} * shares) >> 32);
+}
+
+// Files the words of a part under their shares (PartWords::byShare).
+void SortIntoShares(unsigned shares, PartWords& words) {
+    words.shareStart.assign(shares + 1, 0);
+    for (const std::uint32_t hash : words.hashes)
+        ++words.shareStart[ShareOf(hash, shares) + 1];
+    for (unsigned s = 0; s < shares; ++s)
+        words.shareStart[s + 1] += words.shareStart[s];
+    std::vector<std::uint32_t> next(words.shareStart.begin(), words.shareStart.end() - 1);
+    words.byShare.resize(words.hashes.size());
+    for (std::size_t i = 0; i < words.hashes.size(); ++i)
+        words.byShare[next[ShareOf(words.hashes[i], shares)]++] = static_cast<std::uint32_t>(i);
 }
 
 // Takes the line of units [start, lineEnd) of text, which ends at an LF or at the end of the
 // text, into words; with report, also where it is and what the rule does to it.
 void TakeLine(const char16_t* text, std::size_t start, std::size_t lineEnd,
-              const WordLineRule& rule, bool report, unsigned shares, PartWords& words) {
+              const WordLineRule& rule, bool report, PartWords& words) {
     std::size_t last = lineEnd;
     if (last > start && text[last - 1] == u'\r')
         --last;
@@ -73,18 +89,14 @@ void TakeLine(const char16_t* text, std::size_t start, std::size_t lineEnd,
     if (length > 0) {
         words.offsets.push_back(static_cast<std::uint32_t>(start));
         words.lengths.push_back(static_cast<std::uint32_t>(length));
-        const std::uint64_t hash = Taken::Hash(line.substr(0, length));
-        words.byShare[ShareOf(hash, shares)].push_back(
-            static_cast<std::uint32_t>(words.hashes.size()));
-        words.hashes.push_back(hash);
+        words.hashes.push_back(static_cast<std::uint32_t>(Taken::Hash(line.substr(0, length))));
     }
 }
 
 // Reads the lines of units [start, end) of text into words, up to a U+0000 unit; the line
 // that unit ends is kept aside (fragmentStart, zeroAt) for the caller to judge.
 void ReadPart(const char16_t* text, std::size_t start, std::size_t end, const WordLineRule& rule,
-              bool report, unsigned shares, PartWords& words) {
-    words.byShare.resize(shares);
+              bool report, PartWords& words) {
     // A line of a word takes a few units at least.
     const std::size_t expected = (end - start) / 6 + 1;
     words.offsets.reserve(expected);
@@ -100,19 +112,24 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, const Wo
             words.zeroAt = static_cast<std::uint32_t>(lineEnd);
             return;
         }
-        TakeLine(text, start, lineEnd, rule, report, shares, words);
+        TakeLine(text, start, lineEnd, rule, report, words);
         words.lineEnds += lineEnd < end ? 1 : 0;
         start = lineEnd + 1;
     }
 }
 
-// Whether each word of the parts, in file order, is the first of its text. The shares of the
-// words are looked at side by side: each core walks the words of its share in file order and
-// takes them into a table of its own, small enough for its caches, so every word is compared
-// with the earlier words of equal hash, as one table would compare it.
+// Whether each word of the parts, in file order, is the first of its text. The words are cut
+// into shares by their hashes, several shares a core: each core walks the words of its shares
+// one share at a time, in file order, through one table small enough for its caches, used again
+// for every share, so every word is compared with the earlier words of equal hash, as one table
+// would compare it, and only a table a core is held at once.
 // With earlier, each word that is not the first of its text gets the index of the first.
-std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartWords>& words,
-                                   unsigned shares, std::vector<std::uint32_t>* earlier) {
+std::vector<char> FirstOccurrences(const char16_t* text, std::vector<PartWords>& words,
+                                   unsigned cores, std::vector<std::uint32_t>* earlier) {
+    constexpr unsigned kSharesPerCore = 8;
+    const unsigned shares = cores * kSharesPerCore;
+    RunSideBySide(static_cast<unsigned>(words.size()),
+                  [&](unsigned k) { SortIntoShares(shares, words[k]); });
     std::vector<std::size_t> base{0};  // the first word of each part, counted over all parts
     for (const PartWords& part : words)
         base.push_back(base.back() + part.offsets.size());
@@ -126,29 +143,39 @@ std::vector<char> FirstOccurrences(const char16_t* text, const std::vector<PartW
     std::vector<char> kept(count, 0);
     if (earlier != nullptr)
         earlier->assign(count, 0);
-    RunSideBySide(shares, [&](unsigned share) {
-        std::size_t mine = 0;
-        for (const PartWords& part : words)
-            mine += part.byShare[share].size();
-        Taken taken(mine);
-        constexpr std::size_t kAhead = 8;
-        for (std::size_t p = 0; p < words.size(); ++p) {
-            const std::vector<std::uint64_t>& hashes = words[p].hashes;
-            const std::vector<std::uint32_t>& own = words[p].byShare[share];
-            for (std::size_t k = 0; k < own.size(); ++k) {
-                if (k + kAhead < own.size())
-                    taken.Prefetch(hashes[own[k + kAhead]]);
-                const std::size_t candidate = base[p] + own[k];
-                const std::uint32_t first =
-                    taken.FindOrInsert(wordOf(candidate), hashes[own[k]],
-                                       static_cast<std::uint32_t>(candidate), wordOf);
-                if (first == Taken::kNone)
-                    kept[candidate] = 1;
-                else if (earlier != nullptr)
-                    (*earlier)[candidate] = first;
+    RunSideBySide(cores, [&](unsigned core) {
+        Taken taken;
+        for (unsigned share = core; share < shares; share += cores) {
+            std::size_t mine = 0;
+            for (const PartWords& part : words)
+                mine += part.shareStart[share + 1] - part.shareStart[share];
+            taken.Reset(mine);
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t p = 0; p < words.size(); ++p) {
+                const std::vector<std::uint32_t>& hashes = words[p].hashes;
+                const std::uint32_t* const own =
+                    words[p].byShare.data() + words[p].shareStart[share];
+                const std::size_t n = words[p].shareStart[share + 1] - words[p].shareStart[share];
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (k + kAhead < n)
+                        taken.Prefetch(hashes[own[k + kAhead]]);
+                    const std::size_t candidate = base[p] + own[k];
+                    const std::uint32_t first =
+                        taken.FindOrInsert(wordOf(candidate), hashes[own[k]],
+                                           static_cast<std::uint32_t>(candidate), wordOf);
+                    if (first == Taken::kNone)
+                        kept[candidate] = 1;
+                    else if (earlier != nullptr)
+                        (*earlier)[candidate] = first;
+                }
             }
         }
     });
+    for (PartWords& part : words) {
+        part.byShare = {};
+        part.shareStart = {};
+        part.hashes = {};
+    }
     return kept;
 }
 
@@ -182,7 +209,7 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<PartWords> words(pieces);
     RunSideBySide(pieces, [&](unsigned k) {
-        ReadPart(text, starts[k], starts[k + 1], rule, report, pieces, words[k]);
+        ReadPart(text, starts[k], starts[k + 1], rule, report, words[k]);
     });
 
     std::size_t last = 0;  // the parts up to the one the text ends in
@@ -198,7 +225,7 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
         cut =
             std::any_of(text + ending.zeroAt + 1, text + units, [](char16_t c) { return c != 0; });
         if (!cut)
-            TakeLine(text, ending.fragmentStart, ending.zeroAt, rule, report, pieces, ending);
+            TakeLine(text, ending.fragmentStart, ending.zeroAt, rule, report, ending);
     }
     std::vector<std::uint32_t> earlier;
     const std::vector<char> kept =

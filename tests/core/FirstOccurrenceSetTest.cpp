@@ -64,5 +64,25 @@ TEST(FirstOccurrenceSet, FindsTheFirstEntryAfterGrowingAndWhenHashesCollide) {
     EXPECT_EQ(found, (std::vector<std::uint32_t>{same.kNone, same.kNone, 0, same.kNone, 1}));
 }
 
+TEST(FirstOccurrenceSet, AResetSetForgetsItsEntries) {
+    // A set used again for other texts, with room for fewer and for more entries than it had:
+    // nothing of the earlier round is found, and the texts of the new round are.
+    std::vector<Text> texts;
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(u"w" + DecimalText(i % 1000));
+    const auto keyOf = [&](std::size_t i) -> TextView { return texts[i]; };
+    FirstOccurrenceSet<LetterCase::exact> set(1000);
+    for (const std::size_t expected : {std::size_t{1000}, std::size_t{10}, std::size_t{5000}}) {
+        SCOPED_TRACE(expected);
+        set.Reset(expected);
+        EXPECT_EQ(set.size(), 0u);
+        for (std::uint32_t i = 0; i < texts.size(); ++i) {
+            const std::uint32_t found = set.FindOrInsert(keyOf(i), set.Hash(keyOf(i)), i, keyOf);
+            ASSERT_EQ(found, i < 1000 ? set.kNone : i % 1000) << i;
+        }
+        EXPECT_EQ(set.size(), 1000u);
+    }
+}
+
 }  // namespace
 }  // namespace wordtools
