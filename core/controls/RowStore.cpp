@@ -195,11 +195,18 @@ void RowStore::AppendStores(std::vector<RowStore>& parts) {
             wide_.push_back(place);
         }
     }
-    RunSideBySide(static_cast<unsigned>(parts.size()), [&](unsigned k) {
-        Record* out = records_.data() + firstRow[k];
-        for (const Record& record : parts[k].records_)
-            *out++ = Shifted(record, firstBlock[k], firstWide[k]);
-        parts[k].records_ = Records();
+    // A reader read in windows hands in many more parts than there are cores: each thread
+    // copies a run of them, so no more threads start than the rows are worth.
+    const auto count = static_cast<unsigned>(parts.size());
+    const unsigned threads = std::min(count, SideBySideParts(firstRow.back() - firstRow.front()));
+    RunSideBySide(threads, [&](unsigned t) {
+        const auto end = static_cast<unsigned>(PartStart(count, threads, t + 1));
+        for (auto k = static_cast<unsigned>(PartStart(count, threads, t)); k < end; ++k) {
+            Record* out = records_.data() + firstRow[k];
+            for (const Record& record : parts[k].records_)
+                *out++ = Shifted(record, firstBlock[k], firstWide[k]);
+            parts[k].records_ = Records();
+        }
     });
     for (RowStore& part : parts) {
         for (Block& block : part.blocks_)
