@@ -118,6 +118,10 @@ void ListView::ReplaceAllItems(std::vector<Cells> rows) {
 void ListView::ReplaceAllItems(RowStore rows) {
     rows.Permute(SortOrderIgnoreCase(
         rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+    ReplaceAllSortedItems(std::move(rows));
+}
+
+void ListView::ReplaceAllSortedItems(RowStore rows) {
     rows_ = std::move(rows);
     ordered_ = true;
     displaced_.clear();

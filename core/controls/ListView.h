@@ -40,6 +40,9 @@ public:
     void ReplaceAllItems(std::vector<Cells> rows);
     // The same for rows built in a store (a reader's bulk fill): the rows take its texts.
     void ReplaceAllItems(RowStore rows);
+    // The same for rows already in that order (SortOrderIgnoreCase's, a reader that sorted
+    // them itself): taken as they are. REQUIRES: rows sorted so.
+    void ReplaceAllSortedItems(RowStore rows);
     // A cell's text; the view is valid until the rows next change. REQUIRES: a valid cell.
     TextView ItemView(int row, int column) const { return rows_.View(row, column); }
     Text ItemText(int row, int column) const { return Text(ItemView(row, column)); }
