@@ -12,6 +12,7 @@
 #include "acronyms/CharacterReferences.h"
 #include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
+#include "core/controls/SortOrder.h"
 #include "core/shell/ShellOperations.h"
 #include "core/text/FirstOccurrenceSet.h"
 #include "core/text/Utf16Le.h"
@@ -170,6 +171,29 @@ void KeepFirstOfEachAcronym(const AcronymTable& table, std::vector<std::uint32_t
             order[kept++] = row;
     }
     order.resize(kept);
+}
+
+// As KeepFirstOfEachAcronym, for the sorted list's order: table's rows are put in that order,
+// repeats still in, and order names the rows to keep. The sort keeps rows that compare equal in
+// the order given, and rows equal with letter case folded compare equal, so each acronym's
+// repeats follow its first appearance: every row equal to the one before it goes, and no set is
+// needed. Neighbours are compared once the rows are in order, where most differ in length and
+// their texts are not read.
+void KeepFirstOfEachAcronymSorted(AcronymTable& table, std::vector<std::uint32_t>& order) {
+    std::vector<std::uint32_t> sorted =
+        SortOrderIgnoreCase(order.size(), [&](std::size_t i) { return table.acronym(order[i]); });
+    for (std::uint32_t& row : sorted)
+        row = order[row];
+    table.Reorder(sorted);
+    std::vector<std::uint8_t> repeat(sorted.size());
+    FillSideBySide(repeat, [&](std::size_t i) -> std::uint8_t {
+        return i > 0 && EqualsIgnoreCase(table.acronym(i), table.acronym(i - 1));
+    });
+    order.clear();
+    for (std::size_t i = 0; i < repeat.size(); ++i) {
+        if (!repeat[i])
+            order.push_back(static_cast<std::uint32_t>(i));
+    }
 }
 
 // What reading a stretch of the text gave: its entries, rows [begin, end) of one of the
@@ -366,9 +390,9 @@ Reading ReadFile(std::string_view bytes, const CodePage& codePage, unsigned part
     return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts, spent);
 }
 
-// The table of a reading, its stretches in order and without repeats, when they held an entry
-// pair; otherwise table is left as it was.
-void TakeEntries(Reading&& read, AcronymTable& table) {
+// The table of a reading, without repeats and in the given order, when its stretches held an
+// entry pair; otherwise table is left as it was.
+void TakeEntries(Reading&& read, AcronymTable& table, AcronymOrder rowOrder) {
     const std::vector<Stretch>& stretches = read.stretches;
     if (std::none_of(stretches.begin(), stretches.end(),
                      [](const Stretch& s) { return s.entries; }))
@@ -387,7 +411,11 @@ void TakeEntries(Reading&& read, AcronymTable& table) {
     }
     table = AcronymTable();
     table.AppendTables(read.tables);
-    KeepFirstOfEachAcronym(table, order);
+    if (rowOrder == AcronymOrder::sorted) {
+        KeepFirstOfEachAcronymSorted(table, order);
+    } else {
+        KeepFirstOfEachAcronym(table, order);
+    }
     bool inOrder = order.size() == table.count();
     for (std::size_t i = 0; inOrder && i < order.size(); ++i)
         inOrder = order[i] == i;
@@ -418,7 +446,7 @@ void ParseAcronymText(TextView text, AcronymTable& table) {
 }
 
 void ParseAcronymTextInParts(TextView text, unsigned parts, AcronymTable& table) {
-    TakeEntries(ReadText(text, nullptr, parts, false), table);
+    TakeEntries(ReadText(text, nullptr, parts, false), table, AcronymOrder::file);
 }
 
 void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymTable& table) {
@@ -426,24 +454,25 @@ void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymT
 }
 
 void ParseAcronymFileInParts(std::string_view bytes, const CodePage& codePage, unsigned parts,
-                             AcronymTable& table) {
-    TakeEntries(ReadFile(bytes, codePage, parts, false), table);
+                             AcronymTable& table, AcronymOrder order) {
+    TakeEntries(ReadFile(bytes, codePage, parts, false), table, order);
 }
 
-void ParseAcronymFile(std::string&& bytes, const CodePage& codePage, AcronymTable& table) {
+void ParseAcronymFile(std::string&& bytes, const CodePage& codePage, AcronymTable& table,
+                      AcronymOrder order) {
     // The bytes are this reading's alone: their memory goes back as they are read, and the
     // rest before the parts are joined, the repeats looked for and the rows sorted.
     Reading read = ReadFile(bytes, codePage, ReadingParts(bytes.size()), true);
     bytes = std::string();
-    TakeEntries(std::move(read), table);
+    TakeEntries(std::move(read), table, order);
 }
 
-LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table) {
+LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table, AcronymOrder order) {
     const Text path = AcronymFilePath(ProgramFolder(platform.system));
     std::string bytes;
     LoadResult result = ReadDeviceFile(platform.files, path, &bytes);
     if (result.outcome == LoadOutcome::found)
-        ParseAcronymFile(std::move(bytes), platform.codePage, table);
+        ParseAcronymFile(std::move(bytes), platform.codePage, table, order);
     return result;
 }
 

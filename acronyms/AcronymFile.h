@@ -36,6 +36,11 @@ Text AcronymFilePath(TextView programFolder);
 // A byte-order mark is not part of the text.
 Text DecodeAcronymFile(std::string_view bytes, const CodePage& codePage);
 
+// The order a reading leaves the table in: the file's (that of first appearance), or the
+// sorted list's (ascending by acronym with letter case folded, as SortOrderIgnoreCase gives it).
+// Either way an acronym's first appearance is the one kept.
+enum class AcronymOrder { file, sorted };
+
 // Fills table from the whole text, in the order of first appearance. Each "<entry>" up to the
 // next "</entry>" is one entry; its first acronym pair and first definition pair, in either
 // order, give the acronym and the meaning, with nothing trimmed and XML's character references
@@ -50,18 +55,20 @@ void ParseAcronymText(TextView text, AcronymTable& table);
 void ParseAcronymFile(std::string_view bytes, const CodePage& codePage, AcronymTable& table);
 // The same, giving the bytes' memory back as they are read (bytes is left empty): the file and
 // its table are then not held whole at once.
-void ParseAcronymFile(std::string&& bytes, const CodePage& codePage, AcronymTable& table);
+void ParseAcronymFile(std::string&& bytes, const CodePage& codePage, AcronymTable& table,
+                      AcronymOrder order = AcronymOrder::file);
 
 // The same two, with the text cut into parts stretches read side by side (1: on the calling
 // thread alone). The table is the same for any number of parts; the plain forms pick it by
 // the text's size and the usable cores.
 void ParseAcronymTextInParts(TextView text, unsigned parts, AcronymTable& table);
 void ParseAcronymFileInParts(std::string_view bytes, const CodePage& codePage, unsigned parts,
-                             AcronymTable& table);
+                             AcronymTable& table, AcronymOrder order = AcronymOrder::file);
 
 // Reads the acronym file of the running program's folder into table. A missing file leaves
 // the table as it was and is notFound; a file that is there but cannot be read is unreadable,
 // with its error.
-LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table);
+LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table,
+                           AcronymOrder order = AcronymOrder::file);
 
 }  // namespace wordtools

@@ -30,7 +30,7 @@ MenuBar AcronymViewerDialog::MakeMenuBar() {
 }
 
 void AcronymViewerDialog::OnInitDialog() {
-    const LoadResult loaded = LoadAcronymFile(platform_, table_);
+    const LoadResult loaded = LoadAcronymFile(platform_, table_, AcronymOrder::sorted);
 
     // The widths come from the screen recorded when the dialog was made, and stay.
     const double factor = ScreenScaleFactor(recordedScreen());
@@ -52,9 +52,9 @@ void AcronymViewerDialog::OnInitDialog() {
 }
 
 void AcronymViewerDialog::FillRowsFromTable() {
-    // The table's rows become the list's, each with its meaning: one stable sort, no search
-    // per row, no copy of a text.
-    list().ReplaceAllItems(table_.TakeRows());
+    // The table's rows become the list's, each with its meaning, already in the list's order:
+    // the reading sorted them to find the repeats. No search per row, no copy of a text.
+    list().ReplaceAllSortedItems(table_.TakeRows());
 }
 
 bool AcronymViewerDialog::OnCommand(int commandId) {

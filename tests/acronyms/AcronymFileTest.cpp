@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -27,6 +28,15 @@ Pairs Parse(TextView text) {
     AcronymTable table;
     ParseAcronymText(text, table);
     return PairsOf(table);
+}
+
+// The pairs as the sorted list orders them: by acronym with letter case folded, equal ones in
+// the order given.
+Pairs SortedAsTheList(Pairs pairs) {
+    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+        return CompareIgnoreCase(a.first, b.first) < 0;
+    });
+    return pairs;
 }
 
 std::string Printable(TextView text) {
@@ -286,6 +296,13 @@ TEST(ParseAcronymFileInParts, GivesTheTableOfOneReadingWhereverTheCutsFall) {
                     ASSERT_EQ(PairsOf(table), PairsOf(expected))
                         << parts << " parts of " << ::testing::PrintToString(bytes);
                 }
+                for (unsigned parts : {1u, 3u}) {
+                    AcronymTable sorted;
+                    sorted.Append(u"kept", u"when nothing is read");
+                    ParseAcronymFileInParts(bytes, western, parts, sorted, AcronymOrder::sorted);
+                    ASSERT_EQ(PairsOf(sorted), SortedAsTheList(PairsOf(expected)))
+                        << parts << " parts of " << ::testing::PrintToString(bytes);
+                }
             }
         }
     }
@@ -324,6 +341,10 @@ TEST(ParseAcronymFileInParts, ALargeFileGivesTheTableOfOneReading) {
         AcronymTable table;
         ParseAcronymFileInParts(bytes, western, parts, table);
         EXPECT_EQ(PairsOf(table), expected) << parts << " parts";
+        // In the list's order the repeats go the same way: each acronym keeps its first.
+        AcronymTable sorted;
+        ParseAcronymFileInParts(bytes, western, parts, sorted, AcronymOrder::sorted);
+        EXPECT_EQ(PairsOf(sorted), SortedAsTheList(expected)) << parts << " parts";
     }
     AcronymTable text;
     ParseAcronymTextInParts(DecodeAcronymFile(bytes, western), 7, text);

@@ -79,6 +79,18 @@ TEST_F(AcronymViewer, RowsSortWithLetterCaseFoldedWhateverTheFileOrder) {
                                  {u"imho", u"In my humble opinion"}}));
 }
 
+TEST_F(AcronymViewer, AnAcronymNamedAgainInAnotherLetterCaseKeepsItsFirstMeaning) {
+    device_.WriteBytes(kFile, Entry("lol", "Laughing out loud") + Entry("BRB", "Be right back") +
+                                  Entry("LOL", "Lots of love") + Entry("Brb", "again") +
+                                  Entry("\xC9T\xC9", "summer") + Entry("AFK", "Away") +
+                                  Entry("\xE9t\xE9", "other") + Entry("lol", "third"));
+    Start();
+    EXPECT_EQ(RowsShown(), (Rows{{u"AFK", u"Away"},
+                                 {u"BRB", u"Be right back"},
+                                 {u"lol", u"Laughing out loud"},
+                                 {u"\u00c9T\u00c9", u"summer"}}));
+}
+
 TEST_F(AcronymViewer, WithoutAFileStartsWithTheHeadingsAndNoRows) {
     Start();
     EXPECT_FALSE(dialog_->ended());
