@@ -1,6 +1,7 @@
 #include "acronyms/AcronymFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -122,20 +123,26 @@ std::optional<std::basic_string_view<Unit>> Element(std::basic_string_view<Unit>
     return text.substr(open + openLength, close - open - openLength);
 }
 
+// Whether a field may hold a character reference: its units hold an '&'.
+template <class Unit>
+bool HasAmpersand(std::basic_string_view<Unit> field) {
+    return field.find(static_cast<Unit>('&')) != std::basic_string_view<Unit>::npos;
+}
+
 // Appends the entry of these fields: their units (through codePage for 8-bit text) with the
-// character references decoded. Fields without an '&' (most) are converted straight into the
-// table's blocks.
-void AppendEntry(TextView acronym, TextView meaning, const CodePage*, AcronymTable& table) {
-    if (acronym.find(u'&') == TextView::npos && meaning.find(u'&') == TextView::npos) {
+// character references decoded. Fields without an '&' (most; references says whether either
+// has one) are converted straight into the table's blocks.
+void AppendEntry(TextView acronym, TextView meaning, bool references, const CodePage*,
+                 AcronymTable& table) {
+    if (!references) {
         table.Append(acronym, meaning);
         return;
     }
     table.Append(DecodeCharacterReferences(acronym), DecodeCharacterReferences(meaning));
 }
-void AppendEntry(std::string_view acronym, std::string_view meaning, const CodePage* codePage,
-                 AcronymTable& table) {
-    if (acronym.find('&') == std::string_view::npos &&
-        meaning.find('&') == std::string_view::npos) {
+void AppendEntry(std::string_view acronym, std::string_view meaning, bool references,
+                 const CodePage* codePage, AcronymTable& table) {
+    if (!references) {
         char16_t* out = table.EntrySpace(acronym.size() + meaning.size());
         codePage->ToWideUnits(acronym, out);
         codePage->ToWideUnits(meaning, out + acronym.size());
@@ -148,6 +155,91 @@ void AppendEntry(std::string_view acronym, std::string_view meaning, const CodeP
         return DecodeCharacterReferences(units);
     };
     table.Append(decoded(acronym), decoded(meaning));
+}
+
+// The first '<' in [p, end), or end, and whether an '&' comes before it: eight bytes at a time,
+// for the short fields of an entry, where a call to memchr costs more than the search.
+template <class Unit>
+const Unit* FindOpenBracketNotingAmpersand(const Unit* p, const Unit* end, bool& ampersand) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr unsigned kBits = 8 * sizeof(Unit);
+        constexpr std::uint64_t kOnes = ~std::uint64_t{0} / ((std::uint64_t{1} << kBits) - 1);
+        constexpr std::uint64_t kHigh = kOnes << (kBits - 1);
+        // The lowest set bit marks the first unit equal to c; bits above it may be false.
+        const auto units = [](std::uint64_t word, Unit c) {
+            const std::uint64_t x = word ^ (kOnes * static_cast<std::uint64_t>(c));
+            return (x - kOnes) & ~x & kHigh;
+        };
+        constexpr std::size_t kUnits = sizeof(std::uint64_t) / sizeof(Unit);
+        for (; end - p >= static_cast<std::ptrdiff_t>(kUnits); p += kUnits) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t open = units(word, static_cast<Unit>('<'));
+            const std::uint64_t amp = units(word, static_cast<Unit>('&'));
+            if (open != 0) {
+                ampersand = ampersand || (amp & ((open & (~open + 1)) - 1)) != 0;
+                return p + std::countr_zero(open) / kBits;
+            }
+            ampersand = ampersand || amp != 0;
+        }
+    }
+    for (; p != end; ++p) {
+        if (*p == static_cast<Unit>('<'))
+            return p;
+        ampersand = ampersand || *p == static_cast<Unit>('&');
+    }
+    return end;
+}
+
+// Whether the units at p, up to end, begin with tag (of ASCII units); its length known here,
+// the comparison is unrolled.
+template <class Unit, std::size_t N>
+bool HasTagAt(const Unit* p, const Unit* end, const char16_t (&tag)[N]) {
+    constexpr std::size_t kLength = N - 1;
+    if (end - p < static_cast<std::ptrdiff_t>(kLength))
+        return false;
+    bool same = true;
+    for (std::size_t i = 0; i < kLength; ++i)
+        same &= static_cast<char16_t>(p[i]) == tag[i];
+    return same;
+}
+
+// An entry as nearly every file writes it, "<entry><acronym>A</acronym><definition>D
+// </definition></entry>" with no '<' in A or D: its fields, and where it ends.
+template <class Unit>
+struct PlainEntry {
+    std::basic_string_view<Unit> acronym;
+    std::basic_string_view<Unit> meaning;
+    bool references = false;  // an '&' in either field
+    std::size_t end = 0;
+};
+
+// The plain entry whose "<entry>" starts at text[at], if it is one. Its '<'s are those of its
+// six tags, so the first of each tag inside it, and its fields, are the ones the tag-by-tag
+// reading finds; any other entry is left to that reading.
+template <class Unit>
+std::optional<PlainEntry<Unit>> ReadPlainEntry(std::basic_string_view<Unit> text, std::size_t at) {
+    const Unit* const begin = text.data();
+    const Unit* const end = begin + text.size();
+    const Unit* p = begin + at + Length(kEntryOpen);
+    if (!HasTagAt(p, end, kAcronymOpen))
+        return std::nullopt;
+    PlainEntry<Unit> entry;
+    const Unit* const acronym = p + Length(kAcronymOpen);
+    p = FindOpenBracketNotingAmpersand(acronym, end, entry.references);
+    if (!HasTagAt(p, end, kAcronymClose) ||
+        !HasTagAt(p + Length(kAcronymClose), end, kDefinitionOpen))
+        return std::nullopt;
+    const Unit* const meaning = p + Length(kAcronymClose) + Length(kDefinitionOpen);
+    entry.acronym = {acronym, static_cast<std::size_t>(p - acronym)};
+    p = FindOpenBracketNotingAmpersand(meaning, end, entry.references);
+    if (!HasTagAt(p, end, kDefinitionClose) ||
+        !HasTagAt(p + Length(kDefinitionClose), end, kEntryClose))
+        return std::nullopt;
+    entry.meaning = {meaning, static_cast<std::size_t>(p - meaning)};
+    entry.end =
+        static_cast<std::size_t>(p - begin) + Length(kDefinitionClose) + Length(kEntryClose);
+    return entry;
 }
 
 // Takes out of order (rows of table) the later of each case-insensitive pair of acronyms: the
@@ -235,6 +327,12 @@ void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, st
             out.ended = true;
             return;
         }
+        if (const auto plain = ReadPlainEntry(text, open.at)) {
+            out.entries = true;
+            AppendEntry(plain->acronym, plain->meaning, plain->references, codePage, table);
+            from = plain->end;
+            continue;
+        }
         // Inside it, the first of each tag up to the first "</entry>".
         std::size_t first[7];
         std::fill(std::begin(first), std::end(first), TextView::npos);
@@ -255,8 +353,10 @@ void ReadEntries(std::basic_string_view<Unit> text, const CodePage* codePage, st
             Element(text, at(Tag::acronymOpen), Length(kAcronymOpen), at(Tag::acronymClose));
         const auto meaning = Element(text, at(Tag::definitionOpen), Length(kDefinitionOpen),
                                      at(Tag::definitionClose));
-        if (acronym && meaning)
-            AppendEntry(*acronym, *meaning, codePage, table);
+        if (acronym && meaning) {
+            AppendEntry(*acronym, *meaning, HasAmpersand(*acronym) || HasAmpersand(*meaning),
+                        codePage, table);
+        }
         from = tag.at + Length(kEntryClose);
     }
 }

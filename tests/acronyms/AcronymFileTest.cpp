@@ -92,6 +92,15 @@ TEST(ParseAcronymText, ReadsEntriesAsThePartsOfTheTextDescribe) {
          u"<entry><acronym>B</acronym></definition>b<definition></entry>"
          u"<entry><acronym>C</acronym><definition>c</definition></entry>",
          {{u"C", u"c"}}},
+        {"a '<' that starts no tag belongs to the text, inside an entry as written commonly",
+         u"<entry><acronym>a<b</acronym><definition>1 < 2</definition></entry>"
+         u"<entry><acronym>B</acronym><definition><c></definition></entry>",
+         {{u"a<b", u"1 < 2"}, {u"B", u"<c>"}}},
+        {"further tags after the common form's definition, or other text between the tags",
+         u"<entry><acronym>A</acronym><definition>a</definition><acronym>X</acronym></entry>"
+         u"<entry><acronym>B</acronym>\r\n<definition>b</definition></entry>"
+         u"<entry><acronym>C</acronym><definition>c</definition></entry",
+         {{u"A", u"a"}, {u"B", u"b"}}},
         {"an empty acronym and an empty meaning are texts like any other",
          u"<entry><acronym></acronym><definition></definition></entry>",
          {{u"", u""}}},
@@ -124,6 +133,34 @@ TEST(ParseAcronymText, ReadsEntriesAsThePartsOfTheTextDescribe) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Parse(c.text), c.expected);
+    }
+}
+
+// Fields of every length up to past two words of eight bytes, with a reference at every place
+// in them, read from each encoding: every reference is decoded, whether it starts, ends or
+// straddles a word, and however close to the tag after it.
+TEST(ParseAcronymFile, DecodesAReferenceAnywhereInAFieldOfAnyLength) {
+    const std::string letters = "abcdefghijklmnopqrs";
+    for (std::size_t length = 0; length <= letters.size(); ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string acronym = letters.substr(0, length);
+            std::string meaning = acronym;
+            acronym.insert(at, "&lt;");
+            meaning.insert(length - at, "&amp;");
+            const std::string entry = "<entry><acronym>" + acronym + "</acronym><definition>" +
+                                      meaning + "</definition></entry>";
+            Text expectedAcronym = FromUtf8(letters.substr(0, length));
+            Text expectedMeaning = expectedAcronym;
+            expectedAcronym.insert(at, 1, u'<');
+            expectedMeaning.insert(length - at, 1, u'&');
+            for (const std::string& bytes :
+                 {entry, "\xEF\xBB\xBF" + entry, "\xFF\xFE" + testing::Utf16Le(FromUtf8(entry))}) {
+                SCOPED_TRACE(bytes);
+                AcronymTable table;
+                ParseAcronymFile(bytes, CodePage::Windows1252(), table);
+                EXPECT_EQ(PairsOf(table), (Pairs{{expectedAcronym, expectedMeaning}}));
+            }
+        }
     }
 }
 
