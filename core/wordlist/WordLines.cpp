@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -24,8 +25,9 @@ struct PartLine {
 };
 
 // The words one part of the text gives: where each starts, its length and the low half of
-// its hash (all the repeat tables look at).
-struct PartWords {
+// its hash (all the repeat tables look at). Each part is filled by a core of its own: a part
+// starts a cache line of its own, so no two cores write one line.
+struct alignas(64) PartWords {
     std::vector<std::uint32_t> offsets;
     std::vector<std::uint32_t> lengths;
     std::vector<std::uint32_t> hashes;
@@ -140,9 +142,18 @@ std::vector<char> FirstOccurrences(const char16_t* text, std::vector<PartWords>&
         const std::size_t i = candidate - base[part];
         return TextView(text + words[part].offsets[i], words[part].lengths[i]);
     };
-    std::vector<char> kept(count, 0);
-    if (earlier != nullptr)
-        earlier->assign(count, 0);
+    // Each core marks what it finds in share order, where its words lie together (in file
+    // order the words of all shares interleave, and the cores would share every cache line):
+    // the first word of a text gets kFirst in its entry of byShare, and with earlier, a repeat
+    // the index of the first in its place of repeatOf.
+    constexpr std::uint32_t kFirst = std::uint32_t{1} << 31;
+    std::vector<std::vector<std::uint32_t>> repeatOf(words.size());
+    for (std::size_t p = 0; p < words.size(); ++p) {
+        // A word takes a unit and its line end, and a part at most 2^32 units.
+        assert(words[p].byShare.size() < kFirst);
+        if (earlier != nullptr)
+            repeatOf[p].resize(words[p].byShare.size());
+    }
     RunSideBySide(cores, [&](unsigned core) {
         Taken taken;
         for (unsigned share = core; share < shares; share += cores) {
@@ -152,30 +163,42 @@ std::vector<char> FirstOccurrences(const char16_t* text, std::vector<PartWords>&
             taken.Reset(mine);
             constexpr std::size_t kAhead = 8;
             for (std::size_t p = 0; p < words.size(); ++p) {
-                const std::vector<std::uint32_t>& hashes = words[p].hashes;
-                const std::uint32_t* const own =
-                    words[p].byShare.data() + words[p].shareStart[share];
-                const std::size_t n = words[p].shareStart[share + 1] - words[p].shareStart[share];
+                PartWords& part = words[p];
+                const std::size_t from = part.shareStart[share];
+                std::uint32_t* const own = part.byShare.data() + from;
+                const std::size_t n = part.shareStart[share + 1] - from;
                 for (std::size_t k = 0; k < n; ++k) {
                     if (k + kAhead < n)
-                        taken.Prefetch(hashes[own[k + kAhead]]);
-                    const std::size_t candidate = base[p] + own[k];
-                    const std::uint32_t first =
-                        taken.FindOrInsert(wordOf(candidate), hashes[own[k]],
-                                           static_cast<std::uint32_t>(candidate), wordOf);
+                        taken.Prefetch(part.hashes[own[k + kAhead]]);
+                    const std::uint32_t i = own[k];
+                    const std::uint32_t first = taken.FindOrInsert(
+                        TextView(text + part.offsets[i], part.lengths[i]), part.hashes[i],
+                        static_cast<std::uint32_t>(base[p] + i), wordOf);
                     if (first == Taken::kNone)
-                        kept[candidate] = 1;
+                        own[k] = i | kFirst;
                     else if (earlier != nullptr)
-                        (*earlier)[candidate] = first;
+                        repeatOf[p][from + k] = first;
                 }
             }
         }
     });
-    for (PartWords& part : words) {
+    std::vector<char> kept(count);
+    if (earlier != nullptr)
+        earlier->assign(count, 0);
+    RunSideBySide(static_cast<unsigned>(words.size()), [&](unsigned p) {
+        PartWords& part = words[p];
+        for (std::size_t at = 0; at < part.byShare.size(); ++at) {
+            const std::uint32_t entry = part.byShare[at];
+            const std::size_t candidate = base[p] + (entry & ~kFirst);
+            kept[candidate] = (entry & kFirst) != 0 ? 1 : 0;
+            if (earlier != nullptr && (entry & kFirst) == 0)
+                (*earlier)[candidate] = repeatOf[p][at];
+        }
         part.byShare = {};
         part.shareStart = {};
         part.hashes = {};
-    }
+        repeatOf[p] = {};
+    });
     return kept;
 }
 
@@ -241,10 +264,15 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
     RunSideBySide(used, [&](unsigned k) {
         const PartWords& part = words[k];
         const char* const keep = kept.data() + firstCandidate[k];
+        // Counted here, not in the arrays, whose neighbours other cores write.
+        std::size_t rows = 0;
+        std::size_t units = 0;
         for (std::size_t i = 0; i < part.offsets.size(); ++i) {
-            keptRows[k + 1] += keep[i] != 0 ? 1 : 0;
-            keptUnits[k] += keep[i] != 0 ? part.lengths[i] : 0;
+            rows += keep[i] != 0 ? 1 : 0;
+            units += keep[i] != 0 ? part.lengths[i] : 0;
         }
+        keptRows[k + 1] = rows;
+        keptUnits[k] = units;
     });
     std::size_t keptUnitsInAll = 0;
     for (unsigned k = 0; k < used; ++k) {
