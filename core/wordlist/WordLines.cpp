@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
 #include "core/text/FirstOccurrenceSet.h"
 
@@ -249,6 +250,22 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
             std::any_of(text + ending.zeroAt + 1, text + units, [](char16_t c) { return c != 0; });
         if (!cut)
             TakeLine(text, ending.fragmentStart, ending.zeroAt, rule, report, ending);
+    }
+    if (!report) {
+        // The file's bytes stay as the rows' text for as long as the list is open: a read for
+        // the rows alone moves each part's words together at the part's start, leaving out
+        // line ends, weights and lines that give no word, and gives back the pages the part no
+        // longer uses. A reported read quotes the lines as the file holds them.
+        RunSideBySide(static_cast<unsigned>(words.size()), [&](unsigned k) {
+            PartWords& part = words[k];
+            std::size_t to = starts[k];
+            for (std::size_t i = 0; i < part.offsets.size(); ++i) {
+                std::memmove(text + to, text + part.offsets[i], part.lengths[i] * sizeof(char16_t));
+                part.offsets[i] = static_cast<std::uint32_t>(to);
+                to += part.lengths[i];
+            }
+            ReleaseSpentBlock(text + to, (starts[k + 1] - to) * sizeof(char16_t));
+        });
     }
     std::vector<std::uint32_t> earlier;
     const std::vector<char> kept =

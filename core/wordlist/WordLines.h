@@ -1,8 +1,10 @@
 #pragma once
 // The UTF-16LE device dictionaries of one word a line (Padlore's, Keyweave's first layout),
 // read straight into the rows of a list and written from them. The file's buffer becomes the
-// rows' text block: each word stays where the file holds it, and no string is made per row.
-// A large file is read in parts side by side, cut after a line end.
+// rows' text block, and no string is made per row: a read for the rows alone moves each word
+// beside the one before it and gives the rest of the buffer back (a reported read leaves each
+// word where the file holds it). A large file is read in parts side by side, cut after a line
+// end.
 //
 // The line rules are those of the exchange reader (ForEachExchangeLine,
 // core/exchange/ExchangeFile.h); what a line's word is, and whether it is taken, is the tool's

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/controls/LargeBlocks.h"
 #include "core/controls/ListBox.h"
 #include "core/exchange/ExchangeFile.h"
 
@@ -35,6 +38,14 @@ std::vector<Text> ReadOneLineAtATime(const std::string& bytes) {
             words.emplace_back(word);
     });
     return words;
+}
+
+// Bytes the reader gave back, which it must never read again: scribbled over, so that a row
+// left pointing there shows it.
+std::atomic<std::size_t> givenBack{0};
+void Scribble(void* begin, std::size_t bytes) {
+    std::memset(begin, 'X', bytes);
+    givenBack += bytes;
 }
 
 std::vector<Text> Words(const RowStore& rows) {
@@ -84,11 +95,14 @@ std::string LargeFile(bool mark, bool zeroUnitAt2Thirds) {
     return EncodeUtf16Le(text, mark ? ByteOrderMark::present : ByteOrderMark::absent);
 }
 
+// The bytes of the line ends, weights and refused lines are given back as the words are read.
 TEST(WordLines, ALargeFileReadsInPartsAsOneLineAtATime) {
+    SetSpentBlockRelease(Scribble);
     for (const bool mark : {false, true}) {
         for (const bool zero : {false, true}) {
             SCOPED_TRACE(testing::Message() << "mark " << mark << ", zero unit " << zero);
             const std::string bytes = LargeFile(mark, zero);
+            givenBack = 0;
             RowStore rows;
             rows.AppendRow(u"before");  // rows already there stay first
             EXPECT_EQ(ReadWordLines(bytes, WordBeforeHash, rows),
@@ -97,8 +111,11 @@ TEST(WordLines, ALargeFileReadsInPartsAsOneLineAtATime) {
             expected.insert(expected.begin(), u"before");
             EXPECT_EQ(Words(rows), expected);
             EXPECT_EQ(zero, Words(rows).back() != u"last");
+            // More than a third of the file is neither a word nor a repeat.
+            EXPECT_GT(givenBack, bytes.size() / 3);
         }
     }
+    SetSpentBlockRelease(nullptr);
 }
 
 // A reported read in parts numbers each kept word by its line, and each repeat by its own line
@@ -124,7 +141,12 @@ TEST(WordLines, AReportedReadInPartsNumbersWordsAndRepeatsAsOneLineAtATime) {
             }
         });
         FileRows out;
+        // The findings quote the lines as the file holds them: nothing is given back.
+        SetSpentBlockRelease(Scribble);
+        givenBack = 0;
         ReadWordLines(bytes, WordLineRule{WordBeforeHash, "refused"}, ReadDetail::findings, out);
+        SetSpentBlockRelease(nullptr);
+        EXPECT_EQ(givenBack, 0u);
         EXPECT_EQ(Words(out.rows), words);
         EXPECT_EQ(out.lines, lines);
         std::vector<std::pair<std::uint64_t, std::string>> reported;
