@@ -6,6 +6,7 @@
 // side by side.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -131,21 +132,24 @@ inline std::size_t BucketOf(const std::vector<SortEntry>& splitters, const SortE
     return n == 0 ? 0 : low + notAbove(splitters[low]);
 }
 
-// The bits of head that split a bucket, all of whose heads lie in [low, high], into up to
-// 2^kSubBits runs in key order: the kSubBits bits below those all its heads share.
-inline constexpr unsigned kSubBits = 11;
-inline unsigned SubShift(std::uint64_t low, std::uint64_t high) {
+// The bits of head that split entries, all of whose heads lie in [low, high], into up to 2^bits
+// runs in key order: the bits below those all their heads share.
+inline unsigned SubShift(std::uint64_t low, std::uint64_t high, unsigned bits) {
     const unsigned shared = low == high ? 64 : static_cast<unsigned>(std::countl_zero(low ^ high));
-    return shared + kSubBits >= 64 ? 0 : 64 - shared - kSubBits;
+    return shared + bits >= 64 ? 0 : 64 - shared - bits;
 }
 
-// Sorts entries [first, last) by less: a bucket of many entries is first cut by the bits of
-// head its keys do not share into runs in key order, in place (each entry swapped straight to
-// its run), so the comparison sort only sees the short runs.
+// Sorts entries [first, last) by less: many entries are first cut by the bits of head their
+// keys do not share into runs in key order, in place, and each run is sorted the same way, so
+// the comparison sort only sees short runs. The letters of a list use few of a code's values,
+// so one cut leaves runs of hundreds of entries: they are cut again, by fewer bits.
 template <class Less>
 void SortBucket(SortEntry* first, SortEntry* last, const Less& less) {
-    constexpr std::ptrdiff_t kRadixRows = 512;
-    if (last - first < kRadixRows) {
+    constexpr std::ptrdiff_t kRadixRows = 64;
+    constexpr unsigned kMaxSubBits = 11;
+    constexpr std::size_t kMaxRuns = std::size_t{1} << kMaxSubBits;
+    const std::ptrdiff_t count = last - first;
+    if (count < kRadixRows) {
         std::sort(first, last, less);
         return;
     }
@@ -155,34 +159,57 @@ void SortBucket(SortEntry* first, SortEntry* last, const Less& less) {
         low = std::min(low, e->head);
         high = std::max(high, e->head);
     }
-    const unsigned shift = SubShift(low, high);
-    constexpr std::size_t kRuns = std::size_t{1} << kSubBits;
-    const auto runOf = [shift](const SortEntry& e) {
-        return static_cast<std::size_t>((e.head >> shift) & (kRuns - 1));
+    if (low == high) {
+        std::sort(first, last, less);  // the heads tell them no further apart
+        return;
+    }
+    // About eight entries a run, were the bits' values all used.
+    const unsigned bits = std::clamp<unsigned>(
+        static_cast<unsigned>(std::bit_width(static_cast<std::size_t>(count))) - 3, 3, kMaxSubBits);
+    const std::size_t runs = std::size_t{1} << bits;
+    const unsigned shift = SubShift(low, high, bits);
+    const auto runOf = [shift, runs](const SortEntry& e) {
+        return static_cast<std::size_t>((e.head >> shift) & (runs - 1));
     };
-    std::vector<std::size_t> next(kRuns, 0);
+    // A run's places fit 32 bits: a list has fewer rows than that.
+    std::array<std::uint32_t, kMaxRuns> next;
+    std::array<std::uint32_t, kMaxRuns> end;
+    std::fill_n(next.begin(), runs, 0u);
     for (const SortEntry* e = first; e != last; ++e)
         ++next[runOf(*e)];
-    std::vector<std::size_t> end(kRuns);
-    std::size_t at = 0;
-    for (std::size_t r = 0; r < kRuns; ++r) {
-        const std::size_t rows = next[r];
+    std::uint32_t at = 0;
+    for (std::size_t r = 0; r < runs; ++r) {
+        const std::uint32_t rows = next[r];
         next[r] = at;
         at += rows;
         end[r] = at;
     }
-    for (std::size_t r = 0; r < kRuns; ++r) {
-        while (next[r] < end[r]) {
-            SortEntry moving = first[next[r]];
-            for (std::size_t to = runOf(moving); to != r; to = runOf(moving))
-                std::swap(moving, first[next[to]++]);
-            first[next[r]++] = moving;
-        }
+    // Rounds over the runs not yet filled: each entry looked at is swapped with the next
+    // unfilled place of its run, which it fills for good. The places swapped with are random
+    // and each step's loads do not wait on the one before (as following one cycle of moves
+    // would), so many misses are under way at once. What a swap brings back waits for the
+    // next round.
+    std::array<std::uint16_t, kMaxRuns> open;
+    std::size_t opened = 0;
+    for (std::size_t r = 0; r < runs; ++r) {
+        if (next[r] < end[r])
+            open[opened++] = static_cast<std::uint16_t>(r);
     }
-    std::size_t begin = 0;
-    for (std::size_t r = 0; r < kRuns; ++r) {
+    while (opened != 0) {
+        std::size_t stillOpen = 0;
+        for (std::size_t o = 0; o < opened; ++o) {
+            const std::uint16_t r = open[o];
+            for (std::uint32_t place = next[r], stop = end[r]; place < stop; ++place)
+                std::swap(first[place], first[next[runOf(first[place])]++]);
+            if (next[r] < end[r])
+                open[stillOpen++] = r;
+        }
+        opened = stillOpen;
+    }
+    std::uint32_t begin = 0;
+    for (std::size_t r = 0; r < runs; ++r) {
         if (end[r] - begin > 1)
-            std::sort(first + begin, first + end[r], less);
+            SortBucket(first + begin, first + end[r], less);
         begin = end[r];
     }
 }

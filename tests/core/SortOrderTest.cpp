@@ -85,7 +85,8 @@ TEST(SortOrder, GivesTheStableOrderOfTheCaseFoldedTextsOnAnyCores) {
     const std::vector<int> allowed = CpusOf(original);
     const std::size_t threshold = kSideBySideRows;
     const std::vector<std::size_t> sizes = {
-        0, 1, 2, 511, 512, 513, threshold - 1, threshold, threshold + 1, 65'535, 65'536, 200'000};
+        0,      1,      2,      63, 64, 65, 511, 512, 513, threshold - 1, threshold, threshold + 1,
+        65'535, 65'536, 200'000};
     std::mt19937 random(23);
     for (const std::size_t cores : {std::size_t{1}, std::size_t{3}, allowed.size()}) {
         if (cores > allowed.size())
