@@ -475,17 +475,35 @@ Text DecodeUtf8GivingBack(std::string_view utf8) {
     return text;
 }
 
-// The file's entries, repeats left in: a UTF-8 or UTF-16 file is decoded first; code-page
-// text is read where it lies, only the fields converted, each on its own, as the whole text
-// converted first would give them (one unit per byte).
+// A UTF-16 file's text where it lies (DecodeUtf16Le's units, without a copy), when the
+// machine keeps its units low byte first and the bytes start on a unit's boundary.
+std::optional<TextView> Utf16InPlace(std::string_view bytes) {
+    const char* body = bytes.data() + std::char_traits<char>::length(kUtf16Mark);
+    if (std::endian::native != std::endian::little ||
+        reinterpret_cast<std::uintptr_t>(body) % alignof(char16_t) != 0)
+        return std::nullopt;
+    const TextView units(reinterpret_cast<const char16_t*>(body),
+                         (bytes.size() - std::char_traits<char>::length(kUtf16Mark)) / 2);
+    return units.substr(0, units.find(u'\0'));
+}
+
+// The file's entries, repeats left in: a UTF-8 file is decoded first, a UTF-16 one read where
+// it lies (decoded first where it cannot be); code-page text is read where it lies, only the
+// fields converted, each on its own, as the whole text converted first would give them (one
+// unit per byte).
 // With spent, as ReadText: bytes lie in memory the caller gives up. A UTF-8 file's bytes then go
-// back as they are decoded, and its text as it is read.
+// back as they are decoded, and its text as it is read; a UTF-16 file's as they are read.
 Reading ReadFile(std::string_view bytes, const CodePage& codePage, unsigned parts, bool spent) {
+    if (bytes.starts_with(kUtf16Mark)) {
+        if (const std::optional<TextView> units = Utf16InPlace(bytes))
+            return ReadText(*units, nullptr, parts, spent);
+        return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts, false);
+    }
     if (spent && bytes.starts_with(kUtf8Mark)) {
         Text text = DecodeUtf8GivingBack(Utf8Body(bytes));
         return ReadText(TextView(text), nullptr, parts, true);
     }
-    if (bytes.starts_with(kUtf16Mark) || bytes.starts_with(kUtf8Mark))
+    if (bytes.starts_with(kUtf8Mark))
         return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts, false);
     return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts, spent);
 }

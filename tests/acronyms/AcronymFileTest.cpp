@@ -274,6 +274,13 @@ const std::vector<std::string>& FileCases() {
         "\xEF\xBB\xBF<entry><acronym>\xE2\x82</acronym><definition>\xC3</definition></entry>",
         "\xFF\xFE" + testing::Utf16Le(u"<entry><acronym>\u0416</acronym><definition>&gt;"
                                       u"</definition></entry>"),
+        // A pair of surrogates, one alone, text after a zero unit and an odd last byte.
+        "\xFF\xFE" +
+            testing::Utf16Le(
+                std::u16string(u"<entry><acronym>\U0001F600\xD800</acronym><definition>x"
+                               u"</definition></entry>") +
+                u'\0' + u"<entry><acronym>b</acronym><definition>y</definition></entry>") +
+            "z",
         "no entries at all",
         "<entry><acronym>open</acronym><definition>to the end</definition>",
     };
@@ -436,16 +443,22 @@ TEST_F(LoadAcronymFileTest, ALargeFileGivenBackAsItIsReadGivesTheWholeTable) {
          "\xE2\x82\xAC\xC3\xA9\xE2\x82\xAC\xC3\xA9\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
          "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\xC3\xA9"
          "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+        // Written out below as UTF-16, with pairs of surrogates.
+        {"UTF-16", "\xFF\xFE", "\xE2\x82\xAC\xC3\xA9 \xF0\x9F\x98\x80 caf\xC3\xA9 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bytes = c.mark + "<?xml version=\"1.0\"?>\r\n<acronyms>\r\n";
+        const bool utf16 = c.mark == "\xFF\xFE";
+        std::string bytes = utf16 ? "" : c.mark;
+        bytes += "<?xml version=\"1.0\"?>\r\n<acronyms>\r\n";
         for (int i = 0; i < 150'000; ++i) {
             bytes += "  <entry><acronym>" + std::string(i % 3 ? "AC" : "ac") +
                      std::to_string(i % 100'000) + "</acronym><definition>" + c.letters +
                      c.letters + "&amp; " + std::to_string(i) + "</definition></entry>\r\n";
         }
         bytes += "</acronyms>\r\n";
+        if (utf16)
+            bytes = c.mark + testing::Utf16Le(FromUtf8(bytes));
         ASSERT_GT(bytes.size(), std::size_t{16} << 20);
         device_.WriteBytes(kFile, bytes);
         AcronymTable expected;
