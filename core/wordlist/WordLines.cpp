@@ -150,8 +150,9 @@ std::vector<char> FirstOccurrences(const char16_t* text, std::vector<PartWords>&
     constexpr std::uint32_t kFirst = std::uint32_t{1} << 31;
     std::vector<std::vector<std::uint32_t>> repeatOf(words.size());
     for (std::size_t p = 0; p < words.size(); ++p) {
-        // A word takes a unit and its line end, and a part at most 2^32 units.
-        assert(words[p].byShare.size() < kFirst);
+        // Every word but the last takes a unit and a line end, and a part holds fewer than 2^32
+        // units: an index within a part stays below kFirst.
+        assert(words[p].byShare.size() <= kFirst);
         if (earlier != nullptr)
             repeatOf[p].resize(words[p].byShare.size());
     }
