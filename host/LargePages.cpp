@@ -77,6 +77,7 @@ void FaultInSideBySide(void* begin, std::size_t bytes) {
 void UseLargePagesForLargeBlocks() {
     SetLargeBlockAdvice(&AdviseLargePages);
     SetSpentBlockRelease(&ReleaseSpentPages);
+    SetFreshBlockFaultIn(&FaultInSideBySide);
 }
 
 }  // namespace wordtools

@@ -21,8 +21,8 @@ void ReleaseSpentPages(void* begin, std::size_t bytes);
 // The block's contents are not touched. Where the system cannot, nothing happens.
 void FaultInSideBySide(void* begin, std::size_t bytes);
 
-// Installs AdviseLargePages as the core's large-block advice, and ReleaseSpentPages as its
-// release of spent blocks.
+// Installs AdviseLargePages as the core's large-block advice, ReleaseSpentPages as its
+// release of spent blocks and FaultInSideBySide as its fault-in of fresh blocks.
 void UseLargePagesForLargeBlocks();
 
 }  // namespace wordtools

@@ -10,6 +10,7 @@ constexpr std::size_t kMinAdvisedBytes = std::size_t{4} << 20;
 
 std::atomic<LargeBlockAdvice> installed{nullptr};
 std::atomic<SpentBlockRelease> installedRelease{nullptr};
+std::atomic<FreshBlockFaultIn> installedFaultIn{nullptr};
 
 }  // namespace
 
@@ -33,6 +34,17 @@ void ReleaseSpentBlock(void* begin, std::size_t bytes) {
         return;
     if (const SpentBlockRelease release = installedRelease.load(std::memory_order_relaxed))
         release(begin, bytes);
+}
+
+void SetFreshBlockFaultIn(FreshBlockFaultIn faultIn) {
+    installedFaultIn.store(faultIn, std::memory_order_relaxed);
+}
+
+void FaultInFreshBlock(void* begin, std::size_t bytes) {
+    if (bytes < kMinAdvisedBytes || begin == nullptr)
+        return;
+    if (const FreshBlockFaultIn faultIn = installedFaultIn.load(std::memory_order_relaxed))
+        faultIn(begin, bytes);
 }
 
 }  // namespace wordtools

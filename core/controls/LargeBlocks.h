@@ -31,4 +31,16 @@ void SetSpentBlockRelease(SpentBlockRelease release);
 // Gives back the whole pages inside [begin, begin + bytes), which the caller never reads again.
 void ReleaseSpentBlock(void* begin, std::size_t bytes);
 
+// A block about to be written whole, front to back, by one thread (a string made to its full
+// size before its parts are filled side by side): the platform may bring its pages in side by
+// side first, so that one thread does not wait for every fresh page in turn. Like the advice
+// it never changes what the block holds. By default nothing happens.
+using FreshBlockFaultIn = void (*)(void* begin, std::size_t bytes);
+
+// Installs the platform's fault-in (nullptr: none). Called once at start, before any list fills.
+void SetFreshBlockFaultIn(FreshBlockFaultIn faultIn);
+
+// Brings in the pages of [begin, begin + bytes), a block not yet written, where it pays.
+void FaultInFreshBlock(void* begin, std::size_t bytes);
+
 }  // namespace wordtools

@@ -139,6 +139,9 @@ std::string SizeSideBySide(std::size_t count, unsigned parts, std::size_t head, 
     std::string bytes;
     bytes.reserve(start[parts]);
     AdviseLargeBlock(bytes.data(), start[parts]);
+    // The resize zeroes the whole string on this thread: its fresh pages are brought in side
+    // by side first.
+    FaultInFreshBlock(bytes.data(), start[parts]);
     bytes.resize(start[parts]);
     return bytes;
 }
