@@ -51,6 +51,9 @@ public:
                            : TextView(start + length0, r.packed & kMaxLength1);
     }
 
+    // Asks for row's record ahead of a View of it, for a walk over rows in no order in memory.
+    void Prefetch(int row) const { __builtin_prefetch(&records_[static_cast<std::size_t>(row)]); }
+
     // Room for about this many more rows and code units, so a fill that knows its size
     // allocates once.
     void Reserve(std::size_t rows, std::size_t units);

@@ -560,6 +560,19 @@ TEST_F(WordToolsTest, MergeKeepsTheHigherWeightAndTheNewerCorrection) {
     EXPECT_EQ(Bytes("autocorrect.txt"), "\xFF\xFE" + U16(u"adn\tand\r\nteh\tthe\r\n"));
 }
 
+// As stored, the target's entries keep their places and the new ones follow in input order.
+TEST_F(WordToolsTest, MergeAsStoredAppendsTheNewEntriesInInputOrder) {
+    Write("dyncompdict.dat", std::string("\x32world\0\x03hello\0", 14));
+    Write("more.tsv", "zebra\t5\nHELLO\t9\napple\t4\nZebra\t7\n");
+    const Outcome merged = Run("merge --as-stored dyncompdict.dat more.tsv");
+    EXPECT_EQ(merged.code, 0) << merged.err;
+    const std::string bytes(
+        "\x32world\0\x09hello\0\x07zebra\0\x04"
+        "apple\0",
+        28);
+    EXPECT_EQ(Bytes("dyncompdict.dat"), bytes);
+}
+
 TEST_F(WordToolsTest, MergeBacksUpOnRequestAndWritesElsewhereOrNowhere) {
     const std::string old = U16(u"hello\r\n");
     Write("IntelliPad.udb", old);

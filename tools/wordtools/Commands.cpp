@@ -735,7 +735,10 @@ int RunMerge(const CommonOptions& options, const std::string& targetPath,
         return kExitData;
     }
     progress.Step("sorting " + CountText(target.size()));
-    if (!options.asStored)
+    // The merge leaves the table in its sorted order.
+    if (options.asStored)
+        target.order.clear();
+    else if (target.order.size() != target.size())
         SortTable(target);
     const std::string out = options.output.empty() ? targetPath : options.output;
     std::string bytes;

@@ -22,8 +22,11 @@ struct MergeCounts {
     std::size_t unchanged = 0;
 };
 
-// Appends the entries of input that target does not hold to target, and resolves the others by
-// prefer. REQUIRES: both tables have the same shape. Linear in the entries (one hash table).
+// Appends the entries of input that target does not hold to target, in input order, and
+// resolves the others by prefer. The two tables are merged in the sorted order (SortTable's),
+// which target.order then holds for the merged table: a target whose order is already that
+// is not sorted again. REQUIRES: both tables have the same shape; target.order is empty or
+// SortTable's order of target.
 MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer);
 
 }  // namespace wordtools
