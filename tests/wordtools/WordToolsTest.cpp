@@ -213,6 +213,33 @@ TEST_F(WordToolsTest, ALargeListIsShownWholeAndInOrder) {
     EXPECT_TRUE(Bytes("out.csv") == csv);
 }
 
+// A row is written as UTF-8 whichever of its columns holds the units past ASCII (a row of
+// one column gets its empty second one).
+TEST_F(WordToolsTest, ShowWritesEveryColumnAsUtf8WhereverTheWideUnitsAre) {
+    const std::string rows[][2] = {
+        {"plain\tascii\n", "plain\tascii\n"},
+        {"\x7F\tthe last ASCII unit\n", "\x7F\tthe last ASCII unit\n"},
+        {"caf\xC3\xA9\tfirst column\n", "caf\xC3\xA9\tfirst column\n"},
+        {"second column\t\xC3\xBC"
+         "ber\n",
+         "second column\t\xC3\xBC"
+         "ber\n"},
+        {"\xE2\x82\xAC\t\xF0\x9F\x98\x80\n", "\xE2\x82\xAC\t\xF0\x9F\x98\x80\n"},
+        {"\xC2\x80\n", "\xC2\x80\t\n"},
+        {"alone\n", "alone\t\n"},
+    };
+    std::string tsv;
+    std::string expected;
+    for (const auto& [in, out] : rows) {
+        tsv += in;
+        expected += out;
+    }
+    Write("rows.tsv", tsv);
+    const Outcome shown = Run("show --as-stored rows.tsv");
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_EQ(shown.out, expected);
+}
+
 TEST_F(WordToolsTest, ShowSortsWithCaseFoldedAndStablyUnlessAsStored) {
     Write("w.txt",
           "pear\nApple\n\xC3\x89"

@@ -328,6 +328,17 @@ Status DecodeUtf8Text(std::string_view bytes, Text* text) {
 
 namespace {
 
+// Puts text at out a byte a unit and returns true iff every unit is ASCII (then the bytes are
+// its UTF-8); the bytes are garbage otherwise. One pass without a branch per unit.
+bool PutAscii(TextView text, char* out) {
+    char16_t all = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        all |= text[i];
+        out[i] = static_cast<char>(text[i]);
+    }
+    return all < 0x80;
+}
+
 // Formats rows as kind through format(count, head, about, append), FormatSideBySide or
 // FormatPartsSideBySide.
 template <class Format>
@@ -364,10 +375,23 @@ auto FormatTextRowsBy(const RowStore& rows, Shape shape, TextView emptySecond, T
                 AppendCsvField(out, second(i));
             }
         } else {
-            AppendUtf8(first(i), out);
+            // Most rows are ASCII: the row's bytes in one step, the units as they are.
+            const TextView a = first(i);
+            const TextView b = two ? second(i) : TextView();
+            const std::size_t at = out.size();
+            out.resize(at + a.size() + (two ? 1 + b.size() : 0) + 1);
+            char* row = out.data() + at;
+            if (PutAscii(a, row) && PutAscii(b, row + a.size() + 1)) {
+                if (two)
+                    row[a.size()] = '\t';
+                out.back() = '\n';
+                return;
+            }
+            out.resize(at);
+            AppendUtf8(a, out);
             if (two) {
                 out += '\t';
-                AppendUtf8(second(i), out);
+                AppendUtf8(b, out);
             }
         }
         out += '\n';
