@@ -1051,16 +1051,28 @@ TEST_F(WordToolsTest, ShowHeaderWritesARowNamingTheColumns) {
 // A field with a TAB or a line break cannot stand in TSV: show refuses it with its line and
 // prints nothing; CSV and JSON hold it.
 TEST_F(WordToolsTest, TsvOutputRefusesAFieldWithATabOrALineBreak) {
-    Write("pairs.csv", "teh,the\n\"two\nlines\",x\n");
+    // A line feed, a TAB and a carriage return, in either column.
+    const std::string csv = "teh,the\n\"two\nlines\",x\n\"a\tb\",x\ny,\"c\rd\"\n";
+    Write("pairs.csv", csv);
     const Outcome refused = Run("show --as-stored pairs.csv");
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.out, "");
+    const std::string rule = ": a TSV column cannot hold a TAB or a line end (use --csv).\n";
     EXPECT_EQ(refused.err,
-              "wordtools: pairs.csv:2: dropped: \"two\\x0Alines\" \"x\": a TSV column cannot hold "
-              "a TAB or a line end (use --csv).\n"
-              "wordtools: 1 entry cannot be held as they are by the kind tsv; nothing was written "
-              "(--csv or --json hold it).\n");
-    EXPECT_EQ(Run("show --csv --as-stored pairs.csv").out, "teh,the\n\"two\nlines\",x\n");
+              "wordtools: pairs.csv:2: dropped: \"two\\x0Alines\" \"x\"" + rule +
+                  "wordtools: pairs.csv:4: dropped: \"a\\x09b\" \"x\"" + rule +
+                  "wordtools: pairs.csv:5: dropped: \"y\" \"c\\x0Dd\"" + rule +
+                  "wordtools: 3 entries cannot be held as they are by the kind tsv; nothing was "
+                  "written (--csv or --json hold it).\n");
+    EXPECT_EQ(Run("show --csv --as-stored pairs.csv").out,
+              "teh,the\n\"two\nlines\",x\na\tb,x\ny,\"c\rd\"\n");
+    // A text list's line holds no line end of either kind.
+    Write("ends.csv", "\"a\rb\"\n\"c\nd\"\n");
+    EXPECT_EQ(Run("convert ends.csv ends.txt").err,
+              "wordtools: ends.csv:1: dropped: \"a\\x0Db\": a line cannot hold a line end.\n"
+              "wordtools: ends.csv:2: dropped: \"c\\x0Ad\": a line cannot hold a line end.\n"
+              "wordtools: 2 entries cannot be held as they are by the kind text; nothing was "
+              "written (--force writes what it can hold).\n");
     std::string help = Run("show --help").out;
     std::replace(help.begin(), help.end(), '\n', ' ');
     EXPECT_NE(help.find("TSV output refuses an entry with a TAB or a line break in a field"),

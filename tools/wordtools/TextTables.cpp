@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "core/controls/SideBySide.h"
@@ -496,20 +497,25 @@ public:
         const auto dropped = [](const char* rule) {
             return Refusal{Refusal::Effect::dropped, rule};
         };
-        const auto hasUnit = [](TextView text, std::u16string_view units) {
-            return text.find_first_of(units) != TextView::npos;
+        // Every entry of a table is checked: one pass over the units without a branch each.
+        const auto hasUnit = [](TextView text, bool tab) {
+            const std::uint32_t units = 1u << '\r' | 1u << '\n' | (tab ? 1u << '\t' : 0u);
+            std::uint32_t found = 0;
+            for (const char16_t unit : text)
+                found |= unit < 32 ? units >> unit & 1u : 0u;
+            return found != 0;
         };
         switch (kind_) {
             case TextKind::text:
                 if (first.empty())
                     return dropped("an empty line is skipped");
-                if (hasUnit(first, u"\r\n"))
+                if (hasUnit(first, false))
                     return dropped("a line cannot hold a line end");
                 return std::nullopt;
             case TextKind::tsv:
                 if (first.empty() && second.empty())
                     return dropped("an empty line is skipped");
-                if (hasUnit(first, u"\t\r\n") || hasUnit(second, u"\t\r\n"))
+                if (hasUnit(first, true) || hasUnit(second, true))
                     return dropped("a TSV column cannot hold a TAB or a line end (use --csv)");
                 return std::nullopt;
             case TextKind::csv:
