@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <span>
 #include <string>
@@ -482,6 +483,39 @@ Status HostFileSystem::ReadFile(const Text& path, std::string* bytes) {
     if (!status.ok())
         return status;
     return ReadHostFile(path, host, bytes);
+}
+
+Status HostFileSystem::ReadFileInPieces(const Text& path, std::size_t pieceBytes,
+                                        const std::function<void(std::string_view)>& take) {
+    std::filesystem::path host;
+    Status status = Locate("Cannot read", path, &host);
+    if (!status.ok())
+        return status;
+    FileDescriptor fd(-1);
+    struct stat info;
+    status = OpenHostFile(path, host, &fd, &info);
+    if (!status.ok())
+        return status;
+    const std::size_t size = std::max<std::size_t>(pieceBytes, 1);
+    const auto piece = std::make_unique_for_overwrite<char[]>(size);
+    for (;;) {
+        std::size_t used = 0;
+        while (used < size) {
+            const ssize_t got = ::read(fd.get(), piece.get() + used, size - used);
+            if (got == 0)
+                break;
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return ErrorFor("Cannot read", path, errno);
+            }
+            used += static_cast<std::size_t>(got);
+        }
+        if (used > 0)
+            take(std::string_view(piece.get(), used));
+        if (used < size)
+            return Status::Ok();
+    }
 }
 
 Status HostFileSystem::WriteFile(const Text& path, const std::string& bytes) {

@@ -42,6 +42,9 @@ public:
     HostFileSystem(const DeviceRoot& root, std::string programName);
 
     Status ReadFile(const Text& path, std::string* bytes) override;
+    // One buffer of pieceBytes, filled again for each piece.
+    Status ReadFileInPieces(const Text& path, std::size_t pieceBytes,
+                            const std::function<void(std::string_view)>& take) override;
     Status WriteFile(const Text& path, const std::string& bytes) override;
     Status WriteScratchFile(const Text& path, const std::string& bytes) override;
     // As WriteFile, for a file whose bytes are the parts one after another: a writer that

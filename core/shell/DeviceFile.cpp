@@ -2,24 +2,47 @@
 
 namespace wordtools {
 
-LoadResult ReadDeviceFile(FileSystem& files, const Text& path, std::string* bytes) {
-    // The stamp is the one of the bytes read: a file replaced while it was read is read again.
+namespace {
+
+// The outcome of read(), which reads the file at path from its start. The stamp is the one of
+// the bytes read: a file replaced while it was read is read again.
+template <class Read>
+LoadResult ReadStamped(FileSystem& files, const Text& path, Read read) {
     constexpr int kAttempts = 3;
     std::optional<FileStamp> stamp;
     Status status;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         stamp = files.Stamp(path);
-        bytes->clear();
-        status = files.ReadFile(path, bytes);
+        status = read();
         if (files.Stamp(path) == stamp)
             break;
     }
     if (status.ok())
         return {LoadOutcome::found, Status::Ok(), path, stamp};
-    bytes->clear();
     if (status.kind() == Status::Kind::notFound)
         return {LoadOutcome::notFound, Status::Ok(), path, std::nullopt};
     return {LoadOutcome::unreadable, std::move(status), path, stamp};
+}
+
+}  // namespace
+
+LoadResult ReadDeviceFile(FileSystem& files, const Text& path, std::string* bytes) {
+    LoadResult result = ReadStamped(files, path, [&] {
+        bytes->clear();
+        return files.ReadFile(path, bytes);
+    });
+    if (result.outcome != LoadOutcome::found)
+        bytes->clear();
+    return result;
+}
+
+LoadResult ReadDeviceFileInPieces(FileSystem& files, const Text& path, std::size_t pieceBytes,
+                                  const std::function<void()>& restart,
+                                  const std::function<void(std::string_view)>& take) {
+    return ReadStamped(files, path, [&] {
+        restart();
+        return files.ReadFileInPieces(path, pieceBytes, take);
+    });
 }
 
 SaveResult WriteOrDeleteDeviceFile(FileSystem& files, const Text& path, const std::string& bytes,

@@ -5,7 +5,10 @@
 // deletes it when the list is empty; a file that stays after that deletion is a failed save.
 // Outcomes carry the file error; the dialog makes the message, never this layer.
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/shell/FileSystem.h"
 #include "core/shell/Status.h"
@@ -48,6 +51,13 @@ enum class ListContent { empty, entries };
 // Reads the file at path whole into bytes (left empty unless found), noting its path and the
 // stamp of the bytes read.
 LoadResult ReadDeviceFile(FileSystem& files, const Text& path, std::string* bytes);
+
+// The same, the bytes handed to take piece by piece (FileSystem::ReadFileInPieces) rather than
+// held whole. restart is called before each reading: a file replaced while it was read is read
+// again from its start, and what take was given before counts for nothing.
+LoadResult ReadDeviceFileInPieces(FileSystem& files, const Text& path, std::size_t pieceBytes,
+                                  const std::function<void()>& restart,
+                                  const std::function<void(std::string_view)>& take);
 
 // Replaces the file at path with bytes as a whole when content is entries; deletes it when
 // content is empty (a missing file counts as deleted; one that stays is failed).

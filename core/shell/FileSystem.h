@@ -3,9 +3,12 @@
 // starts with a backslash ("\Windows\dyncompdict.dat"), or a path the user picked in a file
 // dialog. Calls are synchronous and never throw; failures come back as a Status.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/shell/Status.h"
 #include "core/text/Text.h"
@@ -35,6 +38,18 @@ public:
 
     // Reads the whole file into bytes. NotFound when it does not exist, IoError otherwise.
     virtual Status ReadFile(const Text& path, std::string* bytes) = 0;
+    // Reads the file from its start to its end in pieces of at most pieceBytes, handing each
+    // to take in turn (a view valid during the call only), for a reader that needs the bytes
+    // only once and so never holds the whole file; the outcomes of ReadFile. This one reads
+    // the file whole and hands it over as one piece.
+    virtual Status ReadFileInPieces(const Text& path, std::size_t /*pieceBytes*/,
+                                    const std::function<void(std::string_view)>& take) {
+        std::string bytes;
+        Status status = ReadFile(path, &bytes);
+        if (status.ok() && !bytes.empty())
+            take(bytes);
+        return status;
+    }
     // Replaces the file with bytes as a whole: after a failure the old file is unchanged.
     virtual Status WriteFile(const Text& path, const std::string& bytes) = 0;
     // As WriteFile, for a name that only the program itself writes (a staged or backup file):

@@ -121,6 +121,51 @@ TEST_F(HostFileSystemTest, CopyFileGivesTheWholeFileOverALongerOne) {
     EXPECT_EQ(device.ReadBytes("\\Temp\\big.dat"), big);
 }
 
+// Read in pieces, a file arrives whole and in order, in pieces no larger than asked for, and
+// whatever ReadFile refuses (nothing there, a folder, a pipe, a link out of the device folder)
+// is refused the same way with nothing handed over.
+TEST_F(HostFileSystemTest, ReadFileInPiecesGivesTheFileInOrderAndRefusesWhatReadFileRefuses) {
+    constexpr std::size_t kPiece = 4096;
+    std::string big(3 * kPiece + 1, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 251);
+    const std::size_t sizes[] = {0, 1, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 1};
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        device.WriteBytes("\\Windows\\pieces.dat", big.substr(0, size));
+        std::string joined;
+        std::size_t largest = 0;
+        ASSERT_TRUE(files()
+                        .ReadFileInPieces(u"\\WINDOWS\\Pieces.dat", kPiece,
+                                          [&](std::string_view piece) {
+                                              EXPECT_FALSE(piece.empty());
+                                              largest = std::max(largest, piece.size());
+                                              joined += piece;
+                                          })
+                        .ok());
+        EXPECT_EQ(joined, big.substr(0, size));
+        EXPECT_LE(largest, kPiece);
+    }
+
+    ASSERT_EQ(::mkfifo((device.root() / "Windows" / "pipe.dat").c_str(), 0644), 0);
+    const fs::path elsewhere = device.outside() / "secret.dat";
+    std::ofstream(elsewhere) << "outside";
+    fs::create_symlink(elsewhere, device.root() / "Windows" / "escape.dat");
+    for (const char16_t* path : {u"\\Windows\\missing.dat", u"\\Windows", u"\\Windows\\pipe.dat",
+                                 u"\\Windows\\escape.dat"}) {
+        SCOPED_TRACE(ToUtf8(path));
+        std::string bytes;
+        const Status whole = files().ReadFile(path, &bytes);
+        ASSERT_FALSE(whole.ok());
+        bool handed = false;
+        const Status inPieces =
+            files().ReadFileInPieces(path, kPiece, [&handed](std::string_view) { handed = true; });
+        EXPECT_EQ(inPieces.kind(), whole.kind());
+        EXPECT_EQ(inPieces.message(), whole.message());
+        EXPECT_FALSE(handed);
+    }
+}
+
 TEST_F(HostFileSystemTest, ReadFileOfAMissingFileIsNotFoundAndNamesIt) {
     std::string bytes = "kept";
     const Status status = files().ReadFile(u"\\Windows\\missing.dat", &bytes);
