@@ -304,6 +304,9 @@ struct Stretch {
 struct Reading {
     std::vector<AcronymTable> tables;
     std::vector<Stretch> stretches;
+    // The units each table is made for when first read into, and which have been.
+    std::size_t share = 0;
+    std::vector<std::uint8_t> made;
 };
 
 // An entry takes at least its six tags' units, so a stretch of this many units holds at most
@@ -376,6 +379,45 @@ std::size_t EndOfFirstClose(std::basic_string_view<Unit> text, std::size_t at) {
 // after another, each in parts side by side.
 constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
 
+// Reads parts first to first + n - 1 of total of text side by side, thread k into table k of
+// read, part p from startOf(p) to startOf(p + 1), the last part of all to end; appends their
+// stretches to read. True when the reading ended in one of them: the stretches after it are
+// dropped.
+template <class Unit, class StartOf>
+bool ReadPartsSideBySide(std::basic_string_view<Unit> text, const CodePage* codePage,
+                         unsigned first, unsigned n, unsigned total, StartOf startOf,
+                         std::size_t end, Reading& read) {
+    const std::size_t base = read.stretches.size();
+    read.stretches.resize(base + n);
+    RunSideBySide(n, [&](unsigned k) {
+        // The thread's table and stretch are its own while it reads: side by side in read's
+        // vectors they would share cache lines, written at every entry.
+        AcronymTable table = std::move(read.tables[k]);
+        if (!read.made[k]) {
+            table.Reserve(MostEntries(read.share), read.share);
+            read.made[k] = 1;
+        }
+        const unsigned part = first + k;
+        Stretch stretch;
+        stretch.table = k;
+        stretch.begin = table.count();
+        const std::size_t from = startOf(part);
+        if (from != TextView::npos)
+            ReadEntries(text, codePage, from, part + 1 < total ? startOf(part + 1) : end, table,
+                        stretch);
+        stretch.end = table.count();
+        read.stretches[base + k] = stretch;
+        read.tables[k] = std::move(table);
+    });
+    for (std::size_t i = base; i < base + n; ++i) {
+        if (read.stretches[i].ended) {
+            read.stretches.resize(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ParseAcronymText over 16-bit text, or over 8-bit code-page text whose fields are converted
 // through codePage (the tags and '&' are the same bytes in every code page), repeats left in.
 // With parts > 1 the text is cut into stretches read side by side, each from the end of the
@@ -399,36 +441,13 @@ Reading ReadText(std::basic_string_view<Unit> text, const CodePage* codePage, un
     // Thread k reads stretches k, k + parts, ... into table k, made once for its share.
     Reading read;
     read.tables.resize(std::min(parts, total));
-    const std::size_t share = text.size() / read.tables.size() + 1;
-    read.stretches.resize(total);
+    read.made.resize(read.tables.size());
+    read.share = text.size() / read.tables.size() + 1;
     std::size_t given = 0;  // the units before this are given back
     for (unsigned first = 0; first < total; first += parts) {
         const unsigned n = std::min(parts, total - first);
-        RunSideBySide(n, [&](unsigned k) {
-            // The thread's table and stretch are its own while it reads: side by side in
-            // read's vectors they would share cache lines, written at every entry.
-            AcronymTable table = std::move(read.tables[k]);
-            if (first == 0)
-                table.Reserve(MostEntries(share), share);
-            const unsigned part = first + k;
-            Stretch stretch;
-            stretch.table = k;
-            stretch.begin = table.count();
-            const std::size_t from = startOf(part);
-            if (from != TextView::npos) {
-                ReadEntries(text, codePage, from,
-                            part + 1 < total ? startOf(part + 1) : TextView::npos, table, stretch);
-            }
-            stretch.end = table.count();
-            read.stretches[part] = stretch;
-            read.tables[k] = std::move(table);
-        });
-        for (unsigned part = first; part < first + n; ++part) {
-            if (read.stretches[part].ended) {
-                read.stretches.resize(part + 1);
-                return read;
-            }
-        }
+        if (ReadPartsSideBySide(text, codePage, first, n, total, startOf, TextView::npos, read))
+            return read;
         if (spent && first + n < total) {
             const std::size_t next = cut(first + n);
             ReleaseSpentBlock(const_cast<Unit*>(text.data()) + given,
@@ -507,6 +526,152 @@ Reading ReadFile(std::string_view bytes, const CodePage& codePage, unsigned part
         return ReadText(TextView(DecodeAcronymFile(bytes, codePage)), nullptr, parts, false);
     return ReadText(bytes.substr(0, bytes.find('\0')), &codePage, parts, spent);
 }
+
+// A file read as it comes is read in pieces of this many bytes for each part it is read in.
+constexpr std::size_t kPieceBytesPerPart = std::size_t{1} << 20;
+
+// A file's entries, repeats left in, as its bytes come in pieces. Code-page text is read where
+// it lies in each piece, up to the end of the piece's last "</entry>", in parts side by side;
+// the bytes after it wait, and are read with the next piece's bytes up to its first
+// "</entry>". Every "</entry>" before the reading's end ends an entry, so each span read starts
+// where a reading of the whole text goes on, and the bytes after the file's last "</entry>"
+// hold no entry the reading keeps: the table is the whole text's, and the file is never held
+// whole. A file that begins with a mark is gathered whole and read as ReadFile reads bytes
+// given up.
+class PieceReading {
+public:
+    // sizeHint: about the file's size, for the tables made at the first span.
+    PieceReading(const CodePage& codePage, std::size_t sizeHint)
+        : codePage_(codePage), parts_(ReadingParts(sizeHint)), sizeHint_(sizeHint) {
+        Restart();
+    }
+
+    // The pieces to read the file in: enough for every part to have its share of each.
+    std::size_t pieceBytes() const { return parts_ * kPieceBytesPerPart; }
+
+    void Restart() {
+        kind_ = Kind::undecided;
+        done_ = false;
+        pending_.clear();
+        whole_.clear();
+        read_ = Reading();
+        read_.tables.resize(parts_);
+        read_.made.resize(parts_);
+        read_.share = sizeHint_ / parts_ + 1;
+    }
+
+    void Take(std::string_view piece) {
+        if (done_)
+            return;
+        if (kind_ == Kind::marked) {
+            whole_.append(piece);
+            return;
+        }
+        if (kind_ == Kind::undecided) {
+            pending_.append(piece);
+            if (pending_.size() < std::char_traits<char>::length(kUtf8Mark))
+                return;
+            Decide();
+            if (kind_ == Kind::codePage) {
+                // The first bytes are read as a piece of their own, from the text's start.
+                const std::string first = std::move(pending_);
+                pending_.clear();
+                ReadPiece(first);
+            }
+            return;
+        }
+        ReadPiece(piece);
+    }
+
+    Reading Finish() {
+        if (kind_ == Kind::undecided) {
+            Decide();
+            if (kind_ == Kind::codePage) {
+                const std::string first = std::move(pending_);
+                pending_.clear();
+                ReadPiece(first);
+            }
+        }
+        if (kind_ == Kind::marked)
+            return ReadFile(whole_, codePage_, ReadingParts(whole_.size()), true);
+        return std::move(read_);
+    }
+
+private:
+    enum class Kind { undecided, codePage, marked };
+
+    void Decide() {
+        kind_ = Kind::codePage;
+        if (pending_.starts_with(kUtf8Mark) || pending_.starts_with(kUtf16Mark)) {
+            kind_ = Kind::marked;
+            whole_ = std::move(pending_);
+            pending_.clear();
+        }
+    }
+
+    void ReadPiece(std::string_view piece) {
+        static const std::string close(std::begin(kEntryClose), std::end(kEntryClose) - 1);
+        // The text ends at its first zero byte.
+        const std::size_t zero = piece.find('\0');
+        if (zero != std::string_view::npos) {
+            piece = piece.substr(0, zero);
+            done_ = true;
+        }
+        if (!pending_.empty()) {
+            // The waiting bytes, with the piece up to its first "</entry>", up to the last one
+            // there: one may start among the waiting bytes and end in the piece. No whole one
+            // waits, so the search goes back no further than that.
+            const std::size_t first = piece.find(close);
+            const std::size_t head =
+                first == std::string_view::npos ? piece.size() : first + close.size();
+            const std::size_t from = pending_.size() - std::min(pending_.size(), close.size() - 1);
+            pending_.append(piece.substr(0, head));
+            piece.remove_prefix(head);
+            const std::size_t last = std::string_view(pending_).substr(from).rfind(close);
+            if (last == std::string_view::npos)
+                return;
+            const std::size_t end = from + last + close.size();
+            const bool ended = ReadSpan(std::string_view(pending_).substr(0, end));
+            pending_.erase(0, end);
+            if (ended) {
+                done_ = true;
+                return;
+            }
+            if (piece.empty())
+                return;
+        }
+        const std::size_t last = piece.rfind(close);
+        if (last == std::string_view::npos) {
+            pending_.assign(piece);
+            return;
+        }
+        if (ReadSpan(piece.substr(0, last + close.size()))) {
+            done_ = true;
+            return;
+        }
+        pending_.assign(piece.substr(last + close.size()));
+    }
+
+    // Reads span, which starts where the reading goes on and ends at the end of a "</entry>",
+    // in parts side by side; whether the reading ended in it.
+    bool ReadSpan(std::string_view span) {
+        const auto n = static_cast<unsigned>(
+            std::clamp<std::size_t>(ReadingParts(span.size()), 1, read_.tables.size()));
+        const auto startOf = [&](unsigned part) {
+            return part == 0 ? 0 : EndOfFirstClose(span, PartStart(span.size(), n, part));
+        };
+        return ReadPartsSideBySide(span, &codePage_, 0, n, n, startOf, span.size(), read_);
+    }
+
+    const CodePage& codePage_;
+    const unsigned parts_;
+    const std::size_t sizeHint_;
+    Kind kind_ = Kind::undecided;
+    bool done_ = false;  // the text or the reading has ended
+    std::string pending_;
+    std::string whole_;
+    Reading read_;
+};
 
 // The table of a reading, without repeats and in the given order, when its stretches held an
 // entry pair; otherwise table is left as it was.
@@ -587,10 +752,14 @@ void ParseAcronymFile(std::string&& bytes, const CodePage& codePage, AcronymTabl
 
 LoadResult LoadAcronymFile(Platform& platform, AcronymTable& table, AcronymOrder order) {
     const Text path = AcronymFilePath(ProgramFolder(platform.system));
-    std::string bytes;
-    LoadResult result = ReadDeviceFile(platform.files, path, &bytes);
+    // The file's size only shapes the reading; a file of another size is read all the same.
+    PieceReading reading(platform.codePage,
+                         static_cast<std::size_t>(platform.files.Length(path).value_or(0)));
+    LoadResult result = ReadDeviceFileInPieces(
+        platform.files, path, reading.pieceBytes(), [&reading] { reading.Restart(); },
+        [&reading](std::string_view piece) { reading.Take(piece); });
     if (result.outcome == LoadOutcome::found)
-        ParseAcronymFile(std::move(bytes), platform.codePage, table, order);
+        TakeEntries(reading.Finish(), table, order);
     return result;
 }
 

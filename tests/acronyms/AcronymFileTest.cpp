@@ -9,6 +9,7 @@
 #include "acronyms/CharacterReferences.h"
 #include "core/controls/LargeBlocks.h"
 #include "host/LargePages.h"
+#include "support/FaultyFileSystem.h"
 #include "support/TestDevice.h"
 
 namespace wordtools {
@@ -268,7 +269,7 @@ const std::string kCodePageEntries =
 const std::vector<std::string>& FileCases() {
     static const std::vector<std::string> cases = {
         kCodePageEntries,
-        std::string("<entry><acronym>a</acronym><definition>b</definition></entry>\0") +
+        "<entry><acronym>a</acronym><definition>b</definition></entry>" + std::string(1, '\0') +
             kCodePageEntries,
         "\xEF\xBB\xBF" + kCodePageEntries,
         "\xEF\xBB\xBF<entry><acronym>\xE2\x82</acronym><definition>\xC3</definition></entry>",
@@ -470,6 +471,88 @@ TEST_F(LoadAcronymFileTest, ALargeFileGivenBackAsItIsReadGivesTheWholeTable) {
     }
     SetLargeBlockAdvice(nullptr);
     SetSpentBlockRelease(nullptr);
+}
+
+// The device's files handed out in pieces of the size a test picks, whatever size is asked
+// for; once, after a reading's first piece, the file can be replaced by another.
+class PieceFileSystem : public testing::FaultyFileSystem {
+public:
+    explicit PieceFileSystem(FileSystem& inner) : FaultyFileSystem(inner), inner_(inner) {}
+
+    std::size_t piece = 1;
+    std::function<void()> afterFirstPiece;
+    int readings = 0;
+
+    Status ReadFileInPieces(const Text& path, std::size_t,
+                            const std::function<void(std::string_view)>& take) override {
+        ++readings;
+        std::string bytes;
+        Status status = ReadFile(path, &bytes);
+        for (std::size_t at = 0; status.ok() && at < bytes.size(); at += piece) {
+            take(std::string_view(bytes).substr(at, piece));
+            if (afterFirstPiece)
+                std::exchange(afterFirstPiece, nullptr)();
+        }
+        return status;
+    }
+    std::optional<FileStamp> Stamp(const Text& path) override { return inner_.Stamp(path); }
+
+private:
+    FileSystem& inner_;
+};
+
+// A file read as it comes, in pieces of any size (cut inside a tag, a field, a mark, before a
+// zero byte), gives the table of its bytes read whole, in either order; a file without an entry
+// pair leaves the table as it was.
+TEST_F(LoadAcronymFileTest, AFileReadInPiecesOfAnySizeGivesTheTableOfItsBytes) {
+    std::vector<std::pair<std::string, std::vector<std::size_t>>> cases;
+    for (const std::string& bytes : FileCases())
+        cases.push_back({bytes, {1, 2, 3, 5, 8, 13, 64, 1000}});
+    // Large enough for pieces read in parts side by side, cut between and inside entries.
+    std::string large;
+    for (int i = 0; i < 120'000; ++i) {
+        large += "<entry><acronym>" + std::string(i % 3 ? "AC" : "ac") +
+                 std::to_string(i % 90'000) + "</acronym><definition>caf\xE9 &amp; " +
+                 std::to_string(i) + "</definition></entry>\r\n";
+    }
+    cases.push_back({large, {2'000'003, 777'777}});
+    PieceFileSystem files(device_.platform().files);
+    Platform platform = device_.PlatformWithFiles(files);
+    for (const auto& [bytes, pieces] : cases) {
+        device_.WriteBytes(kFile, bytes);
+        for (const AcronymOrder order : {AcronymOrder::file, AcronymOrder::sorted}) {
+            AcronymTable expected;
+            expected.Append(u"kept", u"when nothing is read");
+            ParseAcronymFileInParts(bytes, platform.codePage, 1, expected, order);
+            for (const std::size_t piece : pieces) {
+                files.piece = piece;
+                AcronymTable table;
+                table.Append(u"kept", u"when nothing is read");
+                EXPECT_EQ(LoadAcronymFile(platform, table, order).outcome, LoadOutcome::found);
+                ASSERT_EQ(table, expected) << "pieces of " << piece << " bytes of "
+                                           << ::testing::PrintToString(bytes.substr(0, 200));
+            }
+        }
+    }
+}
+
+// A file replaced while it is read is read again from its start: the table is the new file's,
+// nothing of the old one's first piece left in it.
+TEST_F(LoadAcronymFileTest, AFileReplacedWhileItIsReadIsReadAgain) {
+    PieceFileSystem files(device_.platform().files);
+    files.piece = 40;
+    device_.WriteBytes(kFile,
+                       "<entry><acronym>OLD</acronym><definition>gone</definition></entry>"
+                       "<entry><acronym>B</acronym><definition>old</definition></entry>");
+    files.afterFirstPiece = [&] {
+        device_.WriteBytes(kFile,
+                           "<entry><acronym>NEW</acronym><definition>kept</definition></entry>"
+                           "<entry><acronym>A</acronym><definition>new</definition></entry>");
+    };
+    Platform platform = device_.PlatformWithFiles(files);
+    EXPECT_EQ(LoadAcronymFile(platform, table_).outcome, LoadOutcome::found);
+    EXPECT_EQ(files.readings, 2);
+    EXPECT_EQ(PairsOf(table_), (Pairs{{u"NEW", u"kept"}, {u"A", u"new"}}));
 }
 
 TEST_F(LoadAcronymFileTest, AMissingOrUnreadableFileGivesAnEmptyTable) {
