@@ -31,11 +31,11 @@ std::vector<std::uint32_t> PlainOrder(const std::vector<Text>& texts) {
     return order;
 }
 
-// Units where the key's code changes width or case folding applies, the ends of the range and
-// U+0000 (which must not read as a text's end).
-constexpr char16_t kUnits[] = {0x0000, 0x0001, u'A',   u'a',   u'Z',   u'z',   u'{',
-                               0x007D, 0x007E, 0x007F, 0x0080, 0x00C0, 0x00D7, 0x00DE,
-                               0x00E0, 0x00F7, 0x0410, 0x0430, 0xD800, 0xFFFF};
+// Units where the key's code changes width or case folding applies (and their neighbours), the
+// ends of the range and U+0000 (which must not read as a text's end).
+constexpr char16_t kUnits[] = {0x0000, 0x0001, u'@',   u'A',   u'a',   u'Z',   u'z',   u'[',
+                               u'`',   u'{',   0x007D, 0x007E, 0x007F, 0x0080, 0x00C0, 0x00D7,
+                               0x00DE, 0x00E0, 0x00F7, 0x0410, 0x0430, 0xD800, 0xFFFF};
 
 Text RandomText(std::mt19937& random, const std::string& kind) {
     if (kind == "ascii") {
