@@ -15,10 +15,15 @@ constexpr bool IsSeparator(char byte) {
     return byte == '\0' || IsWhiteSpaceByte(static_cast<unsigned char>(byte));
 }
 
-// What a reported read keeps besides the rows: the line of each word and the notes.
+// What a reported read keeps besides the rows: the line of each word and the notes, with lines
+// counted from the start of the bytes read; the line ends passed, and where the note of the
+// first 0x00 byte is among the notes.
 struct PlainReport {
-    std::vector<std::uint32_t>& lines;
-    std::vector<Finding>& findings;
+    std::vector<std::uint32_t> lines;
+    std::vector<Finding> findings;
+    std::uint32_t lineEnds = 0;
+    std::size_t zeroNote = kNoZeroNote;
+    static constexpr std::size_t kNoZeroNote = ~std::size_t{0};
 };
 
 void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows,
@@ -43,11 +48,14 @@ void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows,
         while (i < n && IsSeparator(bytes[i])) {
             if (report != nullptr && bytes[i] == '\0' && !zeroSeen) {
                 zeroSeen = true;
+                report->zeroNote = report->findings.size();
                 report->findings.push_back({Finding::Effect::note, Finding::Place::line, line,
                                             "a 0x00 byte", "it parts two words"});
             }
-            if (report != nullptr && bytes[i] == '\n')
+            if (report != nullptr && bytes[i] == '\n') {
                 endLine();
+                ++report->lineEnds;
+            }
             ++i;
         }
         const std::size_t start = i;
@@ -69,21 +77,52 @@ void ReadPart(std::string_view bytes, const CodePage& codePage, RowStore& rows,
 
 // The words of bytes in parts side by side, each part's rows in a store of its own, in file
 // order. With spent (bytes.data(), given up by the caller) the file is read in windows one
-// after another and the bytes given back as they are read.
+// after another and the bytes given back as they are read. With reports, each part's report
+// is added (its lines counted from the part's start); the parts are then cut after a line
+// end, so that no line's words are counted in two parts.
 std::vector<RowStore> ReadPlainWordParts(std::string_view bytes, const CodePage& codePage,
-                                         char* spent) {
+                                         char* spent, std::vector<PlainReport>* reports = nullptr) {
     // Parts cut right after a separator, where no word goes on.
     constexpr std::size_t kBytesPerWord = 10;
     const unsigned parts = SideBySideParts(bytes.size() / kBytesPerWord);
     const std::size_t windows = spent != nullptr ? ReadingWindows(bytes.size(), parts) : 1;
     const std::vector<std::size_t> starts =
-        CutIntoParts(0, bytes.size(), static_cast<unsigned>(parts * windows),
-                     [bytes](std::size_t p) { return IsSeparator(bytes[p - 1]); });
+        CutIntoParts(0, bytes.size(), static_cast<unsigned>(parts * windows), [&](std::size_t p) {
+            return reports != nullptr ? bytes[p - 1] == '\n' : IsSeparator(bytes[p - 1]);
+        });
     std::vector<RowStore> read(starts.size() - 1);
+    if (reports != nullptr)
+        reports->resize(read.size());
     ReadPiecesInWindows(starts, parts, spent, [&](unsigned k) {
-        ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k], nullptr);
+        ReadPart(bytes.substr(starts[k], starts[k + 1] - starts[k]), codePage, read[k],
+                 reports != nullptr ? &(*reports)[k] : nullptr);
     });
     return read;
+}
+
+// The parts' reports as one, with lines counted from the start of the file: the first 0x00
+// byte of the file is noted, not each part's first.
+void JoinReports(std::vector<PlainReport>& reports, FileRows& out) {
+    std::size_t lines = 0;
+    for (const PlainReport& report : reports)
+        lines += report.lines.size();
+    out.lines.reserve(lines);
+    std::uint32_t before = 0;  // the line ends of the parts before
+    bool zeroNoted = false;
+    for (PlainReport& report : reports) {
+        for (const std::uint32_t line : report.lines)
+            out.lines.push_back(line + before);
+        for (std::size_t f = 0; f < report.findings.size(); ++f) {
+            if (f == report.zeroNote && zeroNoted)
+                continue;
+            Finding& finding = report.findings[f];
+            finding.number += before;
+            out.findings.push_back(std::move(finding));
+        }
+        zeroNoted = zeroNoted || report.zeroNote != PlainReport::kNoZeroNote;
+        before += report.lineEnds;
+        report = PlainReport();
+    }
 }
 
 }  // namespace
@@ -126,9 +165,12 @@ Status PlainWordFileFormat::Read(std::string bytes, const FormatContext& context
     if (detail == ReadDetail::rows) {
         ParsePlainWordFile(std::move(bytes), context.codePage, out.rows);
     } else {
-        // Lines are counted from the start of the file: one pass, in order.
-        PlainReport report{out.lines, out.findings};
-        ReadPart(bytes, context.codePage, out.rows, &report);
+        std::vector<PlainReport> reports;
+        std::vector<RowStore> read =
+            ReadPlainWordParts(bytes, context.codePage, bytes.data(), &reports);
+        bytes = std::string();
+        out.rows.AppendStores(read);
+        JoinReports(reports, out);
     }
     return Status::Ok();
 }

@@ -950,6 +950,49 @@ TEST_F(WordToolsTest, CheckReportsWhatTheNextSaveDropsOrChanges) {
     EXPECT_NE(missing.err.find("nothere.dic"), std::string::npos);
 }
 
+// A large word list is read in parts side by side: its notes and the lines of its words are
+// counted from the start of the file all the same, a line's words are counted whole, and only
+// its first 0x00 byte is noted.
+TEST_F(WordToolsTest, ALargeWordListIsCheckedWithTheLinesOfTheWholeFile) {
+    constexpr int kLines = 400000;
+    std::string list;
+    for (int line = 1; line <= kLines; ++line) {
+        if (line == 350000) {
+            list += "x";  // too short for a Phone Pad dictionary
+        } else {
+            list += "w" + std::to_string(line);
+        }
+        if (line == 1 || line == 150001 || line == kLines)
+            list += " two";
+        if (line == 200000 || line == 300000)
+            list += std::string(1, '\0') + "zero";
+        if (line == 250000) {
+            // A line longer than the parts the file is read in.
+            for (int word = 0; word < 300000; ++word)
+                list += " vv";
+        }
+        if (line != kLines)
+            list += "\r\n";
+    }
+    Write("custom.dic", list);
+    const Outcome checked = Run("check custom.dic");
+    EXPECT_EQ(checked.code, 0) << checked.err;
+    const auto note = [](int line, int words) {
+        return "custom.dic:" + std::to_string(line) + ": note: " + std::to_string(words) +
+               " words: each word is saved on a line of its own\n";
+    };
+    EXPECT_EQ(checked.out, note(1, 2) + note(150001, 2) +
+                               "custom.dic:200000: note: a 0x00 byte: it parts two words\n" +
+                               note(200000, 2) + note(250000, 300001) + note(300000, 2) +
+                               note(400000, 2) +
+                               "custom.dic: custom, 700005 entries kept, 0 dropped, 0 changed "
+                               "on the next save\n");
+    const Outcome converted = Run("convert custom.dic IntelliPad.udb");
+    EXPECT_EQ(converted.code, 1);
+    EXPECT_EQ(converted.err.rfind("wordtools: custom.dic:350000: dropped: \"x\": ", 0), 0u)
+        << converted.err;
+}
+
 TEST_F(WordToolsTest, OutputThatCannotBeWrittenIsAFailure) {
     Write("custom.dic", "apple\r\n");
     for (const char* args :
