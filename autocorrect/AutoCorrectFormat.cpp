@@ -291,6 +291,8 @@ std::string FormatCorrectionFile(const RowStore& rows) {
     // The rows' texts lie all over the store once the rows are sorted; the parts are written
     // side by side, each at its place, found from the record lengths alone.
     const std::size_t count = rows.size();
+    // The texts of a row a little ahead are asked for now, so their cache misses overlap.
+    constexpr std::size_t kAhead = 16;
     std::string bytes = WriteSideBySide(
         count, 2,  // the byte-order mark
         [&](std::size_t i) {
@@ -298,6 +300,11 @@ std::string FormatCorrectionFile(const RowStore& rows) {
             return 2 * (rows.View(row, 0).size() + rows.View(row, 1).size() + 3);
         },
         [&](std::size_t i, char* out) {
+            if (i + kAhead < count) {
+                const int ahead = static_cast<int>(i + kAhead);
+                __builtin_prefetch(rows.View(ahead, 0).data());
+                __builtin_prefetch(rows.View(ahead, 1).data());
+            }
             const auto put = [&out](char16_t unit) {
                 *out++ = static_cast<char>(unit & 0xFF);
                 *out++ = static_cast<char>(unit >> 8);

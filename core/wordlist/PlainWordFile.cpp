@@ -142,9 +142,13 @@ std::string FormatPlainWordFile(const RowStore& rows, const CodePage& codePage) 
     // The rows' texts lie all over the store once the rows are sorted; the parts are written
     // side by side: one byte per unit, and CR LF after each word.
     const auto word = [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); };
+    // The word of a row a little ahead is asked for now, so its cache miss overlaps.
+    constexpr std::size_t kAhead = 16;
     return WriteSideBySide(
         rows.size(), 0, [&](std::size_t i) { return word(i).size() + 2; },
         [&](std::size_t i, char* out) {
+            if (i + kAhead < rows.size())
+                __builtin_prefetch(word(i + kAhead).data());
             for (const char16_t unit : word(i)) {
                 // A unit without a byte, and U+0000, which would part the word, become '?'.
                 const unsigned char byte = codePage.ByteOf(unit);
