@@ -606,6 +606,9 @@ private:
             kind_ = Kind::marked;
             whole_ = std::move(pending_);
             pending_.clear();
+            // Made once for the whole file: grown as it comes, the old and new buffers would
+            // be held at once.
+            whole_.reserve(sizeHint_);
         }
     }
 
