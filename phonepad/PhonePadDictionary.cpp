@@ -18,15 +18,17 @@ std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark) {
                      FormatContext{.codePage = CodePage::Windows1252(), .mark = mark});
 }
 
-LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
-                                  RowStore& rows) {
+LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary, RowStore& rows,
+                                  RowOrder order) {
     rows = RowStore();
     dictionary.hadByteOrderMark = false;
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, kPhonePadDictionaryPath, &bytes);
     if (result.outcome == LoadOutcome::found) {
-        dictionary.hadByteOrderMark =
-            ParsePhonePadDictionary(std::move(bytes), rows) == ByteOrderMark::present;
+        const ByteOrderMark mark = order == RowOrder::list
+                                       ? ReadPhonePadWordsInListOrder(std::move(bytes), rows)
+                                       : ParsePhonePadDictionary(std::move(bytes), rows);
+        dictionary.hadByteOrderMark = mark == ByteOrderMark::present;
     }
     return result;
 }

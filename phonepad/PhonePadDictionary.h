@@ -4,8 +4,8 @@
 // written down in doc/formats/phonepad-user-dictionary.md.
 //
 // This file tests for the input method, reads and writes the dictionary as a whole and remembers
-// between the two whether the file began with a byte-order mark. It does not sort the words
-// (the list control does), asks nothing and shows nothing: outcomes carry the file error.
+// between the two whether the file began with a byte-order mark. It sorts the words only when
+// the list asks for its order, asks nothing and shows nothing: outcomes carry the file error.
 
 #include <string>
 #include <string_view>
@@ -45,9 +45,10 @@ std::string FormatPhonePadDictionary(const RowStore& rows, ByteOrderMark mark);
 
 // The LoadDeviceFile hook: replaces rows by the words of kPhonePadDictionaryPath and records
 // its byte-order mark. A missing file (notFound) or one that cannot be read (unreadable, with
-// the file error) leaves rows empty and hadByteOrderMark false.
-LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary,
-                                  RowStore& rows);
+// the file error) leaves rows empty and hadByteOrderMark false. The rows come in the file's
+// order, or with RowOrder::list sorted for the list.
+LoadResult LoadPhonePadDictionary(FileSystem& files, PhonePadDictionary& dictionary, RowStore& rows,
+                                  RowOrder order = RowOrder::file);
 
 // The SaveDeviceFile hook: replaces kPhonePadDictionaryPath as a whole by the rows' words in row
 // order (with the mark iff hadByteOrderMark), or deletes it when there are none. A failed write

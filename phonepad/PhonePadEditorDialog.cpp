@@ -16,6 +16,10 @@ public:
     LoadResult LoadDeviceFile(RowStore& rows) override {
         return LoadPhonePadDictionary(files_, dictionary_, rows);
     }
+    LoadResult LoadDeviceFileForList(RowStore& rows, bool& sorted) override {
+        sorted = true;
+        return LoadPhonePadDictionary(files_, dictionary_, rows, RowOrder::list);
+    }
     SaveResult SaveDeviceFile(const RowStore& rows) override {
         return SavePhonePadDictionary(files_, dictionary_, rows);
     }

@@ -60,6 +60,10 @@ bool AcceptsPhonePadWord(TextView word) {
     return kPhonePadWordRange.Accepts(word);
 }
 
+ByteOrderMark ReadPhonePadWordsInListOrder(std::string bytes, RowStore& rows) {
+    return ReadWordLinesInListOrder(std::move(bytes), PhonePadWordLength, rows);
+}
+
 const FileFormat& PhonePadFormat() {
     static const PhonePad format;
     return format;

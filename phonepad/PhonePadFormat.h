@@ -7,6 +7,7 @@
 
 #include "core/format/FileFormat.h"
 #include "core/text/Text.h"
+#include "core/wordlist/WordLines.h"
 
 namespace wordtools {
 
@@ -22,5 +23,7 @@ inline constexpr WordRange kPhonePadWordRange{0x0021, 0x00FF, 2};
 // zero unit; an odd last byte is ignored. Write: FF FE when the context's mark is present, then
 // each word and CR LF, in UTF-16LE.
 const FileFormat& PhonePadFormat();
+// The same words as PhonePadFormat reads from bytes, as ReadWordLinesInListOrder gives them.
+ByteOrderMark ReadPhonePadWordsInListOrder(std::string bytes, RowStore& rows);
 
 }  // namespace wordtools

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/controls/SortOrder.h"
 #include "core/shell/RegistryPath.h"
 
 namespace wordtools {
@@ -75,17 +76,26 @@ std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark)
 namespace {
 
 LoadResult LoadRows(FileSystem& files, const CodePage& codePage, TouchPalDictionary& dictionary,
-                    RowStore& rows) {
+                    RowStore& rows, RowOrder order) {
     rows = RowStore();
     dictionary.hadByteOrderMark = false;
     std::string bytes;
     const LoadResult result = ReadDeviceFile(files, dictionary.location.path, &bytes);
     if (result.outcome != LoadOutcome::found)
         return result;
+    if (order == RowOrder::list && dictionary.location.kind == TouchPalFileKind::unicodeWeighted) {
+        dictionary.hadByteOrderMark =
+            ReadTouchPalWordsInListOrder(std::move(bytes), rows) == ByteOrderMark::present;
+        return result;
+    }
     FileRows read;
     (void)FormatOf(dictionary.location.kind)
         .Read(std::move(bytes), FormatContext{codePage}, ReadDetail::rows, read);
     rows = std::move(read.rows);
+    if (order == RowOrder::list) {
+        rows.Permute(SortOrderIgnoreCase(
+            rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+    }
     dictionary.hadByteOrderMark = read.mark == ByteOrderMark::present;
     return result;
 }
@@ -105,8 +115,8 @@ SaveResult SaveRows(FileSystem& files, const CodePage& codePage,
 }  // namespace
 
 LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  TouchPalDictionary& dictionary, RowStore& rows) {
-    return LoadRows(files, codePage, dictionary, rows);
+                                  TouchPalDictionary& dictionary, RowStore& rows, RowOrder order) {
+    return LoadRows(files, codePage, dictionary, rows, order);
 }
 
 SaveResult SaveTouchPalDictionary(FileSystem& files, const CodePage& codePage,

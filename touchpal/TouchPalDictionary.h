@@ -74,9 +74,11 @@ std::string FormatUnicodeWeightedWords(const RowStore& rows, ByteOrderMark mark)
 // The LoadDeviceFile hook: replaces rows by the words of the dictionary at the location, read
 // by its layout's format, and records the byte-order mark of a unicodeWeighted file. A missing
 // file (notFound) or one that cannot be read (unreadable, with the file error) leaves rows
-// empty and hadByteOrderMark false.
+// empty and hadByteOrderMark false. The rows come in the file's order, or with RowOrder::list
+// sorted for the list.
 LoadResult LoadTouchPalDictionary(FileSystem& files, const CodePage& codePage,
-                                  TouchPalDictionary& dictionary, RowStore& rows);
+                                  TouchPalDictionary& dictionary, RowStore& rows,
+                                  RowOrder order = RowOrder::file);
 
 // The SaveDeviceFile hook: replaces the dictionary at the location as a whole by the rows'
 // words in row order, in the location's layout, or deletes it when there are none. A failed

@@ -16,17 +16,24 @@ public:
     bool IsInstalled() override {
         return IsTouchPalInstalled(platform_.registry, platform_.codePage, dictionary_);
     }
-    LoadResult LoadDeviceFile(RowStore& rows) override {
-        if (std::optional<LoadResult> refused = RefuseFixedFileOfAnother(
-                platform_.files, dictionary_.location.path, u"a TouchPal dictionary"))
-            return *refused;
-        return LoadTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, rows);
+    LoadResult LoadDeviceFile(RowStore& rows) override { return Load(rows, RowOrder::file); }
+    LoadResult LoadDeviceFileForList(RowStore& rows, bool& sorted) override {
+        sorted = true;
+        return Load(rows, RowOrder::list);
     }
     SaveResult SaveDeviceFile(const RowStore& rows) override {
         return SaveTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, rows);
     }
 
 private:
+    LoadResult Load(RowStore& rows, RowOrder order) {
+        if (std::optional<LoadResult> refused = RefuseFixedFileOfAnother(
+                platform_.files, dictionary_.location.path, u"a TouchPal dictionary"))
+            return *refused;
+        return LoadTouchPalDictionary(platform_.files, platform_.codePage, dictionary_, rows,
+                                      order);
+    }
+
     Platform& platform_;
     TouchPalDictionary dictionary_;
 };

@@ -75,6 +75,10 @@ TextView TouchPalWordOfLine(TextView line) {
     return space != TextView::npos && space >= 1 ? line.substr(0, space) : line;
 }
 
+ByteOrderMark ReadTouchPalWordsInListOrder(std::string bytes, RowStore& rows) {
+    return ReadWordLinesInListOrder(std::move(bytes), TouchPalWordLength, rows);
+}
+
 const FileFormat& TouchPalUnicodeFormat() {
     static const TouchPalUnicode format;
     return format;

@@ -7,6 +7,7 @@
 
 #include "core/format/FileFormat.h"
 #include "core/text/Text.h"
+#include "core/wordlist/WordLines.h"
 
 namespace wordtools {
 
@@ -30,6 +31,9 @@ inline constexpr char16_t kTouchPalWrittenWeight[] = u"4";
 // writes 4. Write: FF FE when the context's mark is present, then per word the word, " 4" and
 // LF, in UTF-16LE.
 const FileFormat& TouchPalUnicodeFormat();
+// The same words as TouchPalUnicodeFormat reads from bytes, as ReadWordLinesInListOrder gives
+// them.
+ByteOrderMark ReadTouchPalWordsInListOrder(std::string bytes, RowStore& rows);
 
 // The ANSI layout: the plain word file (core/wordlist/PlainWordFile.h).
 const FileFormat& TouchPalPlainFormat();

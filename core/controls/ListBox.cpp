@@ -58,6 +58,10 @@ void ListBox::ReplaceAll(std::vector<Text> rows) {
 void ListBox::ReplaceAll(RowStore rows) {
     rows.Permute(SortOrderIgnoreCase(
         rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+    ReplaceAllSorted(std::move(rows));
+}
+
+void ListBox::ReplaceAllSorted(RowStore rows) {
     rows_ = std::move(rows);
     selected_ = -1;
     Notify(ControlChange::Kind::rowsReset);

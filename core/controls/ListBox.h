@@ -25,6 +25,9 @@ public:
     void ReplaceAll(std::vector<Text> rows);
     // The same for rows built in a store (column 0 is the string): the rows take its texts.
     void ReplaceAll(RowStore rows);
+    // The same for rows already in that order (SortOrderIgnoreCase's, a reader that sorted
+    // them).
+    void ReplaceAllSorted(RowStore rows);
     void ResetContent();
     // A negative or out-of-range index deletes nothing; returns the remaining count or -1.
     int DeleteString(int index);

@@ -10,6 +10,7 @@
 
 #include "core/controls/LargeBlocks.h"
 #include "core/controls/SideBySide.h"
+#include "core/controls/SortOrder.h"
 #include "core/text/FirstOccurrenceSet.h"
 
 namespace wordtools {
@@ -72,7 +73,7 @@ void SortIntoShares(unsigned shares, PartWords& words) {
 // Takes the line of units [start, lineEnd) of text, which ends at an LF or at the end of the
 // text, into words; with report, also where it is and what the rule does to it.
 void TakeLine(const char16_t* text, std::size_t start, std::size_t lineEnd,
-              const WordLineRule& rule, bool report, PartWords& words) {
+              const WordLineRule& rule, bool report, bool hash, PartWords& words) {
     std::size_t last = lineEnd;
     if (last > start && text[last - 1] == u'\r')
         --last;
@@ -92,19 +93,21 @@ void TakeLine(const char16_t* text, std::size_t start, std::size_t lineEnd,
     if (length > 0) {
         words.offsets.push_back(static_cast<std::uint32_t>(start));
         words.lengths.push_back(static_cast<std::uint32_t>(length));
-        words.hashes.push_back(static_cast<std::uint32_t>(Taken::Hash(line.substr(0, length))));
+        if (hash)
+            words.hashes.push_back(static_cast<std::uint32_t>(Taken::Hash(line.substr(0, length))));
     }
 }
 
 // Reads the lines of units [start, end) of text into words, up to a U+0000 unit; the line
 // that unit ends is kept aside (fragmentStart, zeroAt) for the caller to judge.
 void ReadPart(const char16_t* text, std::size_t start, std::size_t end, const WordLineRule& rule,
-              bool report, PartWords& words) {
+              bool report, bool hash, PartWords& words) {
     // A line of a word takes a few units at least.
     const std::size_t expected = (end - start) / 6 + 1;
     words.offsets.reserve(expected);
     words.lengths.reserve(expected);
-    words.hashes.reserve(expected);
+    if (hash)
+        words.hashes.reserve(expected);
     while (start < end) {
         std::size_t lineEnd = start;
         while (lineEnd < end && text[lineEnd] != u'\n' && text[lineEnd] != u'\0')
@@ -115,7 +118,7 @@ void ReadPart(const char16_t* text, std::size_t start, std::size_t end, const Wo
             words.zeroAt = static_cast<std::uint32_t>(lineEnd);
             return;
         }
-        TakeLine(text, start, lineEnd, rule, report, words);
+        TakeLine(text, start, lineEnd, rule, report, hash, words);
         words.lineEnds += lineEnd < end ? 1 : 0;
         start = lineEnd + 1;
     }
@@ -204,11 +207,15 @@ std::vector<char> FirstOccurrences(const char16_t* text, std::vector<PartWords>&
     return kept;
 }
 
-}  // namespace
+// What a read does with a word that was taken before (exact comparison).
+enum class Repeats { dropped, kept };
 
-void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detail, FileRows& out) {
+// ReadWordLines; with Repeats::kept (rows only), every word is a row, repeats too.
+void ReadLines(std::string bytes, const WordLineRule& rule, ReadDetail detail, Repeats repeats,
+               FileRows& out) {
     out = FileRows();
     const bool report = detail == ReadDetail::findings;
+    const bool drop = report || repeats == Repeats::dropped;
     const bool marked = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
                         static_cast<unsigned char>(bytes[1]) == 0xFE;
     const bool oddByte = bytes.size() % 2 == 1;
@@ -234,7 +241,7 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
     const auto pieces = static_cast<unsigned>(starts.size() - 1);
     std::vector<PartWords> words(pieces);
     RunSideBySide(pieces, [&](unsigned k) {
-        ReadPart(text, starts[k], starts[k + 1], rule, report, words[k]);
+        ReadPart(text, starts[k], starts[k + 1], rule, report, drop, words[k]);
     });
 
     std::size_t last = 0;  // the parts up to the one the text ends in
@@ -250,7 +257,7 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
         cut =
             std::any_of(text + ending.zeroAt + 1, text + units, [](char16_t c) { return c != 0; });
         if (!cut)
-            TakeLine(text, ending.fragmentStart, ending.zeroAt, rule, report, ending);
+            TakeLine(text, ending.fragmentStart, ending.zeroAt, rule, report, drop, ending);
     }
     if (!report) {
         // The file's bytes stay as the rows' text for as long as the list is open: a read for
@@ -269,8 +276,15 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
         });
     }
     std::vector<std::uint32_t> earlier;
-    const std::vector<char> kept =
-        FirstOccurrences(text, words, pieces, report ? &earlier : nullptr);
+    std::vector<char> kept;
+    if (drop) {
+        kept = FirstOccurrences(text, words, pieces, report ? &earlier : nullptr);
+    } else {
+        std::size_t count = 0;
+        for (const PartWords& part : words)
+            count += part.offsets.size();
+        kept.assign(count, 1);
+    }
     // The kept words become rows side by side, each part's at its place: first the rows and
     // units each part keeps, then the rows.
     const auto used = static_cast<unsigned>(words.size());
@@ -382,6 +396,110 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
     }
     out.rows = std::move(read);
     out.mark = marked ? ByteOrderMark::present : ByteOrderMark::absent;
+}
+
+// Keeps in keep those of the rows [first, last) of a run that are the first of their text
+// (exact comparison). Rows of a long run are compared in exact order, not each with each.
+template <class TextOf>
+void KeepFirstsOfRun(std::size_t first, std::size_t last, const TextOf& text, char* keep) {
+    constexpr std::size_t kShortRun = 16;
+    keep[first] = 1;
+    if (last - first <= kShortRun) {
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const TextView mine = text(i);
+            std::size_t j = first;
+            while (j < i && text(j) != mine)
+                ++j;
+            keep[i] = j == i ? 1 : 0;
+        }
+        return;
+    }
+    std::vector<std::size_t> byText(last - first);
+    for (std::size_t i = 0; i < byText.size(); ++i)
+        byText[i] = first + i;
+    std::sort(byText.begin(), byText.end(), [&text](std::size_t a, std::size_t b) {
+        const int c = text(a).compare(text(b));
+        return c < 0 || (c == 0 && a < b);
+    });
+    keep[byText[0]] = 1;
+    for (std::size_t i = 1; i < byText.size(); ++i)
+        keep[byText[i]] = text(byText[i]) != text(byText[i - 1]) ? 1 : 0;
+}
+
+// Drops from order, rows of the list's order (SortOrderIgnoreCase's), every row whose text
+// (exact comparison) an earlier row of order holds. Rows of one text are equal with letter
+// case folded, so they lie in one run of such rows, in the order they were given: only
+// neighbours are compared, and the rows of a run with each other.
+void DropRepeatsAmongNeighbours(const RowStore& rows, std::vector<std::uint32_t>& order) {
+    const std::size_t n = order.size();
+    const auto text = [&](std::size_t i) { return rows.View(static_cast<int>(order[i]), 0); };
+    std::vector<char> keep(n);
+    const unsigned parts = SideBySideParts(n);
+    RunSideBySide(parts, [&](unsigned k) {
+        std::size_t i = PartStart(n, parts, k);
+        const std::size_t end = PartStart(n, parts, k + 1);
+        if (i >= end)
+            return;
+        // A run that begins in the part before is that part's, to its end.
+        TextView previous = i > 0 ? text(i - 1) : TextView();
+        while (i > 0 && i < end) {
+            const TextView mine = text(i);
+            if (!EqualsIgnoreCase(previous, mine))
+                break;
+            previous = mine;
+            ++i;
+        }
+        if (i >= end)
+            return;
+        constexpr std::size_t kAhead = 16;
+        std::size_t runStart = i;
+        previous = text(i);
+        for (++i;; ++i) {
+            if (i + kAhead < n)
+                rows.Prefetch(static_cast<int>(order[i + kAhead]));
+            const bool ends = i == n;
+            TextView mine;
+            if (!ends) {
+                mine = text(i);
+                if (EqualsIgnoreCase(previous, mine)) {
+                    previous = mine;
+                    continue;
+                }
+            }
+            KeepFirstsOfRun(runStart, i, text, keep.data());
+            if (ends || i >= end)
+                break;
+            runStart = i;
+            previous = mine;
+        }
+    });
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (keep[i] != 0)
+            order[to++] = order[i];
+    }
+    order.resize(to);
+}
+
+}  // namespace
+
+void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detail, FileRows& out) {
+    ReadLines(std::move(bytes), rule, detail, Repeats::dropped, out);
+}
+
+ByteOrderMark ReadWordLinesInListOrder(std::string bytes, LineWordLength wordLength,
+                                       RowStore& rows) {
+    // The list sorts stably, so the first in the file of a text is the first of it in the
+    // sorted rows: the repeats are found among sorted neighbours, with no search by hash.
+    FileRows read;
+    ReadLines(std::move(bytes), WordLineRule{wordLength}, ReadDetail::rows, Repeats::kept, read);
+    const RowStore& all = read.rows;
+    std::vector<std::uint32_t> order = SortOrderIgnoreCase(
+        all.size(), [&all](std::size_t i) { return all.View(static_cast<int>(i), 0); });
+    DropRepeatsAmongNeighbours(all, order);
+    read.rows.Permute(order);
+    rows = std::move(read.rows);
+    return read.mark;
 }
 
 ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows) {

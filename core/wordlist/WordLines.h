@@ -21,6 +21,9 @@
 
 namespace wordtools {
 
+// The order a load gives its rows in: the file's, or the sorted controls' (SortOrderIgnoreCase).
+enum class RowOrder { file, list };
+
 // The length of a line's word, which begins the line; 0 when the line gives no word. Called
 // from several threads at once, so it must only read.
 using LineWordLength = std::size_t (*)(TextView line);
@@ -51,6 +54,12 @@ void ReadWordLines(std::string bytes, const WordLineRule& rule, ReadDetail detai
 // lines are skipped. Per line the word is its first wordLength(line) units; a word that was
 // taken before from these bytes (exact comparison) is skipped.
 ByteOrderMark ReadWordLines(std::string bytes, LineWordLength wordLength, RowStore& rows);
+
+// Replaces rows by the same words as the read above, in the sorted controls' order
+// (SortOrderIgnoreCase's), for a list that takes them as they are. The rows are those the read
+// above gives, sorted.
+ByteOrderMark ReadWordLinesInListOrder(std::string bytes, LineWordLength wordLength,
+                                       RowStore& rows);
 
 // The bytes for the rows' words (column 0) in row order: FF FE when mark is present, then per
 // row the word and lineEnd, in UTF-16LE.

@@ -83,8 +83,12 @@ void WordListDialog::OnInitDialog() {
         // Straight from the file into the rows: no string per word on the way.
         WaitCursor wait(platform_.prompter);
         RowStore rows;
-        load = hooks_->LoadDeviceFile(rows);
-        FillListControl(std::move(rows));
+        bool sorted = false;
+        load = hooks_->LoadDeviceFileForList(rows, sorted);
+        if (sorted)
+            FillListControlSorted(std::move(rows));
+        else
+            FillListControl(std::move(rows));
     }
     ReportDeviceFileLoad(load);
 }
@@ -195,10 +199,19 @@ void WordListDialog::FillListControl(RowStore rows) {
     WordField().SetText(u"");
 }
 
+void WordListDialog::FillListControlSorted(RowStore rows) {
+    list().ReplaceAllSorted(std::move(rows));
+    WordField().SetText(u"");
+}
+
 std::optional<LoadResult> WordListDialog::ReloadDeviceFile() {
     RowStore rows;
-    const LoadResult load = hooks_->LoadDeviceFile(rows);
-    FillListControl(std::move(rows));
+    bool sorted = false;
+    const LoadResult load = hooks_->LoadDeviceFileForList(rows, sorted);
+    if (sorted)
+        FillListControlSorted(std::move(rows));
+    else
+        FillListControl(std::move(rows));
     return load;
 }
 

@@ -59,6 +59,8 @@ public:
     Verdict CheckEntry();
     // Replaces every row by the rows' words (one sorted fill) and empties the Word field.
     void FillListControl(RowStore rows);
+    // The same for rows already in the list's order.
+    void FillListControlSorted(RowStore rows);
 
     void Add();
     void Edit();

@@ -25,6 +25,12 @@ public:
     // list starts empty, silently; unreadable: the dialog says so and refuses every save of
     // this run.
     virtual LoadResult LoadDeviceFile(RowStore& rows) = 0;
+    // The load of the list: as LoadDeviceFile, or, with sorted set, the same rows in the list's
+    // order (SortOrderIgnoreCase's), which the list then takes without sorting them again.
+    virtual LoadResult LoadDeviceFileForList(RowStore& rows, bool& sorted) {
+        sorted = false;
+        return LoadDeviceFile(rows);
+    }
     // Replaces the device dictionary by the rows' words in row order as a whole, or deletes it
     // when there are none.
     virtual SaveResult SaveDeviceFile(const RowStore& rows) = 0;

@@ -184,6 +184,72 @@ TEST(WordLines, SmallAndOddInputsReadWithinTheirBytes) {
     }
 }
 
+// The rows a list shows after the read in file order: sorted by the list itself.
+std::vector<Text> SortedByTheList(const std::string& bytes) {
+    RowStore rows;
+    ReadWordLines(bytes, WordBeforeHash, rows);
+    ListBox list(1);
+    list.ReplaceAll(std::move(rows));
+    return Words(list.rows());
+}
+
+std::string LinesOf(const std::vector<Text>& lines, ByteOrderMark mark = ByteOrderMark::absent) {
+    Text text;
+    for (const Text& line : lines)
+        text += line + u"\n";
+    return EncodeUtf16Le(text, mark);
+}
+
+// Many spellings of one word in letter case, in a scrambled order: runs of rows equal with case
+// folded far longer than a short run, some across the parts of a side-by-side pass.
+std::string LongRuns() {
+    std::vector<Text> lines;
+    for (std::uint32_t i = 0, x = 1; i < 150'000; ++i) {
+        x = x * 1103515245u + 12345u;
+        const std::uint32_t r = x >> 8;
+        Text word = r % 3 == 0   ? Text(u"abcdefgh")
+                    : r % 3 == 1 ? Text(u"xy")
+                                 : Text(u"\u00e9t\u00e9");
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            if ((r >> (4 + k)) & 1)
+                word[k] = word[k] == u'\u00e9' ? u'\u00c9' : static_cast<char16_t>(word[k] - 32);
+        }
+        lines.push_back(i % 1000 == 0 ? u"w" + DecimalText(i % 7) : word);
+    }
+    return LinesOf(lines);
+}
+
+// The read in the list's order drops repeats among sorted neighbours: it must give exactly the
+// rows of the read in file order sorted by the list, and the same mark.
+TEST(WordLines, InListOrderGivesTheRowsTheListSortsFromAFileOrderRead) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"only empty lines", LinesOf({u"", u"", u"#5"})},
+        {"one word", LinesOf({u"b"})},
+        {"exact repeats", LinesOf({u"b", u"a", u"b", u"b", u"a"})},
+        {"case differs", LinesOf({u"Ab", u"ab", u"AB", u"aB", u"ab", u"Ab", u"b", u"B"})},
+        {"repeats among case kin",
+         LinesOf({u"aB", u"x", u"AB", u"ab", u"aB#1", u"AB", u"ab", u"", u"Ab"})},
+        {"non-ASCII", LinesOf({u"\u00e9t\u00e9", u"\u00c9T\u00c9", u"\u00e9t\u00e9", u"\u03a3",
+                               u"\u03c3", u"\u03a3", u"zz", u"\u00c9t\u00e9"})},
+        {"mark", LinesOf({u"b", u"B", u"b"}, ByteOrderMark::present)},
+        {"file", LargeFile(false, false)},
+        {"file with mark and zero unit", LargeFile(true, true)},
+        {"long runs", LongRuns()},
+    };
+    SetSpentBlockRelease(Scribble);
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        RowStore rows;
+        rows.AppendRow(u"before");  // replaced, not kept
+        const ByteOrderMark mark = ReadWordLinesInListOrder(bytes, WordBeforeHash, rows);
+        EXPECT_EQ(Words(rows), SortedByTheList(bytes));
+        RowStore again;
+        EXPECT_EQ(mark, ReadWordLines(bytes, WordBeforeHash, again));
+    }
+    SetSpentBlockRelease(nullptr);
+}
+
 TEST(WordLines, WritesTheRowsInTheirOrderWithOrWithoutTheMark) {
     ListBox list(1);
     RowStore rows;
