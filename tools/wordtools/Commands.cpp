@@ -446,6 +446,12 @@ bool FitGboardRows(WordTable& table, const FileKind& source, const FileKind& tar
     return true;
 }
 
+// The lines of a table's entries only name them in messages, and none come once its entries
+// are checked: their memory goes before the output is made.
+void ForgetLines(WordTable& table) {
+    table.lines = std::vector<std::uint32_t>();
+}
+
 }  // namespace
 
 int RunShow(const CommonOptions& options, const std::string& file, OutputFormat format) {
@@ -478,6 +484,7 @@ int RunShow(const CommonOptions& options, const std::string& file, OutputFormat 
         // A TAB or line break in a field would break TSV's table: refused, with its line.
         if (!ApplyTargetRules(table, asKind, *codePage, file, false, "--csv or --json hold it"))
             return kExitData;
+        ForgetLines(table);
         std::string header;
         if (options.header) {
             header = FormatHeaderRow(table, acronyms,
@@ -597,6 +604,7 @@ int RunConvert(const CommonOptions& options, const std::string& in, const std::s
             return kExitData;
         }
     }
+    ForgetLines(table);
     std::vector<std::string> written;
     if (const Status made =
             WriteTableParts(table, *target, *codePage, {previous, options.locale}, &written);

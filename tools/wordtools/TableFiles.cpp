@@ -20,7 +20,8 @@ namespace {
 RowStore& RowsInOrder(WordTable& table) {
     if (!table.order.empty()) {
         table.rows.Permute(table.order);
-        table.order.clear();
+        // Its memory goes too: the writer's bytes are made next.
+        table.order = std::vector<std::uint32_t>();
     }
     return table.rows;
 }
@@ -253,7 +254,7 @@ void KeepEntries(WordTable& table, const std::vector<bool>& keep) {
             lines[k] = table.lines[order[k]];
         table.rows.Permute(order);
         table.lines = std::move(lines);
-        table.order.clear();
+        table.order = std::vector<std::uint32_t>();
         return;
     }
     const auto kept = static_cast<std::size_t>(std::count(keep.begin(), keep.end(), true));
