@@ -50,18 +50,8 @@ char16_t* RowStore::Room(std::size_t units) {
     return blocks_.back().Data();
 }
 
-char16_t* RowStore::RowSpace(std::size_t units) {
+char16_t* RowStore::NewRowSpace(std::size_t units) {
     return Room(std::min(units, kMaxUnits));
-}
-
-void RowStore::CommitRow(std::size_t length0, std::size_t length1) {
-    Block& block = blocks_.back();
-    const Place place{static_cast<std::uint32_t>(blocks_.size() - 1),
-                      static_cast<std::uint32_t>(block.used),
-                      {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
-    block.used += length0 + length1;
-    liveUnits_ += length0 + length1;
-    records_.push_back(RecordOf(place));
 }
 
 char16_t* RowStore::AdoptBlock(std::string bytes) {

@@ -64,8 +64,22 @@ public:
     // units code units at the end of the text; write column 0 and then column 1 there without
     // a gap, and CommitRow appends the row with their lengths (length0 + length1 <= units).
     // Nothing is appended until CommitRow; the room is valid until the next call on the store.
-    char16_t* RowSpace(std::size_t units);
-    void CommitRow(std::size_t length0, std::size_t length1);
+    // Both are called once a row by the readers: the common case is inline.
+    char16_t* RowSpace(std::size_t units) {
+        if (!blocks_.empty() && blocks_.back().capacity - blocks_.back().used >= units)
+            return blocks_.back().Data() + blocks_.back().used;
+        return NewRowSpace(units);
+    }
+    void CommitRow(std::size_t length0, std::size_t length1) {
+        Block& block = blocks_.back();
+        const Place place{
+            static_cast<std::uint32_t>(blocks_.size() - 1),
+            static_cast<std::uint32_t>(block.used),
+            {static_cast<std::uint32_t>(length0), static_cast<std::uint32_t>(length1)}};
+        block.used += length0 + length1;
+        liveUnits_ += length0 + length1;
+        records_.push_back(Packs(place) ? Packed(place) : RecordOf(place));
+    }
 
     // Takes bytes as a block of its own, for a reader that turns a file's bytes into the rows'
     // texts where they lie: the block holds bytes.size() / 2 units, starting at the returned
@@ -157,6 +171,7 @@ private:
 
     // Room for units at the end of the last block, opening a new block when needed.
     char16_t* Room(std::size_t units);
+    char16_t* NewRowSpace(std::size_t units);
     Place Append(TextView first, TextView second);
     Place PlaceOf(const Record& record) const;
     static bool Packs(const Place& place) {
