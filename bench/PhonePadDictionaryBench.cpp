@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/controls/SortOrder.h"
 #include "phonepad/PhonePadDictionary.h"
 
 #include "bench/WordListBench.h"
@@ -25,6 +26,30 @@ void BM_ParsePhonePadDictionary(benchmark::State& state) {
     for (auto _ : state) {
         RowStore rows;
         benchmark::DoNotOptimize(ParsePhonePadDictionary(bytes, rows));
+        benchmark::DoNotOptimize(rows.size());
+    }
+    CountWords(state, bytes.size());
+}
+
+// The rows of the list's open: read in file order, then sorted as the list sorts them.
+void BM_ParseAndSortPhonePadDictionary(benchmark::State& state) {
+    const std::string bytes = PhonePadBytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        RowStore rows;
+        benchmark::DoNotOptimize(ParsePhonePadDictionary(bytes, rows));
+        rows.Permute(SortOrderIgnoreCase(
+            rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+        benchmark::DoNotOptimize(rows.size());
+    }
+    CountWords(state, bytes.size());
+}
+
+// The same rows read straight in the list's order.
+void BM_ParsePhonePadDictionaryInListOrder(benchmark::State& state) {
+    const std::string bytes = PhonePadBytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        RowStore rows;
+        benchmark::DoNotOptimize(ReadPhonePadWordsInListOrder(bytes, rows));
         benchmark::DoNotOptimize(rows.size());
     }
     CountWords(state, bytes.size());
@@ -71,6 +96,8 @@ void BM_SavePhonePadDictionary(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ParsePhonePadDictionary)->Apply(ListSizes);
+BENCHMARK(BM_ParseAndSortPhonePadDictionary)->Apply(ListSizes);
+BENCHMARK(BM_ParsePhonePadDictionaryInListOrder)->Apply(ListSizes);
 BENCHMARK_TEMPLATE(BM_SplitUtf16Lines, PhonePadBytes)->Apply(ListSizes);
 BENCHMARK(BM_FormatPhonePadDictionary)->Apply(ListSizes);
 BENCHMARK_TEMPLATE(BM_CopyBytes, PhonePadBytes)->Apply(ListSizes);
