@@ -40,9 +40,9 @@ std::vector<std::string> Utf8(const WordList& words) {
 
 class PhonePadDictionaryTest : public ::testing::Test {
 protected:
-    LoadResult Load() {
+    LoadResult Load(RowOrder order = RowOrder::file) {
         RowStore rows;
-        const LoadResult result = LoadPhonePadDictionary(files(), dictionary, rows);
+        const LoadResult result = LoadPhonePadDictionary(files(), dictionary, rows, order);
         words = WordsOfRows(rows);
         return result;
     }
@@ -73,6 +73,10 @@ TEST_F(PhonePadDictionaryTest, KeepsWordsOfTheRuleOnceAndSavesThemWithTheMark) {
     ASSERT_EQ(Load().outcome, LoadOutcome::found);
     // a is too short, "two words" holds a space, the second hello is a repeat; Hello is not.
     EXPECT_EQ(Utf8(words), (std::vector<std::string>{"hello", "caf\u00E9", "Hello"}));
+    EXPECT_TRUE(dictionary.hadByteOrderMark);
+    // The list's load: the same words in the list's order, the first hello before Hello.
+    ASSERT_EQ(Load(RowOrder::list).outcome, LoadOutcome::found);
+    EXPECT_EQ(Utf8(words), (std::vector<std::string>{"caf\u00E9", "hello", "Hello"}));
     EXPECT_TRUE(dictionary.hadByteOrderMark);
 
     ASSERT_EQ(Save({u"caf\u00E9", u"Hello", u"hello"}).outcome, SaveOutcome::written);

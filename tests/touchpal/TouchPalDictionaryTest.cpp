@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controls/ListBox.h"
 #include "core/shell/ShellOperations.h"
 #include "core/wordlist/WordList.h"
 #include "tests/support/Rows.h"
@@ -111,9 +112,10 @@ protected:
         if (!IsTouchPalInstalled(device.platform().registry, codePage(), dictionary))
             ADD_FAILURE() << "not installed";
     }
-    LoadResult Load() {
+    LoadResult Load(RowOrder order = RowOrder::file) {
         RowStore rows;
-        const LoadResult result = LoadTouchPalDictionary(files(), codePage(), dictionary, rows);
+        const LoadResult result =
+            LoadTouchPalDictionary(files(), codePage(), dictionary, rows, order);
         words = WordsOfRows(rows);
         return result;
     }
@@ -243,6 +245,35 @@ TEST_F(TouchPalPlainWordsTest, EveryRunIsAWordRepeatsIncludedAndSavedOnePerLine)
     EXPECT_FALSE(dictionary.hadByteOrderMark);
     ASSERT_EQ(Save(words).outcome, SaveOutcome::written);
     EXPECT_EQ(OnDisk(), "apple\r\nbanana\r\napple\r\n");
+}
+
+// The list's load gives the rows the list shows after a load in file order, in either layout:
+// the UTF-16 one without its repeats, the plain one with them.
+TEST(TouchPalListOrderTest, TheListsLoadGivesTheRowsTheListSortsInBothLayouts) {
+    class Layout : public TouchPalDictionaryTest {
+    public:
+        explicit Layout(TouchPalFileKind kind) : TouchPalDictionaryTest(kind) {}
+        void TestBody() override {}
+        void Check(const std::string& bytes, const std::vector<std::string>& expected) {
+            device.WriteBytes(file, bytes);
+            RowStore rows;
+            ASSERT_EQ(LoadTouchPalDictionary(files(), codePage(), dictionary, rows).outcome,
+                      LoadOutcome::found);
+            const bool mark = dictionary.hadByteOrderMark;
+            ListBox list(1);
+            list.ReplaceAll(std::move(rows));
+            const std::vector<std::string> shown = Utf8(WordsOfRows(list.rows()));
+            ASSERT_EQ(Load(RowOrder::list).outcome, LoadOutcome::found);
+            EXPECT_EQ(Utf8(words), shown);
+            EXPECT_EQ(Utf8(words), expected);
+            EXPECT_EQ(dictionary.hadByteOrderMark, mark);
+        }
+    };
+    Layout(TouchPalFileKind::unicodeWeighted)
+        .Check(kBom + Utf16Le(u"Zed 3\nab 1\nAB 2\nab 5\nzed\n\nAb 1\nAB\n"),
+               {"ab", "AB", "Ab", "Zed", "zed"});
+    Layout(TouchPalFileKind::plainWords)
+        .Check("Zed ab AB ab zed Ab\r\n", {"ab", "AB", "ab", "Ab", "Zed", "zed"});
 }
 
 TEST_F(TouchPalPlainWordsTest, RunsEndOnlyAtTheSixWhiteSpaceBytesAndZero) {
