@@ -108,6 +108,16 @@ private:
     int fd_;
 };
 
+// One read into buffer, tried again when a signal interrupts it: the bytes read, 0 at the
+// end of the file, or -1 with errno set.
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -212,14 +222,11 @@ int CopyContent(int from, int to) {
     }
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        const ssize_t got = ReadSome(from, buffer, sizeof buffer);
         if (got == 0)
             return 0;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        if (got < 0)
             return errno;
-        }
         if (!WriteAll(to, std::string(buffer, static_cast<std::size_t>(got))))
             return errno;
     }
@@ -426,14 +433,11 @@ Status ReadHostFile(const Text& path, const std::filesystem::path& host, std::st
     for (;;) {
         if (used == data.size())
             data.resize(2 * data.size());
-        const ssize_t got = ::read(fd.get(), data.data() + used, data.size() - used);
+        const ssize_t got = ReadSome(fd.get(), data.data() + used, data.size() - used);
         if (got == 0)
             break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        if (got < 0)
             return ErrorFor("Cannot read", path, errno);
-        }
         used += static_cast<std::size_t>(got);
     }
     data.resize(used);
@@ -501,14 +505,11 @@ Status HostFileSystem::ReadFileInPieces(const Text& path, std::size_t pieceBytes
     for (;;) {
         std::size_t used = 0;
         while (used < size) {
-            const ssize_t got = ::read(fd.get(), piece.get() + used, size - used);
+            const ssize_t got = ReadSome(fd.get(), piece.get() + used, size - used);
             if (got == 0)
                 break;
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
+            if (got < 0)
                 return ErrorFor("Cannot read", path, errno);
-            }
             used += static_cast<std::size_t>(got);
         }
         if (used > 0)
