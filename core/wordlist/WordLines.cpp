@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/controls/LargeBlocks.h"
@@ -433,44 +434,44 @@ void KeepFirstsOfRun(std::size_t first, std::size_t last, const TextOf& text, ch
 void DropRepeatsAmongNeighbours(const RowStore& rows, std::vector<std::uint32_t>& order) {
     const std::size_t n = order.size();
     const auto text = [&](std::size_t i) { return rows.View(static_cast<int>(order[i]), 0); };
-    std::vector<char> keep(n);
+    // Each row's length and folded last unit, made in row order: rows equal with case folded
+    // have equal prints, so the walk in sorted order reaches into the records and texts,
+    // which lie all over memory, only for the few neighbours whose prints are equal.
+    const std::unique_ptr<std::uint16_t[]> print =
+        std::make_unique_for_overwrite<std::uint16_t[]>(n);
     const unsigned parts = SideBySideParts(n);
+    RunSideBySide(parts, [&](unsigned k) {
+        for (std::size_t i = PartStart(n, parts, k); i < PartStart(n, parts, k + 1); ++i) {
+            const TextView word = rows.View(static_cast<int>(i), 0);
+            print[i] = word.empty() ? 0
+                                    : static_cast<std::uint16_t>((word.size() & 0xFF) << 8 |
+                                                                 (FoldCase(word.back()) & 0xFF));
+        }
+    });
+    // True iff row i of order equals the one before it with case folded. REQUIRES: i > 0.
+    const auto sameAsBefore = [&](std::size_t i) {
+        return print[order[i - 1]] == print[order[i]] && EqualsIgnoreCase(text(i - 1), text(i));
+    };
+    std::vector<char> keep(n);
     RunSideBySide(parts, [&](unsigned k) {
         std::size_t i = PartStart(n, parts, k);
         const std::size_t end = PartStart(n, parts, k + 1);
-        if (i >= end)
-            return;
         // A run that begins in the part before is that part's, to its end.
-        TextView previous = i > 0 ? text(i - 1) : TextView();
-        while (i > 0 && i < end) {
-            const TextView mine = text(i);
-            if (!EqualsIgnoreCase(previous, mine))
-                break;
-            previous = mine;
+        while (i > 0 && i < end && sameAsBefore(i))
             ++i;
-        }
         if (i >= end)
             return;
         constexpr std::size_t kAhead = 16;
         std::size_t runStart = i;
-        previous = text(i);
         for (++i;; ++i) {
             if (i + kAhead < n)
-                rows.Prefetch(static_cast<int>(order[i + kAhead]));
-            const bool ends = i == n;
-            TextView mine;
-            if (!ends) {
-                mine = text(i);
-                if (EqualsIgnoreCase(previous, mine)) {
-                    previous = mine;
-                    continue;
-                }
-            }
+                __builtin_prefetch(&print[order[i + kAhead]]);
+            if (i < n && sameAsBefore(i))
+                continue;
             KeepFirstsOfRun(runStart, i, text, keep.data());
-            if (ends || i >= end)
+            if (i == n || i >= end)
                 break;
             runStart = i;
-            previous = mine;
         }
     });
     std::size_t to = 0;
