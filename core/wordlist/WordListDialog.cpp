@@ -82,13 +82,7 @@ void WordListDialog::OnInitDialog() {
     {
         // Straight from the file into the rows: no string per word on the way.
         WaitCursor wait(platform_.prompter);
-        RowStore rows;
-        bool sorted = false;
-        load = hooks_->LoadDeviceFileForList(rows, sorted);
-        if (sorted)
-            FillListControlSorted(std::move(rows));
-        else
-            FillListControl(std::move(rows));
+        load = LoadIntoList();
     }
     ReportDeviceFileLoad(load);
 }
@@ -204,7 +198,7 @@ void WordListDialog::FillListControlSorted(RowStore rows) {
     WordField().SetText(u"");
 }
 
-std::optional<LoadResult> WordListDialog::ReloadDeviceFile() {
+LoadResult WordListDialog::LoadIntoList() {
     RowStore rows;
     bool sorted = false;
     const LoadResult load = hooks_->LoadDeviceFileForList(rows, sorted);
@@ -213,6 +207,10 @@ std::optional<LoadResult> WordListDialog::ReloadDeviceFile() {
     else
         FillListControl(std::move(rows));
     return load;
+}
+
+std::optional<LoadResult> WordListDialog::ReloadDeviceFile() {
+    return LoadIntoList();
 }
 
 SaveResult WordListDialog::SaveDeviceFile() {

@@ -91,6 +91,8 @@ private:
     };
 
     Control& WordField() const { return *FindControl(kWordField); }
+    // Replaces the rows by the device file's, as the hooks load them for the list.
+    LoadResult LoadIntoList();
     // Adds word as a row and selects it.
     void InsertAndSelect(Text word);
 
