@@ -4,8 +4,8 @@
 // reading rules are written down in doc/formats/touchpal-user-dictionary.md.
 //
 // This file finds the dictionary, reads and writes it as a whole and remembers between the two
-// whether a UTF-16 file began with a byte-order mark. It does not sort the words (the list
-// control does), asks nothing and shows nothing: outcomes carry the file error.
+// whether a UTF-16 file began with a byte-order mark. It sorts the words only when the list
+// asks for its order, asks nothing and shows nothing: outcomes carry the file error.
 
 #include <optional>
 #include <string>
