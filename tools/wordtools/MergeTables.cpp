@@ -8,7 +8,6 @@
 #include "TableFiles.h"
 #include "completion/CompletionList.h"
 #include "core/controls/SideBySide.h"
-#include "core/controls/SortOrder.h"
 
 namespace wordtools {
 
@@ -217,9 +216,8 @@ MergeCounts MergeInto(WordTable& target, const WordTable& input, Prefer prefer) 
     std::vector<std::uint32_t> sorted = std::move(target.order);
     target.order.clear();
     if (sorted.size() != target.size())
-        sorted = SortOrderIgnoreCase(target.size(), [&](std::size_t i) { return target.First(i); });
-    std::vector<std::uint32_t> sortedInput =
-        SortOrderIgnoreCase(input.size(), [&](std::size_t i) { return input.First(i); });
+        sorted = SortedOrder(target);
+    const std::vector<std::uint32_t> sortedInput = SortedOrder(input);
 
     // The target's order cut between words, and the input's at the same words: each part
     // then holds every entry of its words, and the parts are merged side by side.

@@ -143,8 +143,12 @@ Status FitToShape(WordTable& table, const FileKind& target, bool* dropped) {
     return Status::Ok();
 }
 
+std::vector<std::uint32_t> SortedOrder(const WordTable& table) {
+    return SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return table.First(i); });
+}
+
 void SortTable(WordTable& table) {
-    table.order = SortOrderIgnoreCase(table.size(), [&](std::size_t i) { return table.First(i); });
+    table.order = SortedOrder(table);
 }
 
 namespace {

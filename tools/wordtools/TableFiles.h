@@ -2,6 +2,7 @@
 // Every kind of file as a WordTable, through the kind's format (FileKind.h): the one read, with
 // its findings, the one write, the rule of the target, and the table operations between them.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,8 +59,10 @@ struct WriteSettings {
 std::optional<Refusal> RefusalOf(const FileKind& target, TextView first, TextView second,
                                  const CodePage& codePage);
 
-// Sets the table's order to the suite's one sorted order: first column with letter case folded,
+// The suite's one sorted order of the table's entries: first column with letter case folded,
 // equal entries in their order.
+std::vector<std::uint32_t> SortedOrder(const WordTable& table);
+// Sets the table's order to SortedOrder's.
 void SortTable(WordTable& table);
 
 // For each entry, the first entry whose first column equals its own exactly (the entry itself
