@@ -37,8 +37,7 @@ void BM_ParseAndSortPhonePadDictionary(benchmark::State& state) {
     for (auto _ : state) {
         RowStore rows;
         benchmark::DoNotOptimize(ParsePhonePadDictionary(bytes, rows));
-        rows.Permute(SortOrderIgnoreCase(
-            rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+        rows.Permute(SortOrderOfRows(rows));
         benchmark::DoNotOptimize(rows.size());
     }
     CountWords(state, bytes.size());

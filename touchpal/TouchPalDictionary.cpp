@@ -92,10 +92,8 @@ LoadResult LoadRows(FileSystem& files, const CodePage& codePage, TouchPalDiction
     (void)FormatOf(dictionary.location.kind)
         .Read(std::move(bytes), FormatContext{codePage}, ReadDetail::rows, read);
     rows = std::move(read.rows);
-    if (order == RowOrder::list) {
-        rows.Permute(SortOrderIgnoreCase(
-            rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
-    }
+    if (order == RowOrder::list)
+        rows.Permute(SortOrderOfRows(rows));
     dictionary.hadByteOrderMark = read.mark == ByteOrderMark::present;
     return result;
 }

@@ -56,8 +56,7 @@ void ListBox::ReplaceAll(std::vector<Text> rows) {
 }
 
 void ListBox::ReplaceAll(RowStore rows) {
-    rows.Permute(SortOrderIgnoreCase(
-        rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+    rows.Permute(SortOrderOfRows(rows));
     ReplaceAllSorted(std::move(rows));
 }
 

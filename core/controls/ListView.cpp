@@ -116,8 +116,7 @@ void ListView::ReplaceAllItems(std::vector<Cells> rows) {
 }
 
 void ListView::ReplaceAllItems(RowStore rows) {
-    rows.Permute(SortOrderIgnoreCase(
-        rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); }));
+    rows.Permute(SortOrderOfRows(rows));
     ReplaceAllSortedItems(std::move(rows));
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/controls/LargeBlocks.h"
+#include "core/controls/RowStore.h"
 #include "core/controls/SideBySide.h"
 #include "core/text/Text.h"
 
@@ -22,6 +23,13 @@ namespace wordtools {
 // threads at once on large lists, so it must only read.
 template <class KeyOf>
 std::vector<std::uint32_t> SortOrderIgnoreCase(std::size_t count, KeyOf keyOf);
+
+// The same for the rows of a store, by their first column: the order a sorted control shows
+// them in.
+inline std::vector<std::uint32_t> SortOrderOfRows(const RowStore& rows) {
+    return SortOrderIgnoreCase(
+        rows.size(), [&rows](std::size_t i) { return rows.View(static_cast<int>(i), 0); });
+}
 
 namespace detail {
 

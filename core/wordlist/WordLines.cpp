@@ -494,10 +494,8 @@ ByteOrderMark ReadWordLinesInListOrder(std::string bytes, LineWordLength wordLen
     // sorted rows: the repeats are found among sorted neighbours, with no search by hash.
     FileRows read;
     ReadLines(std::move(bytes), WordLineRule{wordLength}, ReadDetail::rows, Repeats::kept, read);
-    const RowStore& all = read.rows;
-    std::vector<std::uint32_t> order = SortOrderIgnoreCase(
-        all.size(), [&all](std::size_t i) { return all.View(static_cast<int>(i), 0); });
-    DropRepeatsAmongNeighbours(all, order);
+    std::vector<std::uint32_t> order = SortOrderOfRows(read.rows);
+    DropRepeatsAmongNeighbours(read.rows, order);
     read.rows.Permute(order);
     rows = std::move(read.rows);
     return read.mark;
