@@ -572,26 +572,14 @@ public:
             if (pending_.size() < std::char_traits<char>::length(kUtf8Mark))
                 return;
             Decide();
-            if (kind_ == Kind::codePage) {
-                // The first bytes are read as a piece of their own, from the text's start.
-                const std::string first = std::move(pending_);
-                pending_.clear();
-                ReadPiece(first);
-            }
             return;
         }
         ReadPiece(piece);
     }
 
     Reading Finish() {
-        if (kind_ == Kind::undecided) {
+        if (kind_ == Kind::undecided)
             Decide();
-            if (kind_ == Kind::codePage) {
-                const std::string first = std::move(pending_);
-                pending_.clear();
-                ReadPiece(first);
-            }
-        }
         if (kind_ == Kind::marked)
             return ReadFile(whole_, codePage_, ReadingParts(whole_.size()), true);
         return std::move(read_);
@@ -600,8 +588,8 @@ public:
 private:
     enum class Kind { undecided, codePage, marked };
 
+    // Decides the kind from the first bytes, waiting in pending_, and takes them as it says.
     void Decide() {
-        kind_ = Kind::codePage;
         if (pending_.starts_with(kUtf8Mark) || pending_.starts_with(kUtf16Mark)) {
             kind_ = Kind::marked;
             whole_ = std::move(pending_);
@@ -609,7 +597,13 @@ private:
             // Made once for the whole file: grown as it comes, the old and new buffers would
             // be held at once.
             whole_.reserve(sizeHint_);
+            return;
         }
+        kind_ = Kind::codePage;
+        // The first bytes are read as a piece of their own, from the text's start.
+        const std::string first = std::move(pending_);
+        pending_.clear();
+        ReadPiece(first);
     }
 
     void ReadPiece(std::string_view piece) {
