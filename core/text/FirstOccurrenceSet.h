@@ -58,9 +58,14 @@ public:
     // Forgets every entry, with room for expected entries, in the table's own memory when it
     // is large enough: a reader that fills many small sets in turn faults its memory once.
     void Reset(std::size_t expected) {
-        std::fill(slots_.begin(), slots_.end(), Slot{});
         count_ = 0;
-        Resize(expected);
+        if (2 * expected > slots_.size()) {
+            // A larger table: made afresh, with nothing to move into it.
+            slots_.clear();
+            Resize(expected);
+            return;
+        }
+        std::fill(slots_.begin(), slots_.end(), Slot{});
     }
 
     // Fetches the slot of hash early: a large table is larger than the caches, so a reader
